@@ -1,0 +1,93 @@
+#include "application.h"
+
+#include "session_end.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace forms {
+
+namespace {
+
+TApplication* g_instance = nullptr;
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    g_instance = this;
+    // The program's own icon is the embedded MAINICON, for every window it opens.
+    if (QFile::exists(QStringLiteral(":/MAINICON"))) setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    auto* watcher = new SessionEndWatcher(this);
+    connect(watcher, &SessionEndWatcher::SessionEnding, this, &QCoreApplication::quit);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+TApplication* TApplication::Instance() { return g_instance; }
+
+QString TApplication::Title() const {
+    if (!title_.isEmpty()) return title_;
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void TApplication::Adopt(QWidget* form, std::function<void()> destroy) {
+    if (!mainForm_) mainForm_ = form;
+    destroyForms_.push_back(std::move(destroy));
+}
+
+void TApplication::DestroyForms() {
+    for (auto it = destroyForms_.rbegin(); it != destroyForms_.rend(); ++it) (*it)();
+    destroyForms_.clear();
+}
+
+int TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    const int code = exec();
+    DestroyForms();
+    return code;
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    const QString message = QString::fromStdString(error.what());
+    if (presenter_) {
+        presenter_(Title(), message);
+        return;
+    }
+    // Shown from the loop, not from inside the frame that failed: that may be a paint event.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            QMessageBox box(QMessageBox::Critical, Title(), message, QMessageBox::Ok, mainForm_.data());
+            box.exec();
+        },
+        Qt::QueuedConnection);
+}
+
+void TApplication::Guard(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(std::runtime_error("An unknown error occurred."));
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(std::runtime_error("An unknown error occurred."));
+    }
+    return false;
+}
+
+}  // namespace forms

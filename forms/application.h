@@ -1,0 +1,90 @@
+#pragma once
+// The application object: the entry sequence's one place for start-up,
+// the main window, the message loop and error reporting.
+//
+// Errors are caught at our own dispatch boundaries (a bar item's click, the
+// show handler, a picture's paint) and handed to HandleException, which shows
+// the standard error box: the message, the application's title as caption and
+// an error icon. Qt's own frames are not exception-safe, so nothing is thrown
+// through them; QApplication::notify is overridden only as a last backstop.
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <vector>
+
+namespace forms {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    static TApplication* Instance();
+
+    // The caption of the error box; the executable's name unless set.
+    QString Title() const;
+    void SetTitle(const QString& title) { title_ = title; }
+
+    // Gives the main window its own task-bar entry; with no main window yet it is only recorded.
+    void SetMainFormOnTaskBar(bool on) { mainFormOnTaskBar_ = on; }
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+
+    // Creates a form the application owns: `reference` is set before the form is
+    // constructed, so code run during construction already finds it. The first form
+    // created becomes the main window; closing it ends the loop.
+    template <class T>
+    void CreateForm(T*& reference);
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Shows the main window and runs the message loop; then destroys the forms the
+    // application owns, and returns the exit code.
+    int Run();
+
+    // Reports an exception that escaped a handler; the program goes on.
+    void HandleException(const std::exception& error);
+    // Runs `handler`, reporting anything it throws. Use at every dispatch boundary.
+    void Guard(const std::function<void()>& handler);
+
+    // Test seam: replaces the modal error box with a function that receives the caption and message.
+    using ErrorPresenter = std::function<void(const QString& caption, const QString& message)>;
+    void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void Adopt(QWidget* form, std::function<void()> destroy);
+    void DestroyForms();
+
+    QString title_;
+    bool mainFormOnTaskBar_ = false;
+    QPointer<QWidget> mainForm_;
+    ErrorPresenter presenter_;
+    std::vector<std::function<void()>> destroyForms_;  // in creation order
+};
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    void* memory = ::operator new(sizeof(T));
+    reference = static_cast<T*>(memory);
+    try {
+        new (memory) T();
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    T* form = reference;
+    Adopt(form, [form, &reference] {
+        form->~T();
+        ::operator delete(form);
+        if (reference == form) reference = nullptr;
+    });
+}
+
+}  // namespace forms

@@ -1,0 +1,101 @@
+#include "class_registry.h"
+
+namespace forms {
+
+namespace {
+
+QString KindName(Value::Kind kind) {
+    switch (kind) {
+    case Value::Kind::Integer: return QStringLiteral("an integer");
+    case Value::Kind::Float: return QStringLiteral("a number");
+    case Value::Kind::String: return QStringLiteral("a string");
+    case Value::Kind::Identifier: return QStringLiteral("an identifier");
+    case Value::Kind::Set: return QStringLiteral("a set");
+    case Value::Kind::List: return QStringLiteral("a list");
+    case Value::Kind::Collection: return QStringLiteral("a collection");
+    case Value::Kind::Binary: return QStringLiteral("binary data");
+    }
+    return {};
+}
+
+[[noreturn]] void Expected(const Value& value, const QString& expected) {
+    throw LayoutError(value.pos, QStringLiteral("expected %1, found %2").arg(expected, KindName(value.kind)));
+}
+
+}  // namespace
+
+const Setter* ClassInfo::FindProperty(const QString& path) const {
+    const QString key = path.toLower();
+    for (const ClassInfo* info = this; info; info = info->base) {
+        const auto found = info->properties.constFind(key);
+        if (found != info->properties.constEnd()) return &found.value();
+    }
+    return nullptr;
+}
+
+ClassInfo& ClassRegistry::Add(const QString& name, const QString& baseName, Factory create) {
+    const ClassInfo* base = nullptr;
+    if (!baseName.isEmpty()) {
+        base = Find(baseName);
+        Q_ASSERT_X(base, "ClassRegistry::Register", "base class not registered yet");
+    }
+    Q_ASSERT_X(!Contains(name), "ClassRegistry::Register", "class registered twice");
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->base = base;
+    info->create = std::move(create);
+    ClassInfo& added = *info;
+    classes_.insert(name.toLower(), info.get());
+    storage_.push_back(std::move(info));
+    return added;
+}
+
+const ClassInfo* ClassRegistry::Find(const QString& name) const { return classes_.value(name.toLower(), nullptr); }
+
+qint64 ToInteger(const Value& value) {
+    if (value.kind != Value::Kind::Integer) Expected(value, QStringLiteral("an integer"));
+    return value.integer;
+}
+
+int ToInt(const Value& value) {
+    const qint64 v = ToInteger(value);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw LayoutError(value.pos, QStringLiteral("integer %1 is out of range").arg(v));
+    return static_cast<int>(v);
+}
+
+double ToFloat(const Value& value) {
+    if (value.kind == Value::Kind::Integer) return static_cast<double>(value.integer);
+    if (value.kind != Value::Kind::Float) Expected(value, QStringLiteral("a number"));
+    return value.real;
+}
+
+bool ToBool(const Value& value) {
+    if (value.kind == Value::Kind::Identifier) {
+        if (value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    }
+    Expected(value, QStringLiteral("True or False"));
+}
+
+QString ToString(const Value& value) {
+    if (value.kind != Value::Kind::String) Expected(value, QStringLiteral("a string"));
+    return value.text;
+}
+
+QString ToIdentifier(const Value& value) {
+    if (value.kind != Value::Kind::Identifier) Expected(value, QStringLiteral("an identifier"));
+    return value.text;
+}
+
+const QList<CollectionItem>& ToCollection(const Value& value) {
+    if (value.kind != Value::Kind::Collection) Expected(value, QStringLiteral("a collection"));
+    return value.items;
+}
+
+const QByteArray& ToBinary(const Value& value) {
+    if (value.kind != Value::Kind::Binary) Expected(value, QStringLiteral("binary data"));
+    return value.bytes;
+}
+
+}  // namespace forms

@@ -1,0 +1,45 @@
+#include "font.h"
+
+#include <QHash>
+
+namespace forms {
+
+QFont TFont::ToQFont(double scale) const {
+    QFont font(name);
+    const int pixels = qMax(1, qRound(std::abs(height) * scale));
+    font.setPixelSize(pixels);
+    font.setBold(style.contains(QStringLiteral("fsBold"), Qt::CaseInsensitive));
+    font.setItalic(style.contains(QStringLiteral("fsItalic"), Qt::CaseInsensitive));
+    font.setUnderline(style.contains(QStringLiteral("fsUnderline"), Qt::CaseInsensitive));
+    font.setStrikeOut(style.contains(QStringLiteral("fsStrikeOut"), Qt::CaseInsensitive));
+    return font;
+}
+
+QColor ColorFromValue(const Value& value) {
+    if (value.kind == Value::Kind::Integer) {
+        // Stored as $00BBGGRR.
+        const auto v = static_cast<quint32>(value.integer);
+        if (value.integer < 0 || (v >> 24) != 0)
+            throw LayoutError(value.pos, QStringLiteral("colour %1 is not of the form $00BBGGRR").arg(value.integer));
+        return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    }
+    // The classic system colours at their long-standing default values.
+    static const QHash<QString, QColor> named = {
+        {QStringLiteral("clbtnface"), QColor(0xF0, 0xF0, 0xF0)},
+        {QStringLiteral("clwindow"), QColor(0xFF, 0xFF, 0xFF)},
+        {QStringLiteral("clwindowtext"), QColor(0x00, 0x00, 0x00)},
+        {QStringLiteral("clbtntext"), QColor(0x00, 0x00, 0x00)},
+        {QStringLiteral("clblack"), QColor(0x00, 0x00, 0x00)},
+        {QStringLiteral("clwhite"), QColor(0xFF, 0xFF, 0xFF)},
+        {QStringLiteral("clhighlight"), QColor(0x33, 0x99, 0xFF)},
+        {QStringLiteral("clhighlighttext"), QColor(0xFF, 0xFF, 0xFF)},
+        {QStringLiteral("cldefault"), QColor()},
+        {QStringLiteral("clnone"), QColor()},
+    };
+    const QString id = ToIdentifier(value).toLower();
+    const auto found = named.constFind(id);
+    if (found == named.constEnd()) throw LayoutError(value.pos, QStringLiteral("unknown colour '%1'").arg(value.text));
+    return found.value();
+}
+
+}  // namespace forms

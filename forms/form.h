@@ -1,0 +1,53 @@
+#pragma once
+// A top-level window declared by a layout.
+//
+// The layout is given for a screen on which the window font's text is
+// TextHeight pixels high; when it measures otherwise here, every position and
+// size is scaled by the ratio once the layout is read, as forms always have.
+
+#include "control.h"
+#include "font.h"
+#include "layout_context.h"
+
+#include <functional>
+
+namespace forms {
+
+class TForm : public TControl {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetClientWidth(int width) { resize(width, height()); }
+    void SetClientHeight(int height) { resize(width(), height); }
+    void SetColor(const QColor& color);
+    TFont& Font() { return font_; }
+    void ApplyFont() { setFont(font_.ToQFont()); }
+    void SetTextHeight(int height) { textHeight_ = height; }
+    int TextHeight() const { return textHeight_; }
+    void SetOnShow(NotifyEvent handler) { onShow_ = std::move(handler); }
+
+    // The height of the window font's text on this screen; injectable so tests can take the scaling path.
+    using TextHeightMeasure = std::function<int(const QFont&)>;
+    static void SetTextHeightMeasure(TextHeightMeasure measure);
+    static int MeasureTextHeight(const QFont& font);
+
+    // The factor the layout was scaled by when it was read (1 where the text height matched).
+    double LayoutScale() const { return scale_; }
+
+    void Loaded() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ScaleLayout(double factor);
+
+    TFont font_;
+    int textHeight_ = 13;
+    double scale_ = 1.0;
+    NotifyEvent onShow_;
+};
+
+}  // namespace forms

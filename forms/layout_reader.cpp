@@ -1,0 +1,138 @@
+#include "layout_reader.h"
+
+#include "component.h"
+#include "exception.h"
+#include "layout_parser.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace forms {
+
+const NotifyEvent* PublishedMethods::Find(const QString& name) const {
+    const auto found = methods_.constFind(name.toLower());
+    return found == methods_.constEnd() ? nullptr : &found.value();
+}
+
+namespace {
+
+class Reader final : public LoadContext {
+public:
+    Reader(QObject* root, const LayoutInput& input) : root_(root), input_(input) {}
+
+    QList<QObject*> Read() {
+        const ObjectNode tree = ParseLayout(input_.text);
+        try {
+            ReadRoot(tree);
+            for (const auto& fixup : fixups_) fixup();
+            RunLoaded(root_, tree.pos);
+            for (const auto& [object, pos] : created_) RunLoaded(object, pos);
+        } catch (...) {
+            DeleteCreated();
+            throw;
+        }
+        QList<QObject*> result;
+        for (const auto& entry : created_) result << entry.first;
+        return result;
+    }
+
+    void Defer(std::function<void()> fixup) override { fixups_.push_back(std::move(fixup)); }
+
+    QObject* FindComponent(const QString& name, SourcePos pos) const override {
+        if (QObject* found = byName_.value(name.toLower())) return found;
+        throw LayoutError(pos, QStringLiteral("no component named '%1'").arg(name));
+    }
+
+    NotifyEvent Handler(const QString& name, SourcePos pos) const override {
+        if (input_.methods)
+            if (const NotifyEvent* handler = input_.methods->Find(name)) return *handler;
+        throw LayoutError(pos, QStringLiteral("no event handler named '%1' in %2").arg(name, input_.rootClass));
+    }
+
+    double Scale() const override { return input_.scale; }
+
+private:
+    void ReadRoot(const ObjectNode& node) {
+        if (node.className.compare(input_.rootClass, Qt::CaseInsensitive) != 0)
+            throw LayoutError(node.pos, QStringLiteral("the layout declares a %1, expected %2")
+                                            .arg(node.className, input_.rootClass));
+        const ClassInfo* info = input_.registry->Find(input_.rootClass);
+        if (!info) throw LayoutError(node.pos, QStringLiteral("unknown class '%1'").arg(node.className));
+        root_->setObjectName(node.name);
+        byName_.insert(node.name.toLower(), root_);
+        if (TComponent* component = AsComponent(root_)) component->BeginLoading();
+        ReadBody(root_, *info, node);
+    }
+
+    void ReadBody(QObject* object, const ClassInfo& info, const ObjectNode& node) {
+        for (const PropertyNode& property : node.properties) {
+            const Setter* set = info.FindProperty(property.path);
+            if (!set)
+                throw LayoutError(property.pos,
+                                  QStringLiteral("%1 has no property '%2'").arg(info.name, property.path));
+            SetProperty(*set, object, property);
+        }
+        for (const ObjectNode& child : node.children) ReadChild(object, child);
+    }
+
+    void SetProperty(const Setter& set, QObject* object, const PropertyNode& property) {
+        try {
+            set(object, property.value, *this);
+        } catch (const LayoutError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A setter's own complaint (a picture it cannot read, say) still needs its place.
+            throw LayoutError(property.value.pos, QString::fromStdString(e.what()));
+        }
+    }
+
+    void ReadChild(QObject* parent, const ObjectNode& node) {
+        const ClassInfo* info = input_.registry->Find(node.className);
+        if (!info || !info->create)
+            throw LayoutError(node.pos, QStringLiteral("unknown class '%1'").arg(node.className));
+        if (byName_.contains(node.name.toLower()))
+            throw LayoutError(node.pos, QStringLiteral("a component named '%1' exists already").arg(node.name));
+        QObject* object = info->create(parent, node);
+        created_.push_back({object, node.pos});
+        guards_.push_back(object);
+        object->setObjectName(node.name);
+        byName_.insert(node.name.toLower(), object);
+        if (TComponent* component = AsComponent(object)) component->BeginLoading();
+        ReadBody(object, *info, node);
+    }
+
+    static void RunLoaded(QObject* object, SourcePos pos) {
+        TComponent* component = AsComponent(object);
+        if (!component) return;
+        try {
+            component->Loaded();
+        } catch (const LayoutError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw LayoutError(pos, QStringLiteral("%1: %2").arg(object->objectName(), QString::fromStdString(e.what())));
+        }
+    }
+
+    void DeleteCreated() {
+        // Children were created after their parents, so the reverse order never deletes twice.
+        for (auto it = guards_.rbegin(); it != guards_.rend(); ++it) delete it->data();
+    }
+
+    QObject* root_;
+    const LayoutInput& input_;
+    std::vector<std::pair<QObject*, SourcePos>> created_;
+    std::vector<QPointer<QObject>> guards_;
+    QHash<QString, QObject*> byName_;
+    std::vector<std::function<void()>> fixups_;
+};
+
+}  // namespace
+
+QList<QObject*> ReadLayout(QObject* root, const LayoutInput& input) {
+    Q_ASSERT(root && input.registry);
+    Reader reader(root, input);
+    return reader.Read();
+}
+
+}  // namespace forms

@@ -1,0 +1,170 @@
+#include "page_control.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ribbon {
+
+TcxTabSheet::TcxTabSheet(TcxPageControl* pageControl) : forms::TControl(pageControl) {
+    setAutoFillBackground(true);
+    pageControl->AddPage(this);
+}
+
+void TcxTabSheet::SetCaption(const QString& caption) {
+    if (caption_ == caption) return;
+    caption_ = caption;
+    if (TcxPageControl* control = PageControl()) control->update();
+}
+
+TcxPageControl* TcxTabSheet::PageControl() const { return qobject_cast<TcxPageControl*>(parentWidget()); }
+
+TcxPageControl::TcxPageControl(QWidget* parent) : forms::TControl(parent) { setFocusPolicy(Qt::TabFocus); }
+
+TcxTabSheet* TcxPageControl::Page(int index) const {
+    return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
+}
+
+void TcxPageControl::AddPage(TcxTabSheet* page) {
+    pages_ << page;
+    connect(page, &QObject::destroyed, this, [this, page] {
+        pages_.removeOne(page);
+        if (active_ == page) active_ = nullptr;
+    });
+    LayOutPages();
+}
+
+int TcxPageControl::ActivePageIndex() const { return active_ ? static_cast<int>(pages_.indexOf(active_)) : -1; }
+
+void TcxPageControl::SetActivePage(TcxTabSheet* page) {
+    if (page && !pages_.contains(page)) page = nullptr;
+    if (page == active_) return;
+    active_ = page;
+    if (IsLoading()) return;
+    ShowOnly(page);
+    update(TabRect(-1));
+}
+
+void TcxPageControl::SetActivePageIndex(int index) { SetActivePage(Page(index)); }
+
+void TcxPageControl::ShowOnly(TcxTabSheet* page) {
+    for (TcxTabSheet* other : std::as_const(pages_))
+        if (other != page) other->hide();
+    if (page) {
+        page->setGeometry(PageRect());
+        page->raise();
+        page->show();
+        page->update();
+    }
+}
+
+void TcxPageControl::SetHideTabs(bool hide) {
+    if (hideTabs_ == hide) return;
+    hideTabs_ = hide;
+    setFocusPolicy(hide ? Qt::NoFocus : Qt::TabFocus);
+    LayOutPages();
+    update();
+}
+
+QRect TcxPageControl::PageRect() const {
+    return hideTabs_ ? rect() : rect().adjusted(0, kTabRowHeight, 0, 0);
+}
+
+QRect TcxPageControl::TabRect(int index) const {
+    if (hideTabs_) return {};
+    if (index < 0) return QRect(0, 0, width(), kTabRowHeight);
+    const QFontMetrics metrics(font());
+    int left = 2;
+    for (int i = 0; i < PageCount(); ++i) {
+        const int w = metrics.horizontalAdvance(pages_[i]->Caption()) + 16;
+        if (i == index) return QRect(left, 2, w, kTabRowHeight - 2);
+        left += w;
+    }
+    return {};
+}
+
+void TcxPageControl::LayOutPages() {
+    const QRect area = PageRect();
+    for (TcxTabSheet* page : std::as_const(pages_)) page->setGeometry(area);
+}
+
+void TcxPageControl::Loaded() {
+    forms::TControl::Loaded();
+    ShowOnly(active_);
+}
+
+void TcxPageControl::resizeEvent(QResizeEvent* event) {
+    forms::TControl::resizeEvent(event);
+    LayOutPages();
+}
+
+void TcxPageControl::paintEvent(QPaintEvent*) {
+    if (hideTabs_) return;
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    painter.setPen(pal.color(QPalette::Mid));
+    painter.drawLine(0, kTabRowHeight - 1, width(), kTabRowHeight - 1);
+    for (int i = 0; i < PageCount(); ++i) {
+        const QRect tab = TabRect(i);
+        const bool selected = pages_[i] == active_;
+        painter.fillRect(tab.adjusted(0, selected ? -2 : 0, 0, selected ? 1 : 0),
+                         selected ? pal.color(QPalette::Window) : pal.color(QPalette::Button).darker(104));
+        painter.setPen(pal.color(QPalette::Mid));
+        painter.drawRect(tab.adjusted(0, selected ? -2 : 0, -1, selected ? 0 : -1));
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(tab, Qt::AlignCenter, pages_[i]->Caption());
+    }
+}
+
+void TcxPageControl::mousePressEvent(QMouseEvent* event) {
+    for (int i = 0; i < PageCount(); ++i)
+        if (TabRect(i).contains(event->position().toPoint())) {
+            SetActivePageIndex(i);
+            return;
+        }
+    forms::TControl::mousePressEvent(event);
+}
+
+bool TcxPageControl::event(QEvent* event) {
+    // Ctrl+Tab is a focus key to Qt, so it is caught before keyPressEvent would see it.
+    if (event->type() == QEvent::KeyPress && !hideTabs_ && PageCount() > 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const int step = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+            SetActivePageIndex((qMax(0, ActivePageIndex()) + step + PageCount()) % PageCount());
+            return true;
+        }
+    }
+    return forms::TControl::event(event);
+}
+
+void RegisterPageControlClasses(forms::ClassRegistry& registry) {
+    using forms::LayoutError;
+    registry
+        .Register<TcxPageControl>(QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
+                                  [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                                      auto* widget = qobject_cast<QWidget*>(parent);
+                                      if (!widget)
+                                          throw LayoutError(node.pos,
+                                                            QStringLiteral("a TcxPageControl needs a window to live in"));
+                                      return new TcxPageControl(widget);
+                                  })
+        .Reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
+        .Boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
+        .Event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
+        .Event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
+    registry
+        .Register<TcxTabSheet>(QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
+                               [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                                   auto* control = qobject_cast<TcxPageControl*>(parent);
+                                   if (!control)
+                                       throw LayoutError(node.pos,
+                                                         QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
+                                   return new TcxTabSheet(control);
+                               })
+        .String(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
+        .Integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
+}
+
+}  // namespace ribbon

@@ -1,0 +1,82 @@
+#pragma once
+// The view area: a page control whose pages cover its client area below an
+// optional tab row. With HideTabs the row goes, every page covers the whole
+// control and the control's own keyboard page switching (Ctrl+Tab) is off, so
+// only the program changes the page.
+
+#include "forms/class_registry.h"
+#include "forms/control.h"
+#include "forms/layout_context.h"
+
+#include <QList>
+
+namespace ribbon {
+
+class TcxPageControl;
+
+class TcxTabSheet : public forms::TControl {
+    Q_OBJECT
+public:
+    explicit TcxTabSheet(TcxPageControl* pageControl);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index) { imageIndex_ = index; }
+    TcxPageControl* PageControl() const;
+
+private:
+    QString caption_;
+    int imageIndex_ = -1;
+};
+
+class TcxPageControl : public forms::TControl {
+    Q_OBJECT
+public:
+    explicit TcxPageControl(QWidget* parent);
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TcxTabSheet* Page(int index) const;
+
+    TcxTabSheet* ActivePage() const { return active_; }
+    void SetActivePage(TcxTabSheet* page);
+    int ActivePageIndex() const;
+    // 0 .. PageCount()-1 selects that page; any other index leaves no page shown.
+    void SetActivePageIndex(int index);
+
+    bool HideTabs() const { return hideTabs_; }
+    void SetHideTabs(bool hide);
+
+    // The pages' area: the whole control when the tabs are hidden, else below the tab row.
+    QRect PageRect() const;
+    QRect TabRect(int index) const;
+    static constexpr int kTabRowHeight = 24;
+
+    // Present for completeness of the control; the program assigns none.
+    void SetOnPageChanging(forms::NotifyEvent handler) { onPageChanging_ = std::move(handler); }
+    void SetOnChange(forms::NotifyEvent handler) { onChange_ = std::move(handler); }
+
+    void Loaded() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class TcxTabSheet;
+    void AddPage(TcxTabSheet* page);
+    void LayOutPages();
+    void ShowOnly(TcxTabSheet* page);
+
+    QList<TcxTabSheet*> pages_;
+    TcxTabSheet* active_ = nullptr;
+    bool hideTabs_ = false;
+    forms::NotifyEvent onPageChanging_;
+    forms::NotifyEvent onChange_;
+};
+
+void RegisterPageControlClasses(forms::ClassRegistry& registry);
+
+}  // namespace ribbon

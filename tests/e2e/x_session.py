@@ -1,0 +1,107 @@
+"""A private X server with a window manager, and the program running on it,
+driven the way a person would: real X input, screenshots of the screen."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class XSession:
+    def __init__(self, width=1280, height=1024, window_manager=True):
+        self.runtime = tempfile.mkdtemp(prefix="e2e-")
+        os.chmod(self.runtime, 0o700)
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        number = self.xvfb.stdout.readline().decode().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=f":{number}", XDG_RUNTIME_DIR=self.runtime)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.wm = None
+        if window_manager:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.wait_for(lambda: self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                           check=False).find("window id") >= 0, "the window manager")
+
+    def run(self, *args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    @staticmethod
+    def wait_for(condition, what, timeout=20.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if condition():
+                return
+            time.sleep(0.05)
+        raise TimeoutError(f"gave up waiting for {what}")
+
+    def start(self, program, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        return subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def find_window(self, name, process):
+        found = []
+
+        def look():
+            if process.poll() is not None:
+                raise RuntimeError(f"the program ended early with {process.returncode}: "
+                                   f"{process.stderr.read().decode(errors='replace')}")
+            out = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
+            found[:] = out
+            return bool(out)
+
+        self.wait_for(look, f"a window named {name}")
+        return found[0]
+
+    def geometry(self, window):
+        info = self.run("xwininfo", "-id", window)
+        value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+    def screenshot(self):
+        """The whole screen as (width, height, rgb bytes)."""
+        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env,
+                              capture_output=True, timeout=60, check=True).stdout
+        return read_ppm(data)
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.run("xdotool", "click", "1")
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            if p and p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+def read_ppm(data):
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", "expected an 8-bit binary PPM"
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:pos + 1 + width * height * 3]
+    return width, height, pixels

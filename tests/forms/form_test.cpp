@@ -1,0 +1,102 @@
+#include "forms/form.h"
+#include "forms/layout_reader.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using forms::TAlign;
+using forms::TControl;
+using forms::TForm;
+
+struct Regions {
+    TForm form;
+    TControl* top = new TControl(&form);
+    TControl* client = new TControl(&form);
+    TControl* bottom = new TControl(&form);
+
+    Regions() {
+        top->resize(10, 116);
+        top->SetAlign(TAlign::alTop);
+        bottom->resize(10, 23);
+        bottom->SetAlign(TAlign::alBottom);
+        client->SetAlign(TAlign::alClient);
+    }
+};
+
+TEST(FormAlignment, TopAndBottomFirstThenClientTakesTheRest) {
+    struct Case {
+        QSize size;
+        QRect top, client, bottom;
+    };
+    const Case cases[] = {
+        {{1022, 813}, {0, 0, 1022, 116}, {0, 116, 1022, 674}, {0, 790, 1022, 23}},
+        {{1400, 1000}, {0, 0, 1400, 116}, {0, 116, 1400, 861}, {0, 977, 1400, 23}},
+        {{300, 200}, {0, 0, 300, 116}, {0, 116, 300, 61}, {0, 177, 300, 23}},
+    };
+    Regions r;
+    for (const Case& c : cases) {
+        r.form.resize(c.size);
+        EXPECT_EQ(r.top->geometry(), c.top) << c.size.width();
+        EXPECT_EQ(r.client->geometry(), c.client) << c.size.width();
+        EXPECT_EQ(r.bottom->geometry(), c.bottom) << c.size.width();
+    }
+}
+
+TEST(FormAlignment, ATopControlThatGrowsPushesTheClientDown) {
+    Regions r;
+    r.form.resize(1022, 813);
+    r.top->SetHeight(130);
+    EXPECT_EQ(r.client->geometry(), QRect(0, 130, 1022, 660));
+}
+
+class FormScaling : public testing::TestWithParam<std::pair<int, double>> {
+protected:
+    void TearDown() override { TForm::SetTextHeightMeasure({}); }
+};
+
+TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
+    const auto [measured, factor] = GetParam();
+    TForm::SetTextHeightMeasure([measured = measured](const QFont&) { return measured; });
+    forms::ClassRegistry registry;
+    forms::RegisterFormsClasses(registry);
+    registry.Register<TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl"),
+                                [](QObject* parent, const forms::ObjectNode&) {
+                                    return new TControl(static_cast<QWidget*>(parent));
+                                });
+    TForm form;
+    forms::ReadLayout(&form, {QStringLiteral("object F: TForm\n"
+                                             "  ClientWidth = 1022\n  ClientHeight = 813\n  TextHeight = 13\n"
+                                             "  object P: TPanel\n    Left = 26\n    Top = 13\n"
+                                             "    Width = 130\n    Height = 65\n  end\nend\n"),
+                              &registry, QStringLiteral("TForm"), nullptr, 1.0});
+    EXPECT_DOUBLE_EQ(form.LayoutScale(), factor);
+    EXPECT_EQ(form.size(), QSize(qRound(1022 * factor), qRound(813 * factor)));
+    auto* panel = form.findChild<TControl*>(QStringLiteral("P"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->geometry(), QRect(qRound(26 * factor), qRound(13 * factor), qRound(130 * factor), qRound(65 * factor)));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextHeights, FormScaling,
+                         testing::Values(std::pair{13, 1.0}, std::pair{15, 15.0 / 13}, std::pair{26, 2.0}));
+
+TEST(FormShowEvent, RunsOncePerHiddenToShownChangeButNotOnARestore) {
+    TForm form;
+    int shows = 0;
+    form.SetOnShow([&](QObject* sender) {
+        EXPECT_EQ(sender, &form);
+        ++shows;
+    });
+    form.show();
+    EXPECT_EQ(shows, 1);
+    form.showMinimized();
+    form.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 1) << "minimising only changes the window state";
+    form.hide();
+    form.show();
+    EXPECT_EQ(shows, 2);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "forms/component.h"
+#include "forms/layout_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+namespace {
+
+using forms::LayoutError;
+
+QStringList g_log;
+int g_alive = 0;
+
+class Thing : public forms::TNonVisualComponent {
+public:
+    explicit Thing(QObject* owner) : TNonVisualComponent(owner) { ++g_alive; }
+    ~Thing() override { --g_alive; }
+
+    void Log(const QString& what) {
+        g_log << QStringLiteral("%1.%2%3").arg(objectName(), what, IsLoading() ? QString() : QStringLiteral(" (live)"));
+    }
+    void SetCount(int v) { count = v; Log(QStringLiteral("Count")); }
+    void SetLabel(const QString& v) { label = v; Log(QStringLiteral("Label")); }
+    void SetPeer(Thing* v) { peer = v; Log(QStringLiteral("Peer")); }
+    void SetOnPing(forms::NotifyEvent v) { onPing = std::move(v); Log(QStringLiteral("OnPing")); }
+    void Loaded() override {
+        TNonVisualComponent::Loaded();
+        g_log << QStringLiteral("Loaded %1").arg(objectName());
+    }
+
+    int count = 0;
+    QString label;
+    Thing* peer = nullptr;
+    forms::NotifyEvent onPing;
+};
+
+class Root : public Thing {
+public:
+    Root() : Thing(nullptr) {}
+};
+
+const forms::ClassRegistry& Registry() {
+    static forms::ClassRegistry registry;
+    static const bool once = [] {
+        registry.Register<Thing>(QStringLiteral("TThing"), {}, [](QObject* parent, const forms::ObjectNode&) {
+                    return new Thing(parent);
+                })
+            .Integer(QStringLiteral("Count"), &Thing::SetCount)
+            .String(QStringLiteral("Label"), &Thing::SetLabel)
+            .Reference<Thing>(QStringLiteral("Peer"), &Thing::SetPeer)
+            .Event(QStringLiteral("OnPing"), &Thing::SetOnPing)
+            .Ignored(QStringLiteral("Docking.Row"));
+        registry.Register<Root>(QStringLiteral("TRoot"), QStringLiteral("TThing"));
+        return true;
+    }();
+    (void)once;
+    return registry;
+}
+
+struct Read {
+    explicit Read(const QString& text) {
+        g_log.clear();
+        methods.Add(QStringLiteral("RootPing"), [this](QObject* sender) { pinged = sender; });
+        created = forms::ReadLayout(&root, {text, &Registry(), QStringLiteral("TRoot"), &methods, 1.0});
+    }
+    Root root;
+    forms::PublishedMethods methods;
+    QList<QObject*> created;
+    QObject* pinged = nullptr;
+};
+
+TEST(LayoutReader, SetsPropertiesInStoredOrderAndRunsLoadedRootFirstThenInCreationOrder) {
+    Read read(QStringLiteral(
+        "object R: TRoot\n"
+        "  Label = 'root'\n"
+        "  object A: TThing\n"
+        "    Label = 'a'\n"
+        "    Count = 1\n"
+        "    object A1: TThing\n"
+        "      Count = 2\n"
+        "    end\n"
+        "  end\n"
+        "  object B: TThing\n"
+        "    Count = 3\n"
+        "    Docking.Row = 7\n"
+        "  end\n"
+        "end\n"));
+    EXPECT_EQ(g_log, (QStringList{"R.Label", "A.Label", "A.Count", "A1.Count", "B.Count", "Loaded R", "Loaded A",
+                                  "Loaded A1", "Loaded B"}));
+    ASSERT_EQ(read.created.size(), 3);
+    EXPECT_EQ(read.created[0]->objectName(), "A");
+    EXPECT_EQ(read.created[1]->objectName(), "A1");
+    EXPECT_EQ(read.created[1]->parent(), read.created[0]) << "nesting is ownership";
+    EXPECT_FALSE(read.root.IsLoading());
+}
+
+TEST(LayoutReader, ResolvesReferencesAfterTheWholeLayoutRegardlessOfCase) {
+    Read read(QStringLiteral(
+        "object R: TRoot\n"
+        "  Peer = b\n"
+        "  OnPing = rootping\n"
+        "  object A: TThing\n"
+        "    Peer = B\n"
+        "  end\n"
+        "  object B: TThing\n"
+        "    Peer = r\n"
+        "  end\n"
+        "end\n"));
+    auto* a = static_cast<Thing*>(read.created[0]);
+    auto* b = static_cast<Thing*>(read.created[1]);
+    EXPECT_EQ(read.root.peer, b);
+    EXPECT_EQ(a->peer, b);
+    EXPECT_EQ(b->peer, &read.root);
+    // Deferred fixups run in reading order, still while loading.
+    EXPECT_EQ(g_log.mid(0, 4), (QStringList{"R.OnPing", "R.Peer", "A.Peer", "B.Peer"}));
+    ASSERT_TRUE(read.root.onPing);
+    read.root.onPing(a);
+    EXPECT_EQ(read.pinged, a);
+}
+
+struct BadLayout {
+    const char* what;
+    const char* text;
+    int line;
+    int column;
+    const char* message;
+};
+
+class LayoutReaderErrors : public testing::TestWithParam<BadLayout> {};
+
+TEST_P(LayoutReaderErrors, NameLineColumnAndLeaveNothingBehind) {
+    const BadLayout& bad = GetParam();
+    Root root;
+    forms::PublishedMethods methods;
+    methods.Add(QStringLiteral("RootPing"), [](QObject*) {});
+    const int aliveBefore = g_alive;
+    try {
+        forms::ReadLayout(&root, {QString::fromUtf8(bad.text), &Registry(), QStringLiteral("TRoot"), &methods, 1.0});
+        FAIL() << "accepted: " << bad.what;
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(e.pos().line, bad.line) << bad.what << ": " << e.what();
+        EXPECT_EQ(e.pos().column, bad.column) << bad.what << ": " << e.what();
+        EXPECT_TRUE(e.problem().contains(QLatin1String(bad.message))) << bad.what << ": " << e.what();
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("line %1, column %2").arg(bad.line).arg(bad.column)), -1);
+    }
+    EXPECT_TRUE(root.children().isEmpty()) << bad.what;
+    EXPECT_EQ(g_alive, aliveBefore) << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutReaderErrors,
+    testing::Values(
+        BadLayout{"unknown class", "object R: TRoot\n  object A: TThing\n  end\n  object X: TNope\n  end\nend\n", 4, 3,
+                  "unknown class 'TNope'"},
+        BadLayout{"unknown property", "object R: TRoot\n  object A: TThing\n    Colour = 1\n  end\nend\n", 3, 5,
+                  "TThing has no property 'Colour'"},
+        BadLayout{"wrong value type", "object R: TRoot\n  object A: TThing\n    Count = 'x'\n  end\nend\n", 3, 13,
+                  "expected an integer, found a string"},
+        BadLayout{"integer out of range", "object R: TRoot\n  Count = 99999999999\nend\n", 2, 11, "out of range"},
+        BadLayout{"unknown handler", "object R: TRoot\n  object A: TThing\n    OnPing = Nobody\n  end\nend\n", 3, 14,
+                  "no event handler named 'Nobody'"},
+        BadLayout{"unknown component", "object R: TRoot\n  object A: TThing\n    Peer = Ghost\n  end\nend\n", 3, 12,
+                  "no component named 'Ghost'"},
+        BadLayout{"duplicate name, any case", "object R: TRoot\n  object A: TThing\n  end\n  object a: TThing\n  end\nend\n",
+                  4, 3, "'a' exists already"},
+        BadLayout{"child named like the root", "object R: TRoot\n  object r: TThing\n  end\nend\n", 2, 3, "exists already"},
+        BadLayout{"wrong root class", "object R: TThing\nend\n", 1, 1, "declares a TThing, expected TRoot"},
+        BadLayout{"root-only class as a child", "object R: TRoot\n  object Q: TRoot\n  end\nend\n", 2, 3,
+                  "unknown class 'TRoot'"},
+        BadLayout{"syntax error", "object R: TRoot\n  Count 3\nend\n", 2, 9, "'='"}),
+    [](const testing::TestParamInfo<BadLayout>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+}  // namespace
