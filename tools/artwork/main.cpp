@@ -1,0 +1,57 @@
+#include "jpeg_file.h"
+#include "pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// QImage saves premultiplied formats through an unpremultiply step that can leave
+// colour in invisible pixels; the program expects those to be exactly zero.
+QImage straightAlpha(const QImage& image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(line[x]) == 0) line[x] = 0;
+    }
+    return out;
+}
+
+bool savePng(const QImage& image, const QString& path) {
+    if (straightAlpha(image).save(path, "PNG")) return true;
+    std::fprintf(stderr, "artwork_generator: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool saveJpeg(const QImage& image, const QString& path) {
+    QString error;
+    if (writeJpegFile(image, path, &error)) return true;
+    std::fprintf(stderr, "artwork_generator: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Text needs a GUI application but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artwork_generator <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "artwork_generator: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = saveJpeg(drawDesignView(), out.filePath("design_view.jpg"));
+    ok = saveJpeg(drawMsiView(), out.filePath("msi_view.jpg")) && ok;
+    ok = savePng(drawCommandIcons(), out.filePath("command_icons.png")) && ok;
+    ok = savePng(drawAppIcon(32), out.filePath("main_icon.png")) && ok;
+    ok = savePng(drawAppIcon(256), out.filePath("main_icon_256.png")) && ok;
+    return ok ? 0 : 1;
+}
