@@ -346,6 +346,8 @@ void glyph(QPainter& p, const QRectF& box, Glyph g) {
         break;
     case Glyph::Requirements:
         monitor(p, QRectF(0.5, 1.5, 13, 10));
+        // A pale halo keeps the tick readable against the blue screen.
+        tick(p, QPointF(10, 10), 7, Qt::white, 3.6);
         tick(p, QPointF(10, 10), 7, QColor(0x1F, 0xA0, 0x1F), 2.2);
         break;
     case Glyph::Runtimes:
