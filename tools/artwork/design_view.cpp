@@ -163,7 +163,7 @@ void drawContent(QPainter& p) {
 
     p.setPen(Qt::black);
     p.setFont(kit::uiFont(11));
-    kit::textAtCapTop(p, 292, 65,
+    kit::textAtCapTop(p, 292, 66,
                       QStringLiteral("Configure how your setup is built, signed, and delivered to your customers."));
 
     static const std::array<const char*, 5> descriptions = {
