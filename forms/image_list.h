@@ -42,6 +42,10 @@ public:
     // Throws forms::Exception when the bytes are not a picture the list can cut into cells.
     void SetBitmap(const QByteArray& png);
 
+    // Throws forms::Exception naming what is wrong when the sheet cannot hold
+    // Count images of Width x Height.
+    void Validate() const;
+    // Validates and cuts the sheet into its images; until then nothing draws.
     void Loaded() override;
 
 private:

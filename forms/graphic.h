@@ -1,0 +1,26 @@
+#pragma once
+// A picture a control can show: a size and a way to paint itself.
+
+class QPainter;
+class QRect;
+
+namespace forms {
+
+class TGraphic {
+public:
+    TGraphic() = default;
+    TGraphic(const TGraphic&) = delete;
+    TGraphic& operator=(const TGraphic&) = delete;
+    virtual ~TGraphic();
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    bool Empty() const { return Width() <= 0 || Height() <= 0; }
+
+    // Paints at natural size, one picture pixel per device pixel, with the top-left
+    // pixel at rect's top-left corner; whatever lies outside `rect` is left out.
+    // May throw forms::Exception when the picture cannot be made ready.
+    virtual void Draw(QPainter& painter, const QRect& rect) = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,287 @@
+#include "jpeg_image.h"
+
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QScreen>
+#include <QtMath>
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+static_assert(ULONG_MAX >= SIZE_MAX, "the library's memory source takes an unsigned long size");
+
+namespace forms {
+
+namespace {
+
+// Beyond this the bitmap would not be worth trying to allocate (and QImage's
+// row arithmetic gets close to its limits).
+constexpr std::size_t kMaxBitmapBytes = std::size_t{512} << 20;
+constexpr int kPaletteColors = 236;
+constexpr JDIMENSION kRowBatch = 16;
+
+std::size_t PaddedRow(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
+
+// The library's error manager, extended so that a fatal error jumps back to the
+// caller instead of ending the process. `pub` comes first so the library's
+// pointer converts back.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    int warnings;
+    int firstWarning;
+};
+
+ErrorManager& Manager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+
+[[noreturn]] void JumpOut(j_common_ptr cinfo) { std::longjmp(Manager(cinfo).jump, 1); }
+
+// Warnings (level -1) are only counted: damaged data is padded or skipped, not shown.
+void CountWarning(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;
+    ErrorManager& err = Manager(cinfo);
+    if (err.warnings++ == 0) err.firstWarning = cinfo->err->msg_code;
+}
+
+void StaySilent(j_common_ptr) {}
+
+// Everything the library touches lives here, outside the frame that calls setjmp,
+// so none of it is indeterminate after the jump.
+struct Session {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+};
+
+void Prepare(Session& s) {
+    std::memset(&s, 0, sizeof s);
+    s.cinfo.err = jpeg_std_error(&s.err.pub);
+    s.err.pub.error_exit = JumpOut;
+    s.err.pub.emit_message = CountWarning;
+    s.err.pub.output_message = StaySilent;
+}
+
+struct HeaderFacts {
+    int width;
+    int height;
+    J_COLOR_SPACE space;
+    bool progressive;
+};
+
+// setjmp lives in these two functions, whose locals need no destructors; they
+// report a failure by its message code, and the caller throws.
+bool ReadHeaderFacts(Session* s, const unsigned char* data, unsigned long size, HeaderFacts* facts) {
+    Prepare(*s);
+    if (setjmp(s->err.jump)) {
+        jpeg_destroy_decompress(&s->cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&s->cinfo);
+    jpeg_mem_src(&s->cinfo, data, size);
+    jpeg_read_header(&s->cinfo, TRUE);
+    facts->width = static_cast<int>(s->cinfo.image_width);
+    facts->height = static_cast<int>(s->cinfo.image_height);
+    facts->space = s->cinfo.jpeg_color_space;
+    facts->progressive = s->cinfo.progressive_mode != 0;
+    jpeg_destroy_decompress(&s->cinfo);
+    return true;
+}
+
+struct DecodeJob {
+    const unsigned char* file;
+    unsigned long fileSize;
+    unsigned char* pixels;
+    std::size_t stride;
+    JDIMENSION width;
+    JDIMENSION height;
+    bool indexed;
+    QRgb palette[256];
+    int colors;
+    bool mismatch;
+};
+
+bool RunDecode(Session* s, DecodeJob* job) {
+    Prepare(*s);
+    j_decompress_ptr cinfo = &s->cinfo;
+    if (setjmp(s->err.jump)) {
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, job->file, job->fileSize);
+    jpeg_read_header(cinfo, TRUE);
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1;
+    cinfo->dct_method = JDCT_FLOAT;
+    cinfo->do_fancy_upsampling = TRUE;
+    if (job->indexed) {
+        // The quantizer's colormap comes out in the order of the output space; plain RGB keeps it unambiguous.
+        cinfo->out_color_space = JCS_RGB;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = kPaletteColors;
+        cinfo->two_pass_quantize = TRUE;
+        cinfo->dither_mode = JDITHER_FS;
+    } else {
+        cinfo->out_color_space = JCS_EXT_BGR;
+    }
+    jpeg_start_decompress(cinfo);
+    // The rows were sized from the header read at load; anything else would overrun them.
+    const int components = job->indexed ? 1 : 3;
+    if (cinfo->output_width != job->width || cinfo->output_height != job->height ||
+        cinfo->output_components != components) {
+        job->mismatch = true;
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW rows[kRowBatch];
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION count = std::min(kRowBatch, cinfo->output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = job->pixels + (first + i) * job->stride;
+        // A memory source never suspends; should it ever, finishing reports the missing rows.
+        if (jpeg_read_scanlines(cinfo, rows, count) == 0) break;
+    }
+    if (job->indexed) {
+        job->colors = cinfo->actual_number_of_colors;
+        for (int i = 0; i < job->colors; ++i)
+            job->palette[i] = qRgb(cinfo->colormap[0][i], cinfo->colormap[1][i], cinfo->colormap[2][i]);
+    }
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+    return true;
+}
+
+JpegColorSpace ToColorSpace(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE: return JpegColorSpace::Grayscale;
+    case JCS_RGB: return JpegColorSpace::RGB;
+    case JCS_YCbCr: return JpegColorSpace::YCbCr;
+    case JCS_CMYK: return JpegColorSpace::CMYK;
+    case JCS_YCCK: return JpegColorSpace::YCCK;
+    default: return JpegColorSpace::Unknown;
+    }
+}
+
+int& StartupDepth() {
+    static int depth = 0;  // 0: not read yet
+    return depth;
+}
+
+}  // namespace
+
+JpegError::JpegError(int code) : Exception(QStringLiteral("JPEG error #%1").arg(code)), code_(code) {}
+
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::LoadFromBytes(const QByteArray& file) {
+    const auto size = static_cast<std::size_t>(file.size());
+    auto copy = std::make_unique_for_overwrite<unsigned char[]>(size);
+    if (size) std::memcpy(copy.get(), file.constData(), size);
+
+    Session session;
+    HeaderFacts facts{};
+    if (!ReadHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts))
+        throw JpegError(session.err.pub.msg_code);
+    const std::size_t rowBytes = PaddedRow(std::size_t(facts.width) * 3);
+    if (rowBytes * std::size_t(facts.height) > kMaxBitmapBytes)
+        throw Exception(QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show")
+                            .arg(facts.width)
+                            .arg(facts.height));
+
+    file_ = std::move(copy);
+    fileSize_ = size;
+    width_ = facts.width;
+    height_ = facts.height;
+    colorSpace_ = ToColorSpace(facts.space);
+    progressive_ = facts.progressive;
+    state_ = State::Loaded;
+    bitmap_ = QImage();
+    pixels_.reset();
+    bitmapSize_ = 0;
+    warnings_ = 0;
+    firstWarning_ = 0;
+}
+
+void TJPEGImage::Decode() {
+    if (state_ != State::Loaded) return;
+    const bool indexed = StartupColorDepth() <= 8;
+    const std::size_t stride = PaddedRow(std::size_t(width_) * (indexed ? 1 : 3));
+    const std::size_t bytes = stride * std::size_t(height_);
+    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
+    if (!pixels) {
+        state_ = State::Failed;
+        throw JpegError(JERR_OUT_OF_MEMORY);
+    }
+    // The decoder writes whole pixels only; the padding would otherwise stay undefined.
+    if (const std::size_t used = std::size_t(width_) * (indexed ? 1 : 3); used < stride)
+        for (int y = 0; y < height_; ++y) std::memset(pixels.get() + y * stride + used, 0, stride - used);
+
+    // Large (it holds the library's state): keep it off the stack frame that paints.
+    auto session = std::make_unique<Session>();
+    auto job = std::make_unique<DecodeJob>();
+    job->file = file_.get();
+    job->fileSize = static_cast<unsigned long>(fileSize_);
+    job->pixels = pixels.get();
+    job->stride = stride;
+    job->width = static_cast<JDIMENSION>(width_);
+    job->height = static_cast<JDIMENSION>(height_);
+    job->indexed = indexed;
+    const bool ok = RunDecode(session.get(), job.get());
+    warnings_ = session->err.warnings;
+    firstWarning_ = session->err.firstWarning;
+    if (!ok) {
+        state_ = State::Failed;
+        if (job->mismatch) throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
+        throw JpegError(session->err.pub.msg_code);
+    }
+
+    pixels_ = std::move(pixels);
+    bitmapSize_ = bytes;
+    bitmap_ = QImage(pixels_.get(), width_, height_, qsizetype(stride),
+                     indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+    if (indexed) bitmap_.setColorTable(QList<QRgb>(job->palette, job->palette + job->colors));
+    state_ = State::Decoded;
+    ++decodes_;
+}
+
+std::size_t TJPEGImage::MemoryHeld() const {
+    return fileSize_ + bitmapSize_ + std::size_t(bitmap_.colorCount()) * sizeof(QRgb);
+}
+
+void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
+    if (state_ == State::Empty || state_ == State::Failed || rect.isEmpty()) return;
+    Decode();
+
+    // One picture pixel per device pixel: undo whatever scale the painter has for
+    // a high-density surface (the widget's ratio, or that of an image rendered into).
+    qreal ratio = 1.0;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
+        ratio = device.m11();
+    else if (painter.device())
+        ratio = painter.device()->devicePixelRatio();
+
+    const int w = std::min(width_, qCeil(rect.width() * ratio));
+    const int h = std::min(height_, qCeil(rect.height() * ratio));
+    painter.drawImage(QRectF(QPointF(rect.topLeft()), QSizeF(w / ratio, h / ratio)), bitmap_, QRectF(0, 0, w, h));
+}
+
+int TJPEGImage::StartupColorDepth() {
+    int& depth = StartupDepth();
+    if (depth == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        depth = screen ? screen->depth() : 24;
+    }
+    return depth;
+}
+
+void TJPEGImage::SetStartupColorDepth(int bitsPerPixel) { StartupDepth() = bitsPerPixel; }
+
+}  // namespace forms

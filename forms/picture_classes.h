@@ -1,0 +1,11 @@
+#pragma once
+
+#include "class_registry.h"
+
+namespace forms {
+
+// Registers TImage (on TControl, which must be registered first) and
+// TCustomImageList (a base only: the ribbon layer adds the creatable list).
+void RegisterPictureClasses(ClassRegistry& registry);
+
+}  // namespace forms

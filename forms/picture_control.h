@@ -1,0 +1,31 @@
+#pragma once
+// The picture control: shows one picture at natural size from its top-left corner.
+//
+// The picture is never stretched, shrunk or centred; where the control is larger
+// nothing is painted, so the page behind shows. A picture that cannot be decoded
+// is reported once (through the application's error box) and leaves the control blank.
+
+#include "control.h"
+#include "graphic.h"
+
+#include <memory>
+
+namespace forms {
+
+class TImage : public TControl {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent);
+    ~TImage() override;
+
+    TGraphic* Picture() const { return picture_.get(); }
+    void SetPicture(std::unique_ptr<TGraphic> picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<TGraphic> picture_;
+};
+
+}  // namespace forms

@@ -1,0 +1,43 @@
+#pragma once
+// Small JPEG files made on the spot, the plain-library decode they are checked
+// against, and the marker surgery that damages them.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+#include <cstdint>
+#include <vector>
+
+namespace picture_test {
+
+struct JpegRecipe {
+    int width = 64;
+    int height = 48;
+    int components = 3;  // 1 grey, 3 colour (YCbCr), 4 CMYK
+    bool progressive = false;
+    bool subsampled = true;  // 4:2:0, else 4:4:4
+    int quality = 90;
+};
+
+QByteArray MakeJpeg(const JpegRecipe& recipe);
+
+// A decode with the library alone, with the settings the program uses.
+struct Reference {
+    bool ok = false;
+    int errorCode = 0;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0;
+    std::vector<std::uint8_t> rows;  // padded to 4 bytes, padding zero
+    QList<QRgb> palette;             // indexed only
+};
+Reference ReferenceDecode(const QByteArray& file, bool indexed);
+
+// Offset of the first marker segment 0xFF `marker` before the scan data, or -1.
+qsizetype FindSegment(const QByteArray& file, std::uint8_t marker);
+
+// A straight-alpha PNG of `image`.
+QByteArray ToPng(const QImage& image);
+
+}  // namespace picture_test

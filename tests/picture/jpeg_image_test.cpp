@@ -1,0 +1,321 @@
+#include "jpeg_fixture.h"
+
+#include "forms/jpeg_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QSet>
+
+#include <cstring>
+#include <functional>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+using forms::JpegColorSpace;
+using forms::JpegError;
+using forms::TJPEGImage;
+using picture_test::JpegRecipe;
+using picture_test::MakeJpeg;
+using picture_test::ReferenceDecode;
+
+class ColorDepth {
+public:
+    explicit ColorDepth(int bits) : old_(TJPEGImage::StartupColorDepth()) { TJPEGImage::SetStartupColorDepth(bits); }
+    ~ColorDepth() { TJPEGImage::SetStartupColorDepth(old_); }
+
+private:
+    int old_;
+};
+
+void DrawOnce(TJPEGImage& picture) {
+    QImage target(std::max(1, picture.Width()), std::max(1, picture.Height()), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    picture.Draw(painter, target.rect());
+}
+
+QByteArray Resource(const char* path) {
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bitmap's bytes, row by row over the padded stride.
+std::vector<std::uint8_t> Rows(const QImage& bitmap) {
+    const auto* bits = bitmap.constBits();
+    return {bits, bits + bitmap.sizeInBytes()};
+}
+
+TEST(JpegImage, LoadReadsTheHeaderOnlyAndTheFirstDrawDecodesOnce) {
+    const QByteArray file = MakeJpeg({.width = 37, .height = 23, .progressive = true});
+    TJPEGImage picture;
+    picture.LoadFromBytes(file);
+    EXPECT_EQ(picture.Width(), 37);
+    EXPECT_EQ(picture.Height(), 23);
+    EXPECT_TRUE(picture.Progressive());
+    EXPECT_EQ(picture.ColorSpace(), JpegColorSpace::YCbCr);
+    EXPECT_FALSE(picture.Decoded());
+    EXPECT_EQ(picture.DecodeCount(), 0);
+    EXPECT_TRUE(picture.Bitmap().isNull());
+    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()));
+
+    DrawOnce(picture);
+    ASSERT_TRUE(picture.Decoded());
+    EXPECT_EQ(picture.DecodeCount(), 1);
+    const uchar* rows = picture.Bitmap().constBits();
+    DrawOnce(picture);
+    DrawOnce(picture);
+    EXPECT_EQ(picture.DecodeCount(), 1);
+    EXPECT_EQ(picture.Bitmap().constBits(), rows) << "a draw copied or re-made the bitmap";
+}
+
+TEST(JpegImage, KeepsItsOwnCopyOfTheFile) {
+    QByteArray file = MakeJpeg({});
+    const auto expected = ReferenceDecode(file, false);
+    TJPEGImage picture;
+    picture.LoadFromBytes(file);
+    std::memset(file.data(), 0, std::size_t(file.size()));
+    file.clear();
+    picture.Decode();
+    EXPECT_EQ(Rows(picture.Bitmap()), expected.rows);
+}
+
+struct DecodeCase {
+    const char* name;
+    JpegRecipe recipe;
+};
+
+class DecodeMatchesLibrary : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeMatchesLibrary, ByteForByteInBothDepths) {
+    const QByteArray file = MakeJpeg(GetParam().recipe);
+    for (const int depth : {24, 8}) {
+        SCOPED_TRACE(depth);
+        const ColorDepth screen(depth);
+        const auto expected = ReferenceDecode(file, depth <= 8);
+        ASSERT_TRUE(expected.ok);
+        TJPEGImage picture;
+        picture.LoadFromBytes(file);
+        picture.Decode();
+        const QImage& bitmap = picture.Bitmap();
+        ASSERT_EQ(bitmap.format(), depth <= 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+        EXPECT_EQ(std::size_t(bitmap.bytesPerLine()), expected.stride);
+        EXPECT_EQ(bitmap.bytesPerLine() % 4, 0);
+        EXPECT_EQ(Rows(bitmap), expected.rows);
+        EXPECT_EQ(bitmap.colorTable(), expected.palette);
+        EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DecodeMatchesLibrary,
+    testing::Values(DecodeCase{"baseline420", {.width = 64, .height = 48}},
+                    DecodeCase{"oddSizePadded", {.width = 37, .height = 23}},
+                    DecodeCase{"full444", {.width = 33, .height = 17, .subsampled = false}},
+                    DecodeCase{"progressive", {.width = 45, .height = 30, .progressive = true}},
+                    DecodeCase{"grey", {.width = 31, .height = 9, .components = 1}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(JpegImage, IndexedDecodeHasAtMost236ColoursAndAPalette) {
+    const ColorDepth screen(8);
+    TJPEGImage picture;
+    picture.LoadFromBytes(MakeJpeg({.width = 120, .height = 80}));
+    picture.Decode();
+    const QImage& bitmap = picture.Bitmap();
+    ASSERT_EQ(bitmap.format(), QImage::Format_Indexed8);
+    ASSERT_GT(bitmap.colorCount(), 16) << "the noisy fixture should need a real palette";
+    EXPECT_LE(bitmap.colorCount(), 236);
+    QSet<int> used;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) used.insert(bitmap.constScanLine(y)[x]);
+    for (int index : used) EXPECT_LT(index, bitmap.colorCount());
+    EXPECT_LE(used.size(), 236);
+}
+
+struct RealPicture {
+    const char* resource;
+    int width;
+    int height;
+    std::size_t bitmapBytes;
+};
+
+class RealPictures : public testing::TestWithParam<RealPicture> {};
+
+TEST_P(RealPictures, DecodeToThePaddedBitmapSizeAndMatchTheLibrary) {
+    const QByteArray file = Resource(GetParam().resource);
+    if (file.isEmpty()) GTEST_SKIP() << GetParam().resource << " is not embedded in this build";
+    const ColorDepth screen(24);
+    TJPEGImage picture;
+    picture.LoadFromBytes(file);
+    EXPECT_EQ(picture.Width(), GetParam().width);
+    EXPECT_EQ(picture.Height(), GetParam().height);
+    DrawOnce(picture);
+    EXPECT_EQ(picture.BitmapBytes(), GetParam().bitmapBytes);
+    EXPECT_EQ(std::size_t(picture.Bitmap().sizeInBytes()), GetParam().bitmapBytes);
+    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()) + GetParam().bitmapBytes);
+    EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Artwork, RealPictures,
+                         testing::Values(RealPicture{":/artwork/design_view.jpg", 1013, 713, 2167520},
+                                         RealPicture{":/artwork/msi_view.jpg", 1011, 714, 2167704}));
+
+// --- Damaged files -------------------------------------------------------
+
+enum class Outcome { LoadFails, DecodeFails, DecodesWithWarning, TooLarge };
+
+struct Damage {
+    const char* name;
+    std::function<QByteArray()> make;
+    Outcome outcome;
+    int code;  // the jerror.h code of the error, or of the first warning
+};
+
+QByteArray Good() { return MakeJpeg({.width = 64, .height = 48}); }
+
+QByteArray WithByte(QByteArray file, qsizetype at, std::uint8_t value) {
+    file[at] = char(value);
+    return file;
+}
+
+// The first Huffman table's 16 code-length counts.
+QByteArray WithCodeCounts(const std::function<void(std::uint8_t* counts)>& change) {
+    QByteArray file = Good();
+    const qsizetype dht = picture_test::FindSegment(file, 0xC4);
+    change(reinterpret_cast<std::uint8_t*>(file.data()) + dht + 5);
+    return file;
+}
+
+QByteArray CutInsideFirst(std::uint8_t marker) {
+    const QByteArray file = Good();
+    return file.left(picture_test::FindSegment(file, marker) + 10);
+}
+
+QByteArray ScanDataHalved(bool progressive) {
+    const QByteArray file = MakeJpeg({.width = 64, .height = 48, .progressive = progressive});
+    const qsizetype scan = file.indexOf("\xFF\xDA");
+    return file.left(scan + (file.size() - scan) / 2);
+}
+
+QByteArray ScanDataScrambled() {
+    QByteArray file = Good();
+    const qsizetype scan = file.indexOf("\xFF\xDA") + 20;
+    std::uint32_t seed = 7;
+    for (qsizetype i = scan; i < scan + 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        file[i] = char((seed >> 16) & 0x7F);  // no 0xFF: no false markers
+    }
+    return file;
+}
+
+const Damage kDamage[] = {
+    {"empty", [] { return QByteArray(); }, Outcome::LoadFails, JERR_INPUT_EMPTY},
+    {"notAJpeg", [] { return QByteArray("\x89PNG\r\n\x1a\n not a jpeg at all"); }, Outcome::LoadFails, JERR_NO_SOI},
+    {"onlyTheStartMarker", [] { return QByteArray("\xFF\xD8"); }, Outcome::LoadFails, JERR_NO_IMAGE},
+    // Past the end the library reads end-of-image markers (FF D9) over and over; what
+    // that does depends on where the cut falls. Quantizer values accept them, and then the file ends:
+    {"cutInsideTheQuantTable", [] { return CutInsideFirst(0xDB); }, Outcome::LoadFails, JERR_NO_IMAGE},
+    // ... code counts do not (FF D9 ... sums past 256):
+    {"cutInsideTheHuffmanTable", [] { return CutInsideFirst(0xC4); }, Outcome::LoadFails, JERR_BAD_HUFF_TABLE},
+    // ... and a complete-looking frame header is followed by the end, with no scan.
+    {"cutInsideTheFrameHeader", [] { return CutInsideFirst(0xC0); }, Outcome::LoadFails, JERR_SOF_NO_SOS},
+    {"huffmanCountsBeyondTheTable",
+     [] { return WithCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::LoadFails,
+     JERR_BAD_HUFF_TABLE},
+    {"zeroWidth",
+     [] {
+         const QByteArray f = Good();
+         const qsizetype sof = picture_test::FindSegment(f, 0xC0);
+         return WithByte(WithByte(f, sof + 7, 0), sof + 8, 0);
+     },
+     Outcome::LoadFails, JERR_EMPTY_IMAGE},
+    {"twelveBitSamples",
+     [] {
+         const QByteArray f = Good();
+         return WithByte(f, picture_test::FindSegment(f, 0xC0) + 4, 12);
+     },
+     Outcome::LoadFails, JERR_BAD_PRECISION},
+    {"hugeDimensions",
+     [] {
+         QByteArray f = Good();
+         const qsizetype sof = picture_test::FindSegment(f, 0xC0);
+         for (int i = 5; i <= 8; ++i) f[sof + i] = char(i % 2 ? 0xFF : 0xDC);  // 65500 x 65500
+         return f;
+     },
+     Outcome::TooLarge, 0},
+    // Valid headers, but the codes cannot be built: all twelve DC codes one bit long.
+    {"huffmanCodesOverflow",
+     [] {
+         return WithCodeCounts([](std::uint8_t* counts) {
+             int total = 0;
+             for (int i = 0; i < 16; ++i) total += std::exchange(counts[i], 0);
+             counts[0] = std::uint8_t(total);
+         });
+     },
+     Outcome::DecodeFails, JERR_BAD_HUFF_TABLE},
+    {"cmyk", [] { return MakeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
+    // The library pads what is missing and carries on.
+    {"scanDataHalved", [] { return ScanDataHalved(false); }, Outcome::DecodesWithWarning, JWRN_JPEG_EOF},
+    {"progressiveScanDataHalved", [] { return ScanDataHalved(true); }, Outcome::DecodesWithWarning, JWRN_JPEG_EOF},
+    {"scanDataScrambled", ScanDataScrambled, Outcome::DecodesWithWarning, JWRN_EXTRANEOUS_DATA},
+};
+
+class DamagedFile : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, GivesItsOwnOutcome) {
+    const Damage& damage = GetParam();
+    const QByteArray file = damage.make();
+    TJPEGImage picture;
+    switch (damage.outcome) {
+    case Outcome::LoadFails:
+        try {
+            picture.LoadFromBytes(file);
+            FAIL() << "loaded";
+        } catch (const JpegError& e) {
+            EXPECT_EQ(e.Code(), damage.code);
+            EXPECT_EQ(e.Message(), QStringLiteral("JPEG error #%1").arg(damage.code));
+        }
+        EXPECT_EQ(picture.Width(), 0);
+        DrawOnce(picture);
+        EXPECT_EQ(picture.DecodeCount(), 0);
+        return;
+    case Outcome::TooLarge:
+        EXPECT_THROW(picture.LoadFromBytes(file), forms::Exception);
+        return;
+    case Outcome::DecodeFails: {
+        picture.LoadFromBytes(file);
+        try {
+            DrawOnce(picture);
+            FAIL() << "decoded";
+        } catch (const JpegError& e) {
+            EXPECT_EQ(e.Code(), damage.code);
+            EXPECT_EQ(e.Message(), QStringLiteral("JPEG error #%1").arg(damage.code));
+        }
+        EXPECT_TRUE(picture.Failed());
+        EXPECT_TRUE(picture.Bitmap().isNull());
+        EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size())) << "the failed bitmap was kept";
+        // Failed once, quiet afterwards: the person sees one error box, not one per paint.
+        EXPECT_NO_THROW(DrawOnce(picture));
+        EXPECT_NO_THROW(picture.Decode());
+        EXPECT_EQ(picture.DecodeCount(), 0);
+        return;
+    }
+    case Outcome::DecodesWithWarning:
+        picture.LoadFromBytes(file);
+        EXPECT_NO_THROW(DrawOnce(picture));
+        EXPECT_TRUE(picture.Decoded());
+        EXPECT_GT(picture.DecodeWarnings(), 0);
+        EXPECT_EQ(picture.FirstWarningCode(), damage.code);
+        EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
+        return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DamagedFile, testing::ValuesIn(kDamage),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

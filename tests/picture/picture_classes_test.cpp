@@ -1,0 +1,181 @@
+#include "jpeg_fixture.h"
+
+#include "forms/control.h"
+#include "forms/image_list.h"
+#include "forms/jpeg_image.h"
+#include "forms/picture_classes.h"
+#include "forms/picture_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+using namespace forms;
+
+class TestContext final : public LoadContext {
+public:
+    void Defer(std::function<void()> fixup) override { fixups.push_back(std::move(fixup)); }
+    QObject* FindComponent(const QString& name, SourcePos pos) const override {
+        throw LayoutError(pos, QStringLiteral("no component named '%1'").arg(name));
+    }
+    NotifyEvent Handler(const QString& name, SourcePos pos) const override {
+        throw LayoutError(pos, QStringLiteral("no event handler named '%1'").arg(name));
+    }
+    double Scale() const override { return 1.0; }
+
+    std::vector<std::function<void()>> fixups;
+};
+
+constexpr SourcePos kAt{12, 34};
+
+Value Binary(const QString& kind, const QByteArray& bytes) {
+    Value v;
+    v.kind = Value::Kind::Binary;
+    v.binaryKind = kind;
+    v.bytes = bytes;
+    v.pos = kAt;
+    return v;
+}
+
+Value Identifier(const QString& text) {
+    Value v;
+    v.kind = Value::Kind::Identifier;
+    v.text = text;
+    v.pos = kAt;
+    return v;
+}
+
+Value Integer(qint64 n) {
+    Value v;
+    v.integer = n;
+    v.pos = kAt;
+    return v;
+}
+
+class PictureClasses : public testing::Test {
+protected:
+    PictureClasses() {
+        registry.Register<TControl>(QStringLiteral("TControl"), QString());
+        RegisterPictureClasses(registry);
+    }
+
+    void Set(QObject* target, const char* className, const char* path, const Value& value) {
+        const ClassInfo* info = registry.Find(QLatin1String(className));
+        ASSERT_NE(info, nullptr);
+        const Setter* set = info->FindProperty(QLatin1String(path));
+        ASSERT_NE(set, nullptr) << path;
+        (*set)(target, value, context);
+    }
+
+    // The problem a setter raises, or empty when it accepts the value.
+    QString Rejection(QObject* target, const char* className, const char* path, const Value& value) {
+        try {
+            Set(target, className, path, value);
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.pos().line, kAt.line);
+            EXPECT_EQ(e.pos().column, kAt.column);
+            return e.problem();
+        }
+        return {};
+    }
+
+    ClassRegistry registry;
+    TestContext context;
+    QWidget parent;
+};
+
+TEST_F(PictureClasses, PictureDataMakesAJpegPictureOfTheNamedKind) {
+    for (const char* kind : {"TJPEGImage", "tjpegimage"}) {
+        TImage image(&parent);
+        Set(&image, "TImage", "Picture.Data", Binary(QLatin1String(kind), picture_test::MakeJpeg({.width = 21, .height = 13})));
+        auto* jpeg = dynamic_cast<TJPEGImage*>(image.Picture());
+        ASSERT_NE(jpeg, nullptr) << kind;
+        EXPECT_EQ(jpeg->Width(), 21);
+        EXPECT_EQ(jpeg->Height(), 13);
+        EXPECT_FALSE(jpeg->Decoded()) << "decoding belongs to the first paint";
+    }
+}
+
+TEST_F(PictureClasses, PictureDataRejectsWhatItCannotShowAtTheValue) {
+    const QByteArray jpeg = picture_test::MakeJpeg({});
+    const struct {
+        Value value;
+        QString problem;
+    } cases[] = {
+        {Binary(QStringLiteral("TBitmap"), jpeg), QStringLiteral("unknown picture kind 'TBitmap'")},
+        {Binary(QString(), jpeg), QStringLiteral("unknown picture kind ''")},
+        {Binary(QStringLiteral("TJPEGImage"), "GIF89a"), QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI)},
+        {Binary(QStringLiteral("TJPEGImage"), jpeg.left(2)), QStringLiteral("JPEG error #%1").arg(JERR_NO_IMAGE)},
+        {Identifier(QStringLiteral("nil")), QStringLiteral("binary data")},
+    };
+    for (const auto& c : cases) {
+        TImage image(&parent);
+        const QString problem = Rejection(&image, "TImage", "Picture.Data", c.value);
+        EXPECT_TRUE(problem.contains(c.problem)) << problem.toStdString();
+        EXPECT_EQ(image.Picture(), nullptr);
+    }
+}
+
+TEST_F(PictureClasses, FittingOptionsAcceptOnlyFalse) {
+    TImage image(&parent);
+    for (const char* name : {"Stretch", "Center", "Proportional", "Transparent", "AutoSize", "IncrementalDisplay"}) {
+        EXPECT_EQ(Rejection(&image, "TImage", name, Identifier(QStringLiteral("False"))), QString()) << name;
+        EXPECT_EQ(Rejection(&image, "TImage", name, Identifier(QStringLiteral("True"))),
+                  QStringLiteral("%1 = True is not supported").arg(QLatin1String(name)));
+    }
+}
+
+TEST_F(PictureClasses, AnImageIsCreatedOnlyInsideAWidget) {
+    const ClassInfo* info = registry.Find(QStringLiteral("TImage"));
+    ASSERT_TRUE(info && info->create);
+    EXPECT_EQ(info->base, registry.Find(QStringLiteral("TControl")));
+    ObjectNode node;
+    node.pos = {7, 3};
+    QObject* made = info->create(&parent, node);
+    ASSERT_NE(qobject_cast<TImage*>(made), nullptr);
+    EXPECT_EQ(made->parent(), &parent);
+
+    QObject notAWidget;
+    for (QObject* owner : {&notAWidget, static_cast<QObject*>(nullptr)}) {
+        try {
+            info->create(owner, node);
+            ADD_FAILURE() << "created outside a widget";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.pos().line, 7);
+            EXPECT_EQ(e.pos().column, 3);
+        }
+    }
+}
+
+TEST_F(PictureClasses, ImageListPropertiesSetTheListAndRejectAtTheValue) {
+    const ClassInfo* info = registry.Find(QStringLiteral("TCustomImageList"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->create) << "only the ribbon's list is created by layouts";
+    EXPECT_EQ(info->base, nullptr);
+
+    TCustomImageList list(nullptr);
+    QImage sheet(64, 32, QImage::Format_ARGB32);
+    sheet.fill(Qt::red);
+    Set(&list, "TCustomImageList", "FormatVersion", Integer(1));
+    Set(&list, "TCustomImageList", "Width", Integer(32));
+    Set(&list, "TCustomImageList", "height", Integer(32));
+    Set(&list, "TCustomImageList", "Count", Integer(2));
+    Set(&list, "TCustomImageList", "Bitmap", Binary(QString(), picture_test::ToPng(sheet)));
+    list.Loaded();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Width(), 32);
+    EXPECT_EQ(list.Sheet().size(), QSize(64, 32));
+
+    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "FormatVersion", Integer(2)).isEmpty());
+    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Width", Integer(0)).isEmpty());
+    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Count", Integer(-1)).isEmpty());
+    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Bitmap", Binary(QString(), "junk")).isEmpty());
+}
+
+}  // namespace

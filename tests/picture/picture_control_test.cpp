@@ -1,0 +1,141 @@
+#include "jpeg_fixture.h"
+
+#include "forms/jpeg_image.h"
+#include "forms/picture_control.h"
+#include "reported_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+using forms::TImage;
+using forms::TJPEGImage;
+
+constexpr QRgb kPage = qRgb(0x12, 0x90, 0x56);  // a colour no fixture pixel is compared against by chance
+
+// A page with its own background, the picture control on it at `at`.
+struct Page {
+    Page(QSize pageSize, QRect control, const QByteArray& jpeg) {
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, QColor(kPage));
+        page.setPalette(palette);
+        page.resize(pageSize);
+        image = new TImage(&page);
+        image->setGeometry(control);
+        auto picture = std::make_unique<TJPEGImage>();
+        picture->LoadFromBytes(jpeg);
+        jpegPicture = picture.get();
+        image->SetPicture(std::move(picture));
+        ReportedErrors().clear();
+    }
+
+    QImage Grab() {
+        return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QWidget page;
+    TImage* image = nullptr;
+    TJPEGImage* jpegPicture = nullptr;
+};
+
+// Every pixel of `shot` (in device pixels): the picture where it lies inside the control, the page elsewhere.
+void ExpectPictureAtControlOrigin(const QImage& shot, QRect control, const QImage& bitmap) {
+    const QRect shown = QRect(control.topLeft(), bitmap.size()).intersected(control);
+    int wrong = 0;
+    for (int y = 0; y < shot.height() && wrong < 5; ++y)
+        for (int x = 0; x < shot.width() && wrong < 5; ++x) {
+            const QPoint p(x, y);
+            const QRgb expected = shown.contains(p) ? bitmap.pixel(p - control.topLeft()) : kPage;
+            if (shot.pixel(p) != expected) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.pixel(p) << ", expected "
+                              << expected;
+                ++wrong;
+            }
+        }
+}
+
+struct Placement {
+    const char* name;
+    QSize picture;
+    QSize page;
+    QRect control;
+};
+
+class PictureOnPage : public testing::TestWithParam<Placement> {};
+
+TEST_P(PictureOnPage, LandsAtTheControlsCornerClippedWithThePageElsewhere) {
+    const Placement& p = GetParam();
+    Page page(p.page, p.control, picture_test::MakeJpeg({.width = p.picture.width(), .height = p.picture.height()}));
+    const QImage shot = page.Grab();
+    ASSERT_EQ(shot.size(), p.page);
+    ASSERT_EQ(page.jpegPicture->DecodeCount(), 1);
+    ExpectPictureAtControlOrigin(shot, p.control, page.jpegPicture->Bitmap());
+    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureOnPage,
+    testing::Values(Placement{"designViewOnTheClientArea", {1013, 713}, {1022, 674}, {0, 0, 1022, 674}},
+                    Placement{"msiViewOnTheClientArea", {1011, 714}, {1022, 674}, {0, 0, 1022, 674}},
+                    Placement{"controlLargerBothWays", {40, 30}, {90, 70}, {7, 5, 64, 48}},
+                    Placement{"controlSmallerBothWays", {64, 48}, {90, 70}, {7, 5, 20, 10}},
+                    Placement{"controlWiderPictureTaller", {30, 60}, {90, 70}, {3, 2, 80, 20}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
+    for (const auto& [width, strip] : {std::pair{1013, 9}, std::pair{1011, 11}}) {
+        SCOPED_TRACE(width);
+        Page page({1022, 674}, {0, 0, 1022, 674}, picture_test::MakeJpeg({.width = width, .height = 713}));
+        const QImage shot = page.Grab();
+        for (int y : {0, 337, 673}) {
+            EXPECT_NE(shot.pixel(1022 - strip - 1, y), kPage) << "last picture column";
+            for (int x = 1022 - strip; x < 1022; ++x) ASSERT_EQ(shot.pixel(x, y), kPage) << x << ", " << y;
+        }
+    }
+}
+
+TEST(PictureOnPage, StaysPixelForPixelOnADoubleDensitySurface) {
+    const QRect control(3, 2, 40, 20);  // 80 x 40 device pixels
+    Page page({60, 30}, control, picture_test::MakeJpeg({.width = 64, .height = 48}));
+    QImage shot(page.page.size() * 2, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(2);
+    page.page.render(&shot);
+    shot.setDevicePixelRatio(1);
+    ExpectPictureAtControlOrigin(shot, QRect(control.topLeft() * 2, control.size() * 2), page.jpegPicture->Bitmap());
+}
+
+TEST(PictureOnPage, AFailedDecodeIsReportedOnceAndLeavesThePage) {
+    const QRect control(0, 0, 64, 48);
+    Page page({64, 48}, control, picture_test::MakeJpeg({.components = 4}));
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage shot = page.Grab();
+        ExpectPictureAtControlOrigin(shot, control, QImage());
+    }
+    // The application's box shows the library's code for a colour space it cannot convert.
+    ASSERT_EQ(ReportedErrors().size(), 1) << ReportedErrors().join(u'\n').toStdString();
+    EXPECT_TRUE(ReportedErrors().front().endsWith(QStringLiteral(": JPEG error #%1").arg(JERR_CONVERSION_NOTIMPL)))
+        << ReportedErrors().front().toStdString();
+}
+
+TEST(PictureOnPage, AControlWithoutAPictureShowsThePage) {
+    QWidget parent;
+    TImage image(&parent);
+    image.resize(10, 10);
+    EXPECT_EQ(image.Picture(), nullptr);
+    EXPECT_FALSE(image.autoFillBackground());
+    QImage shot(10, 10, QImage::Format_RGB32);
+    shot.fill(kPage);
+    image.render(&shot, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(shot.pixel(5, 5), kPage);
+}
+
+}  // namespace
