@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -73,7 +74,7 @@ const QByteArray& ToBinary(const Value& value);
 
 // `names` is a range of (identifier, enumerator) pairs.
 template <class Names>
-auto ToEnum(const Value& value, const Names& names) -> decltype(names.begin()->second) {
+auto ToEnum(const Value& value, const Names& names) -> decltype(std::begin(names)->second) {
     const QString id = ToIdentifier(value);
     for (const auto& [text, e] : names)
         if (id.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return e;

@@ -15,15 +15,15 @@ void TControl::SetAlign(TAlign align) {
 void TControl::SetLeft(int left) { move(left, y()); }
 void TControl::SetTop(int top) { move(x(), top); }
 
-void TControl::SetWidth(int width) {
-    if (width == this->width()) return;
-    resize(width, height());
-    RequestParentAlign();
-}
+void TControl::SetWidth(int width) { SetSize(QSize(width, height())); }
+void TControl::SetHeight(int height) { SetSize(QSize(width(), height)); }
 
-void TControl::SetHeight(int height) {
-    if (height == this->height()) return;
-    resize(width(), height);
+void TControl::SetSize(QSize size) {
+    if (size == this->size()) return;
+    resize(size);
+    if (IsLoading()) return;
+    // A hidden widget gets its resize event only when shown; the children are placed now.
+    if (!testAttribute(Qt::WA_WState_Visible)) AlignControls();
     RequestParentAlign();
 }
 

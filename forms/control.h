@@ -26,6 +26,7 @@ public:
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
+    void SetSize(QSize size);
 
     // Lays out the aligned children for the current size.
     void AlignControls();

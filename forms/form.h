@@ -19,8 +19,8 @@ public:
     explicit TForm(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    void SetClientWidth(int width) { resize(width, height()); }
-    void SetClientHeight(int height) { resize(width(), height); }
+    void SetClientWidth(int width) { SetWidth(width); }
+    void SetClientHeight(int height) { SetHeight(height); }
     void SetColor(const QColor& color);
     TFont& Font() { return font_; }
     void ApplyFont() { setFont(font_.ToQFont()); }

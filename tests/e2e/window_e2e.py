@@ -6,7 +6,7 @@ import signal
 import subprocess
 import sys
 
-from x_session import XSession
+from x_session import XSession, run_tests
 
 PROGRAM = sys.argv[1]
 
@@ -47,23 +47,5 @@ def test_without_a_display_it_says_so_and_how_to_run_it(_session):
     assert "xvfb-run" in result.stderr and len(result.stderr.strip().splitlines()) == 1, result.stderr
 
 
-def main():
-    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
-    passed = failed = 0
-    for name, fn in tests:
-        session = XSession()
-        try:
-            fn(session)
-            passed += 1
-            print(f"PASS {name}")
-        except Exception as error:  # noqa: BLE001 - every failure is reported, then the next test runs
-            failed += 1
-            print(f"FAIL {name}: {type(error).__name__}: {error}")
-        finally:
-            session.close()
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))

@@ -105,3 +105,22 @@ def read_ppm(data):
     width, height = int(fields[1]), int(fields[2])
     pixels = data[pos + 1:pos + 1 + width * height * 3]
     return width, height, pixels
+
+
+def run_tests(namespace):
+    """Runs every test_* function of `namespace` in a fresh X session; returns the exit code."""
+    tests = [(name, fn) for name, fn in namespace.items() if name.startswith("test_")]
+    passed = failed = 0
+    for name, fn in tests:
+        session = XSession()
+        try:
+            fn(session)
+            passed += 1
+            print(f"PASS {name}", flush=True)
+        except Exception as error:  # noqa: BLE001 - every failure is reported, then the next test runs
+            failed += 1
+            print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
+        finally:
+            session.close()
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0

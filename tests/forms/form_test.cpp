@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST(FormAlignment, TopAndBottomFirstThenClientTakesTheRest) {
     };
     Regions r;
     for (const Case& c : cases) {
-        r.form.resize(c.size);
+        r.form.SetSize(c.size);
         EXPECT_EQ(r.top->geometry(), c.top) << c.size.width();
         EXPECT_EQ(r.client->geometry(), c.client) << c.size.width();
         EXPECT_EQ(r.bottom->geometry(), c.bottom) << c.size.width();
@@ -46,7 +48,7 @@ TEST(FormAlignment, TopAndBottomFirstThenClientTakesTheRest) {
 
 TEST(FormAlignment, ATopControlThatGrowsPushesTheClientDown) {
     Regions r;
-    r.form.resize(1022, 813);
+    r.form.SetSize({1022, 813});
     r.top->SetHeight(130);
     EXPECT_EQ(r.client->geometry(), QRect(0, 130, 1022, 660));
 }

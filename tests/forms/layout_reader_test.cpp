@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"root-only class as a child", "object R: TRoot\n  object Q: TRoot\n  end\nend\n", 2, 3,
                   "unknown class 'TRoot'"},
         BadLayout{"syntax error", "object R: TRoot\n  Count 3\nend\n", 2, 9, "'='"}),
-    [](const testing::TestParamInfo<BadLayout>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<BadLayout>& param) {
+        std::string name = param.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -1,0 +1,72 @@
+// Renders, on the display the end-to-end test runs on, what the program should
+// show: the decoded pictures and the ribbon in each view, plus where the view
+// buttons are. The test compares the real window's screenshots with these.
+
+#include "forms/application.h"
+#include "forms/jpeg_image.h"
+#include "main_window/form1.h"
+#include "ribbon/ribbon_layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace {
+
+bool WritePpm(const QImage& image, const QString& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1());
+    for (int y = 0; y < rgb.height(); ++y) file.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    return true;
+}
+
+QImage Picture(forms::TImage* image) {
+    auto* jpeg = dynamic_cast<forms::TJPEGImage*>(image->Picture());
+    jpeg->Decode();
+    return jpeg->Bitmap().copy();
+}
+
+QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+QJsonObject Snapshot(main_window::TForm1& form, const QString& dir, const QString& view) {
+    WritePpm(form.tdxr->grab().toImage(), dir + QStringLiteral("/ribbon_%1.ppm").arg(view));
+    QJsonObject buttons;
+    for (const ribbon::GroupBox& group : form.tdxr->Layout().groups)
+        for (const ribbon::ButtonBox& box : group.buttons) buttons.insert(box.button->Caption(), Rect(box.rect));
+    return {{QStringLiteral("ribbon"), Rect(form.tdxr->geometry())},
+            {QStringLiteral("view_area"), Rect(form.cxPageControl1->geometry())},
+            {QStringLiteral("buttons"), buttons}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: e2e_probe <output folder>\n");
+        return 2;
+    }
+    forms::TApplication app(argc, argv);
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    main_window::TForm1 form;
+    form.FormShow(&form);
+    form.AlignControls();
+    WritePpm(Picture(form.Image1), dir + QStringLiteral("/design.ppm"));
+    WritePpm(Picture(form.Image2), dir + QStringLiteral("/msi.ppm"));
+    QJsonObject out;
+    out.insert(QStringLiteral("design"), Snapshot(form, dir, QStringLiteral("design")));
+    form.dxBarLargeButton4->Click();
+    out.insert(QStringLiteral("msi"), Snapshot(form, dir, QStringLiteral("msi")));
+    out.insert(QStringLiteral("background"), form.cxTabSheet1->palette().color(QPalette::Window).name());
+    QFile json(dir + QStringLiteral("/geometry.json"));
+    if (!json.open(QIODevice::WriteOnly)) return 1;
+    json.write(QJsonDocument(out).toJson());
+    return 0;
+}

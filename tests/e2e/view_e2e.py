@@ -1,0 +1,120 @@
+"""End-to-end: the view buttons of the real program, clicked with real X input,
+checked against what the program should draw, pixel for pixel."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from x_session import XSession, read_ppm, run_tests
+
+PROGRAM, PROBE = sys.argv[1], sys.argv[2]
+
+
+class Expected:
+    """The decoded pictures and the ribbon of each view, rendered on the same display."""
+
+    def __init__(self, session):
+        self.dir = tempfile.mkdtemp(prefix="e2e-probe-")
+        session.run(PROBE, self.dir)
+        with open(os.path.join(self.dir, "geometry.json")) as f:
+            self.geometry = json.load(f)
+
+    def image(self, name):
+        with open(os.path.join(self.dir, name + ".ppm"), "rb") as f:
+            return read_ppm(f.read())
+
+
+def region(shot, x, y, w, h):
+    sw, _, pixels = shot
+    return b"".join(pixels[((y + row) * sw + x) * 3:((y + row) * sw + x + w) * 3] for row in range(h))
+
+
+def view_matches(shot, client, expected, view):
+    """Whether the view area shows the view's picture from its top-left corner, background elsewhere."""
+    geo = expected.geometry[view]
+    vx, vy, vw, vh = geo["view_area"]
+    pw, ph, picture = expected.image(view)
+    w, h = min(pw, vw), min(ph, vh)
+    ox, oy = client[0] + vx, client[1] + vy
+    for row in range(h):
+        if region(shot, ox, oy + row, w, 1) != picture[row * pw * 3:(row * pw + w) * 3]:
+            return False
+    background = bytes.fromhex(expected.geometry["background"][1:])
+    strip = region(shot, ox + pw, oy, vw - pw, h) if vw > pw else b""
+    return strip == background * (len(strip) // 3)
+
+
+def ribbon_matches(shot, client, expected, view):
+    rx, ry, rw, rh = expected.geometry[view]["ribbon"]
+    w, h, pixels = expected.image("ribbon_" + view)
+    return (w, h) == (rw, rh) and region(shot, client[0] + rx, client[1] + ry, rw, rh) == pixels
+
+
+def wait_for_view(session, window, expected, view, timeout=10.0):
+    end = time.monotonic() + timeout
+    while True:
+        client = session.geometry(window)
+        shot = session.screenshot()
+        if view_matches(shot, client, expected, view) and ribbon_matches(shot, client, expected, view):
+            return
+        if time.monotonic() > end:
+            raise AssertionError(f"the window does not show the {view} view "
+                                 f"(picture {view_matches(shot, client, expected, view)}, "
+                                 f"ribbon {ribbon_matches(shot, client, expected, view)})")
+        time.sleep(0.2)
+
+
+def click_button(session, window, expected, view, caption):
+    client = session.geometry(window)
+    rx, ry, _, _ = expected.geometry[view]["ribbon"]
+    bx, by, bw, bh = expected.geometry[view]["buttons"][caption]
+    session.click(client[0] + rx + bx + bw // 2, client[1] + ry + by + bh // 2)
+    # Rest the pointer on the picture, away from every button, so no hot look or hint remains.
+    session.run("xdotool", "mousemove", "--sync", str(client[0] + 600), str(client[1] + 500))
+
+
+def start(session):
+    process = session.start(PROGRAM)
+    window = session.find_window("Form1", process)
+    session.run("xdotool", "mousemove", "--sync", "1270", "1010")
+    return process, window
+
+
+def test_opens_in_the_design_view_without_page_tabs(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_view_buttons_switch_the_picture_and_the_ribbon(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    click_button(session, window, expected, "design", "MSI")
+    wait_for_view(session, window, expected, "msi")
+    click_button(session, window, expected, "msi", "MSI")
+    wait_for_view(session, window, expected, "msi")
+    click_button(session, window, expected, "msi", "Design")
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_minimising_and_restoring_keeps_the_current_view(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    click_button(session, window, expected, "design", "MSI")
+    wait_for_view(session, window, expected, "msi")
+    session.run("xdotool", "windowminimize", "--sync", window)
+    session.run("xdotool", "windowactivate", "--sync", window)
+    session.run("xdotool", "mousemove", "--sync", "1270", "1010")
+    wait_for_view(session, window, expected, "msi")
+    process.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
