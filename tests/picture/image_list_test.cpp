@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <ostream>
+
 namespace {
 
 using forms::TCustomImageList;
@@ -126,6 +128,7 @@ struct Shape {
     bool withBitmap;
     const char* complaint;  // empty: valid
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class ImageListShape : public testing::TestWithParam<Shape> {};
 

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -88,6 +89,7 @@ struct DecodeCase {
     const char* name;
     JpegRecipe recipe;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeMatchesLibrary : public testing::TestWithParam<DecodeCase> {};
 
@@ -142,6 +144,7 @@ struct RealPicture {
     int height;
     std::size_t bitmapBytes;
 };
+void PrintTo(const RealPicture& p, std::ostream* os) { *os << p.resource; }
 
 class RealPictures : public testing::TestWithParam<RealPicture> {};
 
@@ -174,6 +177,7 @@ struct Damage {
     Outcome outcome;
     int code;  // the jerror.h code of the error, or of the first warning
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 QByteArray Good() { return MakeJpeg({.width = 64, .height = 48}); }
 

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <ostream>
+
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
@@ -69,6 +71,7 @@ struct Placement {
     QSize page;
     QRect control;
 };
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
 
 class PictureOnPage : public testing::TestWithParam<Placement> {};
 
