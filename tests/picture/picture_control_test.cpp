@@ -21,7 +21,7 @@ namespace {
 using forms::TImage;
 using forms::TJPEGImage;
 
-constexpr QRgb kPage = qRgb(0x12, 0x90, 0x56);  // a colour no fixture pixel is compared against by chance
+constexpr QRgb kPage = qRgb(0x12, 0x90, 0x56);  // the page behind the control
 
 // A page with its own background, the picture control on it at `at`.
 struct Page {
