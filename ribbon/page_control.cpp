@@ -11,6 +11,11 @@ TcxTabSheet::TcxTabSheet(TcxPageControl* pageControl) : forms::TControl(pageCont
     pageControl->AddPage(this);
 }
 
+TcxTabSheet::~TcxTabSheet() {
+    // While the page control itself is being destroyed this finds no page control, as it should.
+    if (TcxPageControl* control = PageControl()) control->RemovePage(this);
+}
+
 void TcxTabSheet::SetCaption(const QString& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
@@ -27,11 +32,12 @@ TcxTabSheet* TcxPageControl::Page(int index) const {
 
 void TcxPageControl::AddPage(TcxTabSheet* page) {
     pages_ << page;
-    connect(page, &QObject::destroyed, this, [this, page] {
-        pages_.removeOne(page);
-        if (active_ == page) active_ = nullptr;
-    });
     LayOutPages();
+}
+
+void TcxPageControl::RemovePage(TcxTabSheet* page) {
+    pages_.removeOne(page);
+    if (active_ == page) active_ = nullptr;
 }
 
 int TcxPageControl::ActivePageIndex() const { return active_ ? static_cast<int>(pages_.indexOf(active_)) : -1; }

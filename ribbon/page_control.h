@@ -18,6 +18,7 @@ class TcxTabSheet : public forms::TControl {
     Q_OBJECT
 public:
     explicit TcxTabSheet(TcxPageControl* pageControl);
+    ~TcxTabSheet() override;
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -67,6 +68,7 @@ protected:
 private:
     friend class TcxTabSheet;
     void AddPage(TcxTabSheet* page);
+    void RemovePage(TcxTabSheet* page);
     void LayOutPages();
     void ShowOnly(TcxTabSheet* page);
 

@@ -69,7 +69,7 @@ class XSession:
 
     def screenshot(self):
         """The whole screen as (width, height, rgb bytes)."""
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env,
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                               capture_output=True, timeout=60, check=True).stdout
         return read_ppm(data)
 
