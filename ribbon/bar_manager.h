@@ -1,0 +1,120 @@
+#pragma once
+// The bar manager: owns the bars and the items (its QObject children, in
+// creation order), the font they are shown in and the image lists. Bar areas —
+// here the ribbons linked to it — follow it through its signals.
+//
+// Update bracket: between BeginUpdate and the matching EndUpdate, a bar that
+// needs recalculating is only marked and bar areas hold their repaints; the
+// outermost EndUpdate recalculates the marked bars once and asks every bar area
+// to repaint once. Revision() grows with every change a bar area must lay out
+// again, so an area that already laid out the current state can skip the
+// recalculation that follows.
+
+#include "bar.h"
+#include "forms/component.h"
+#include "forms/font.h"
+#include "forms/image_list.h"
+#include "large_button.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+namespace ribbon {
+
+class TdxBarManager : public forms::TNonVisualComponent {
+    Q_OBJECT
+public:
+    explicit TdxBarManager(QObject* owner);
+    ~TdxBarManager() override;
+
+    // The font bars and items are shown in: the system's menu font while UseSystemFont.
+    QFont Font() const { return font_; }
+    forms::TFont& StoredFont() { return storedFont_; }
+    void StoredFontChanged();
+    bool UseSystemFont() const { return useSystemFont_; }
+    void SetUseSystemFont(bool use);
+    // Re-reads the system font after the platform reported a change; a no-op when it is the same.
+    void RefreshFont();
+
+    forms::TCustomImageList* Images() const { return images_; }
+    void SetImages(forms::TCustomImageList* images);
+    forms::TCustomImageList* LargeImages() const { return largeImages_; }
+    void SetLargeImages(forms::TCustomImageList* images);
+
+    QStringList CategoryNames() const { return categories_; }
+    void SetCategoryNames(const QStringList& names) { categories_ = names; }
+    QList<int> CategoryItemsVisibles() const { return categoryItemsVisibles_; }
+    void SetCategoryItemsVisibles(const QList<int>& values) { categoryItemsVisibles_ = values; }
+    QList<bool> CategoryVisibles() const { return categoryVisibles_; }
+    void SetCategoryVisibles(const QList<bool>& values) { categoryVisibles_ = values; }
+
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show) { showHint_ = show; }
+    // Nothing is ever saved; the settings are kept only so the layout reads back as written.
+    bool StoreInRegistry() const { return storeInRegistry_; }
+    void SetStoreInRegistry(bool store) { storeInRegistry_ = store; }
+    bool StoreInIniFile() const { return storeInIniFile_; }
+    void SetStoreInIniFile(bool store) { storeInIniFile_ = store; }
+
+    QList<TdxBar*> Bars() const;
+    QList<TdxBarLargeButton*> Items() const;
+    // Bars are found by exact name (as ribbon groups name them), items without regard to case.
+    TdxBar* BarByName(const QString& name) const;
+    TdxBarLargeButton* ItemByName(const QString& name) const;
+
+    void BeginUpdate();
+    void EndUpdate(bool recalculate = true);
+    bool IsUpdating() const { return updateCount_ > 0; }
+    quint64 Revision() const { return revision_; }
+
+    // Called by bars and items.
+    void BarChanged(TdxBar* bar);
+    void ItemSizeChanged(TdxBarLargeButton* item);
+    void ItemAppearanceChanged(TdxBarLargeButton* item);
+    void NotifyItemClicked(TdxBarLargeButton* item);
+
+    void Loaded() override;
+
+signals:
+    void ItemClicked(ribbon::TdxBarLargeButton* item);
+    // A bar's content or visibility changed and its area must lay it out again;
+    // null when a bar or item was deleted.
+    void BarRecalculated(ribbon::TdxBar* bar);
+    // One item's look changed (down, enabled); its area repaints just that item.
+    void ItemRepaintRequested(ribbon::TdxBarLargeButton* item);
+    // The outermost EndUpdate: every bar area repaints once.
+    void BarAreasRepaintRequested();
+    void FontChanged();
+
+protected:
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetFont(const QFont& font);
+    QFont WantedFont() const;
+    void ImagesChanged();
+
+    forms::TFont storedFont_;
+    QFont font_;
+    bool useSystemFont_ = false;
+    QPointer<forms::TCustomImageList> images_;
+    QPointer<forms::TCustomImageList> largeImages_;
+    QStringList categories_;
+    QList<int> categoryItemsVisibles_;
+    QList<bool> categoryVisibles_;
+    bool showHint_ = true;
+    bool storeInRegistry_ = false;
+    bool storeInIniFile_ = false;
+
+    int updateCount_ = 0;
+    quint64 revision_ = 0;
+    QList<QPointer<TdxBar>> marked_;
+    bool childRemoved_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace ribbon

@@ -1,0 +1,287 @@
+#include "color_scheme.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <vector>
+
+namespace ribbon {
+
+namespace {
+
+// The same for every scheme: the warm highlight of a hot, pressed or checked button.
+struct FaceColors {
+    QColor top, bottom, frame;
+};
+const FaceColors kHot{QColor(0xFF, 0xF5, 0xCC), QColor(0xFF, 0xDB, 0x75), QColor(0xDB, 0xCE, 0x99)};
+const FaceColors kPressed{QColor(0xFC, 0xB6, 0x7A), QColor(0xF9, 0x96, 0x3B), QColor(0x8B, 0x76, 0x54)};
+const FaceColors kDown{QColor(0xFF, 0xD9, 0xAA), QColor(0xFF, 0xBB, 0x5C), QColor(0xC2, 0xA9, 0x78)};
+const QColor kHintTop(0xFF, 0xFF, 0xFF), kHintBottom(0xE4, 0xE4, 0xF0), kHintFrame(0x76, 0x76, 0x76),
+    kHintText(0x4C, 0x4C, 0x4C);
+
+QColor Mix(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+QColor WithAlpha(QColor color, int alpha) {
+    color.setAlpha(alpha);
+    return color;
+}
+
+QLinearGradient Vertical(const QRectF& rect, const QColor& top, const QColor& bottom) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    return gradient;
+}
+
+// A rectangle's outline through pixel centres, so a one-pixel pen lands on whole pixels.
+QRectF Outline(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
+
+void FrameRounded(QPainter& painter, const QRect& rect, qreal radius, const QBrush& fill, const QColor& frame) {
+    painter.setPen(frame.isValid() ? QPen(frame, 1) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(Outline(rect), radius, radius);
+}
+
+// Top rounded, bottom square: a tab standing on the group area.
+QPainterPath TabPath(const QRectF& r, qreal radius) {
+    QPainterPath path;
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + radius);
+    path.quadTo(r.left(), r.top(), r.left() + radius, r.top());
+    path.lineTo(r.right() - radius, r.top());
+    path.quadTo(r.right(), r.top(), r.right(), r.top() + radius);
+    path.lineTo(r.right(), r.bottom());
+    return path;
+}
+
+// Two-part gloss: a lighter upper part over a saturated lower part that brightens again.
+QLinearGradient Gloss(const QRectF& rect, const FaceColors& face) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, Mix(face.top, Qt::white, 0.35));
+    gradient.setColorAt(0.4, face.top);
+    gradient.setColorAt(0.401, Mix(face.top, face.bottom, 0.75));
+    gradient.setColorAt(0.8, face.bottom);
+    gradient.setColorAt(1, Mix(face.bottom, face.top, 0.55));
+    return gradient;
+}
+
+std::vector<std::unique_ptr<ColorScheme>>& Registered() {
+    static std::vector<std::unique_ptr<ColorScheme>> schemes = [] {
+        std::vector<std::unique_ptr<ColorScheme>> list;
+        const auto rgb = [](unsigned v) { return QColor::fromRgb(QRgb(v)); };
+        list.push_back(std::make_unique<ColorScheme>(
+            QStringLiteral("Blue"),
+            SchemeColors{rgb(0xBFDBFF), rgb(0x15428B), rgb(0xE7EFF9), rgb(0xC9DBF1), rgb(0x8DB2E3), rgb(0xC2D8F1),
+                         rgb(0x3E6AAA), rgb(0x15428B), rgb(0xC7DAF5), rgb(0xA9C5EB), rgb(0x15428B)}));
+        list.push_back(std::make_unique<ColorScheme>(
+            QStringLiteral("Black"),
+            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0xB8B8B8),
+                         rgb(0xFFFFFF), rgb(0x000000), rgb(0x555555), rgb(0x3B3B3B), rgb(0xFFFFFF)}));
+        list.push_back(std::make_unique<ColorScheme>(
+            QStringLiteral("Silver"),
+            SchemeColors{rgb(0xD5DAE1), rgb(0x4C535C), rgb(0xF6F7F8), rgb(0xDDE1E6), rgb(0xB5BBC4), rgb(0xD0D5DC),
+                         rgb(0x4C535C), rgb(0x000000), rgb(0xE4E7EB), rgb(0xCBD0D7), rgb(0x4C535C)}));
+        return list;
+    }();
+    return schemes;
+}
+
+}  // namespace
+
+ColorScheme::ColorScheme(const QString& name, const SchemeColors& colors) : name_(name), colors_(colors) {}
+
+RibbonMetrics ColorScheme::Measure(const QFontMetrics& font, QSize picture) const {
+    RibbonMetrics m;
+    const int text = font.height();
+    m.textHeight = text;
+    m.tabRowHeight = text + 10;
+    m.captionStripHeight = text + 4;
+    if (!picture.isEmpty()) m.picture = picture;
+    // A large button spans the three rows: picture, then up to two caption lines.
+    const int button = 2 * m.buttonInsetY + m.pictureTop + m.picture.height() + m.captionGap + 2 * text + 1;
+    m.rowHeight = std::max(text + 9, (button + 2) / 3);
+    return m;
+}
+
+QColor ColorScheme::TabTextColor(TabLook look) const {
+    // The selected tab stands on the light group area, whatever the row behind the others.
+    return look == TabLook::Selected ? colors_.buttonText : colors_.tabText;
+}
+
+QColor ColorScheme::ButtonTextColor(bool enabled) const {
+    return enabled ? colors_.buttonText : Mix(colors_.buttonText, colors_.areaBottom, 0.6);
+}
+
+QColor ColorScheme::HintTextColor() const { return kHintText; }
+
+void ColorScheme::DrawTabRow(QPainter& painter, const QRect& rect) const {
+    painter.fillRect(rect, Vertical(rect, Mix(colors_.tabRow, Qt::white, 0.12), colors_.tabRow));
+}
+
+void ColorScheme::DrawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // One pixel lower than the row, so the tab covers the group area's top line beneath it.
+    const QRectF shape = QRectF(rect).adjusted(0.5, 0.5, -0.5, 1.0);
+    if (look == TabLook::Selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Vertical(shape, Mix(colors_.areaTop, Qt::white, 0.6), colors_.areaTop));
+        painter.drawPath(TabPath(shape, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colors_.groupFrame, 1));
+        painter.drawPath(TabPath(shape, 3));
+        painter.setPen(QPen(WithAlpha(Qt::white, 170), 1));
+        painter.drawPath(TabPath(shape.adjusted(1, 1, -1, 0), 2));
+    } else if (look == TabLook::Hot) {
+        painter.setPen(Qt::NoPen);
+        QLinearGradient glow = Vertical(shape, WithAlpha(Mix(colors_.tabRow, Qt::white, 0.5), 200),
+                                        WithAlpha(Mix(colors_.tabRow, kHot.bottom, 0.35), 230));
+        painter.setBrush(glow);
+        painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Mix(colors_.groupFrame, colors_.tabRow, 0.35), 1));
+        painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1.5), 3));
+    }
+    painter.restore();
+    painter.setPen(TabTextColor(look));
+    painter.drawText(rect.adjusted(0, 0, 0, 1), Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+void ColorScheme::DrawGroupArea(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor top = Mix(colors_.areaTop, colors_.tabRow, 0.18);
+    const QColor bottom = Mix(colors_.areaBottom, colors_.tabRow, 0.3);
+    // The bottom pixel row is a shadow line on the row colour, below the frame.
+    const QRect body = rect.adjusted(0, 0, 0, -1);
+    painter.fillRect(rect, colors_.tabRow);
+    FrameRounded(painter, body, 2.5, Vertical(body, top, bottom), colors_.groupFrame);
+    painter.setPen(QPen(WithAlpha(Qt::white, 150), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(Outline(body.adjusted(1, 1, -1, -1)), 2, 2);
+    painter.restore();
+}
+
+void ColorScheme::DrawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip,
+                            const QString& caption) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor top = Mix(colors_.areaTop, Qt::white, 0.35);
+    const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
+    FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
+    // Caption strip: its own colour, separated from the buttons by a soft line.
+    painter.setClipRect(captionStrip);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Vertical(captionStrip, Mix(colors_.captionStrip, Qt::white, 0.1),
+                              Mix(colors_.captionStrip, colors_.groupFrame, 0.15)));
+    painter.drawRoundedRect(QRectF(captionStrip).adjusted(0, -4, 0, 0), 2.5, 2.5);
+    painter.setClipping(false);
+    painter.setPen(QPen(Mix(colors_.captionStrip, colors_.groupFrame, 0.45), 1));
+    painter.drawLine(QPointF(captionStrip.left() + 0.5, captionStrip.top() + 0.5),
+                     QPointF(captionStrip.right() + 0.5, captionStrip.top() + 0.5));
+    // A white inner edge lifts the group off the area.
+    painter.setPen(QPen(WithAlpha(Qt::white, 140), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(Outline(frame.adjusted(1, 1, -1, -1)), 2, 2);
+    painter.restore();
+    painter.setPen(colors_.captionText);
+    const QFontMetrics fm(painter.font());
+    painter.drawText(captionStrip, Qt::AlignCenter | Qt::TextSingleLine,
+                     fm.elidedText(caption, Qt::ElideRight, captionStrip.width() - 4));
+}
+
+void ColorScheme::DrawSeparator(QPainter& painter, const QRect& rect) const {
+    const int x = rect.left() + rect.width() / 2;
+    const QRectF line(x, rect.top() + 3, 1, rect.height() - 6);
+    QLinearGradient dark = Vertical(line, WithAlpha(colors_.groupFrame, 40), colors_.groupFrame);
+    dark.setColorAt(1, WithAlpha(colors_.groupFrame, 60));
+    painter.fillRect(line, dark);
+    painter.fillRect(line.translated(1, 0), WithAlpha(Qt::white, 150));
+}
+
+void ColorScheme::DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const {
+    FaceColors face;
+    switch (look) {
+    case ButtonLook::Normal: return;
+    case ButtonLook::Hot: face = kHot; break;
+    case ButtonLook::Pressed: face = kPressed; break;
+    case ButtonLook::Down: face = kDown; break;
+    case ButtonLook::DownHot:
+        face = {Mix(kDown.top, kPressed.top, 0.5), Mix(kDown.bottom, kPressed.bottom, 0.5), kDown.frame};
+        break;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    FrameRounded(painter, rect, 2.5, Gloss(rect, face), face.frame);
+    painter.setPen(QPen(WithAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(Outline(rect.adjusted(1, 1, -1, -1)), 2, 2);
+    painter.restore();
+}
+
+void ColorScheme::DrawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines,
+                                    bool enabled) const {
+    painter.setPen(ButtonTextColor(enabled));
+    const QFontMetrics fm(painter.font());
+    QRect line(rect.left(), rect.top(), rect.width(), fm.height());
+    for (const QString& text : lines) {
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+        line.translate(0, fm.height());
+    }
+}
+
+void ColorScheme::DrawHint(QPainter& painter, const QRect& rect, const QString& text) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    FrameRounded(painter, rect, 2, Vertical(rect, kHintTop, kHintBottom), kHintFrame);
+    painter.restore();
+    painter.setPen(kHintText);
+    painter.drawText(rect.marginsRemoved(HintMargins()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+void ColorScheme::DrawStatusBar(QPainter& painter, const QRect& rect) const {
+    painter.fillRect(rect, Vertical(rect, colors_.statusTop, colors_.statusBottom));
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Mix(colors_.statusBottom, Qt::black, 0.25));
+    painter.fillRect(QRect(rect.left(), rect.top() + 1, rect.width(), 1), Mix(colors_.statusTop, Qt::white, 0.45));
+}
+
+void ColorScheme::DrawSizeGrip(QPainter& painter, const QRect& rect) const {
+    // Six dots in a triangle against the corner, each with a light shadow below and right.
+    const QColor dot = Mix(colors_.statusText, colors_.statusBottom, 0.35);
+    const QColor light = WithAlpha(Qt::white, 190);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col <= row; ++col) {
+            const int x = rect.right() - 3 - 4 * col;
+            const int y = rect.bottom() - 3 - 4 * (2 - row);
+            painter.fillRect(QRect(x, y, 2, 2), light);
+            painter.fillRect(QRect(x - 1, y - 1, 2, 2), dot);
+        }
+    }
+}
+
+void ColorSchemes::Register(std::unique_ptr<ColorScheme> scheme) {
+    if (!scheme || Find(scheme->Name())) return;
+    Registered().push_back(std::move(scheme));
+}
+
+const ColorScheme* ColorSchemes::Find(const QString& name) {
+    for (const auto& scheme : Registered())
+        if (scheme->Name().compare(name, Qt::CaseInsensitive) == 0) return scheme.get();
+    return nullptr;
+}
+
+const ColorScheme& ColorSchemes::First() { return *Registered().front(); }
+
+QStringList ColorSchemes::Names() {
+    QStringList names;
+    for (const auto& scheme : Registered()) names << scheme->Name();
+    return names;
+}
+
+}  // namespace ribbon

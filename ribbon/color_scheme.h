@@ -1,0 +1,73 @@
+#pragma once
+// Colour schemes: one object both measures the ribbon for a font and draws
+// every part of it, all from a handful of base colours. "Blue", "Black" and
+// "Silver" are registered in that order; a new ribbon takes the first.
+
+#include "ribbon_layout.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFontMetrics;
+class QPainter;
+
+namespace ribbon {
+
+struct SchemeColors {
+    QColor tabRow, tabText;
+    QColor areaTop, areaBottom;  // selected tab and group area
+    QColor groupFrame, captionStrip, captionText;
+    QColor buttonText;
+    QColor statusTop, statusBottom, statusText;
+};
+
+enum class TabLook { Normal, Hot, Selected };
+enum class ButtonLook { Normal, Hot, Pressed, Down, DownHot };
+
+class ColorScheme {
+public:
+    ColorScheme(const QString& name, const SchemeColors& colors);
+
+    const QString& Name() const { return name_; }
+    const SchemeColors& Colors() const { return colors_; }
+
+    // Sizes for a font; at a text height of 13 and 32 x 32 pictures the ribbon is 116 pixels high.
+    RibbonMetrics Measure(const QFontMetrics& font, QSize picture = QSize(32, 32)) const;
+
+    void DrawTabRow(QPainter& painter, const QRect& rect) const;
+    void DrawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
+    void DrawGroupArea(QPainter& painter, const QRect& rect) const;
+    void DrawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip, const QString& caption) const;
+    void DrawSeparator(QPainter& painter, const QRect& rect) const;
+    void DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
+    void DrawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled) const;
+    void DrawHint(QPainter& painter, const QRect& rect, const QString& text) const;
+    void DrawStatusBar(QPainter& painter, const QRect& rect) const;
+    void DrawSizeGrip(QPainter& painter, const QRect& rect) const;
+
+    QColor TabTextColor(TabLook look) const;
+    QColor ButtonTextColor(bool enabled) const;
+    QColor HintTextColor() const;
+    QColor StatusBarTextColor() const { return colors_.statusText; }
+    // The hint window's padding around its text.
+    QMargins HintMargins() const { return QMargins(6, 4, 6, 4); }
+
+private:
+    QString name_;
+    SchemeColors colors_;
+};
+
+class ColorSchemes {
+public:
+    // Adds a scheme after the built-in ones; a name already taken replaces nothing.
+    static void Register(std::unique_ptr<ColorScheme> scheme);
+    // By name without regard to case; null when there is none.
+    static const ColorScheme* Find(const QString& name);
+    static const ColorScheme& First();
+    static QStringList Names();
+};
+
+}  // namespace ribbon

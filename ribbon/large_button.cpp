@@ -1,0 +1,100 @@
+#include "large_button.h"
+
+#include "bar_manager.h"
+#include "forms/application.h"
+
+#include <QPointer>
+
+namespace ribbon {
+
+TdxBarLargeButton::TdxBarLargeButton(TdxBarManager* manager) : TNonVisualComponent(manager) {}
+
+TdxBarManager* TdxBarLargeButton::BarManager() const { return qobject_cast<TdxBarManager*>(parent()); }
+
+void TdxBarLargeButton::SetCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    if (TdxBarManager* manager = BarManager(); manager && !IsLoading()) manager->ItemSizeChanged(this);
+}
+
+void TdxBarLargeButton::SetButtonStyle(TdxBarButtonStyle style) {
+    if (style == style_) return;
+    const bool wasDown = Down();
+    style_ = style;
+    if (wasDown != Down()) Repaint();
+}
+
+void TdxBarLargeButton::SetDown(bool down) {
+    if (IsLoading()) {
+        // The stored state is taken as it is: the other button of the pair may not exist yet.
+        down_ = down;
+        return;
+    }
+    if (down == Down()) return;
+    if (style_ != TdxBarButtonStyle::bsChecked) return;
+    if (down) {
+        down_ = true;
+        Repaint();
+        if (TdxBarLargeButton* other = DownGroupMate()) other->SetDown(false);
+        return;
+    }
+    if (groupIndex_ != 0 && !allowAllUp_ && !DownGroupMate()) return;
+    down_ = false;
+    Repaint();
+}
+
+TdxBarLargeButton* TdxBarLargeButton::DownGroupMate() const {
+    TdxBarManager* manager = BarManager();
+    if (groupIndex_ == 0 || !manager) return nullptr;
+    for (TdxBarLargeButton* item : manager->Items())
+        if (item != this && item->GroupIndex() == groupIndex_ && item->Down()) return item;
+    return nullptr;
+}
+
+void TdxBarLargeButton::SetLargeImageIndex(int index) {
+    const bool changed = index != largeImageIndex_;
+    largeImageIndex_ = index;
+    if (syncImageIndex_) imageIndex_ = index;
+    if (!changed || IsLoading()) return;
+    if (TdxBarManager* manager = BarManager()) manager->ItemSizeChanged(this);
+}
+
+void TdxBarLargeButton::SetVisible(TdxBarItemVisible visible) {
+    if (visible == visible_) return;
+    TdxBarManager* manager = BarManager();
+    if (IsLoading() || !manager) {
+        visible_ = visible;
+        return;
+    }
+    manager->BeginUpdate();
+    visible_ = visible;
+    manager->ItemSizeChanged(this);
+    manager->EndUpdate();
+}
+
+void TdxBarLargeButton::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Repaint();
+}
+
+void TdxBarLargeButton::Repaint() {
+    if (TdxBarManager* manager = BarManager(); manager && !IsLoading()) manager->ItemAppearanceChanged(this);
+}
+
+void TdxBarLargeButton::Click() {
+    if (!enabled_) return;
+    QPointer<TdxBarLargeButton> self(this);
+    if (style_ == TdxBarButtonStyle::bsChecked) SetDown(!Down());
+    if (TdxBarManager* manager = BarManager()) manager->NotifyItemClicked(this);
+    if (!self || !onClick_) return;
+    // A copy: the handler may replace OnClick or delete the button.
+    const forms::NotifyEvent handler = onClick_;
+    const auto run = [&handler, this] { handler(this); };
+    if (forms::TApplication* app = forms::TApplication::Instance())
+        app->Guard(run);
+    else
+        run();
+}
+
+}  // namespace ribbon

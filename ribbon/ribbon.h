@@ -1,0 +1,117 @@
+#pragma once
+// The ribbon: a tab row over a group area, drawn entirely by us.
+//
+// How the pieces meet:
+//   TdxBarManager (bar_manager.h) owns the bars (bar.h) and the large buttons
+//     (large_button.h) and holds the font and image lists; it tells its bar
+//     areas through signals when a bar must be recalculated or repainted.
+//   TdxRibbon (this file) is the bar area: its tabs (ribbon_tab.h) are its child
+//     objects, and each tab's groups name bars of the manager.
+//   ComputeRibbonLayout (ribbon_layout.h) turns that model into rectangles once
+//     per change; painting (ribbon_painter.h), hit-testing, hints (hint_window.h)
+//     and accessibility (ribbon_accessibility.h) all read that one layout.
+//   ColorScheme (color_scheme.h) measures the layout for a font and draws every
+//     part; the status bar (status_bar.h) takes its colours from the linked ribbon.
+//
+// Both the ribbon and the manager have an update bracket. While either is open
+// nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
+// once, closing the manager's repaints it once, so a switch made inside both
+// costs one layout and one repaint, and no intermediate state reaches the screen.
+
+#include "forms/control.h"
+#include "ribbon_tab.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace ribbon {
+
+class ColorScheme;
+class HintWindow;
+class TdxBarLargeButton;
+class TdxBarManager;
+struct RibbonLayout;
+
+class TdxRibbon : public forms::TControl {
+    Q_OBJECT
+public:
+    explicit TdxRibbon(QWidget* parent);
+    ~TdxRibbon() override;
+
+    TdxBarManager* BarManager() const;
+    void SetBarManager(TdxBarManager* manager);
+
+    QString ColorSchemeName() const;
+    // Looked up without regard to case; an unknown name keeps the current scheme.
+    void SetColorSchemeName(const QString& name);
+    const ColorScheme& Scheme() const;
+
+    // The ribbon never takes the keyboard focus, whatever TabStop says.
+    bool TabStop() const;
+    void SetTabStop(bool tabStop);
+    bool ShowTabHeaders() const;
+    void SetShowTabHeaders(bool show);
+    bool ShowTabGroups() const;
+    void SetShowTabGroups(bool show);
+    bool SupportNonClientDrawing() const;
+    void SetSupportNonClientDrawing(bool support);
+
+    QList<TdxRibbonTab*> Tabs() const;
+    int TabCount() const;
+    TdxRibbonTab* Tab(int index) const;  // throws forms::Exception outside 0..TabCount()-1
+    TdxRibbonTab* ActiveTab() const;
+    void SetActiveTab(TdxRibbonTab* tab);
+
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const;
+
+    // The font tabs, groups and buttons are shown in: the bar manager's, else the ribbon's own.
+    QFont RibbonFont() const;
+    // The geometry of the last layout pass, in the ribbon's coordinates.
+    const RibbonLayout& Layout() const;
+    // Mouse state as painted: the button under the pointer and the one held down.
+    TdxBarLargeButton* HotButton() const;
+    TdxBarLargeButton* PressedButton() const;
+    // The hint window, created on the first hint; null before.
+    HintWindow* Hint() const;
+
+    QSize sizeHint() const override;
+    void Loaded() override;
+
+    // Called by the tabs.
+    void TabChanged(TdxRibbonTab* tab);
+
+signals:
+    // After every real layout pass.
+    void LayoutRecalculated();
+    void ActiveTabChanged(ribbon::TdxRibbonTab* tab);
+    void ColorSchemeChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    struct State;
+
+    void RecalculateLayout();
+    void Invalidate(const QRect& rect = {});
+    void InvalidateButton(const TdxBarLargeButton* button);
+    void UpdateHot(QPoint pos);
+    void ShowHintFor(const TdxBarLargeButton* button, QPoint globalPos);
+    void HideHint();
+    void BarRecalculated();
+    void BarAreasRepaint();
+
+    std::unique_ptr<State> d_;
+};
+
+}  // namespace ribbon

@@ -1,0 +1,98 @@
+#include "status_bar.h"
+
+#include "color_scheme.h"
+#include "ribbon.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace ribbon {
+
+namespace {
+constexpr int kGripSize = 14;
+}
+
+TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
+    SetAlign(forms::TAlign::alBottom);
+    SetHeight(23);
+    setMouseTracking(true);
+    setFont(storedFont_.ToQFont());
+}
+
+void TdxRibbonStatusBar::SetRibbon(TdxRibbon* ribbon) {
+    if (ribbon == ribbon_) return;
+    disconnect(schemeConnection_);
+    ribbon_ = ribbon;
+    if (ribbon) schemeConnection_ = connect(ribbon, &TdxRibbon::ColorSchemeChanged, this, [this] { update(); });
+    update();
+}
+
+const ColorScheme& TdxRibbonStatusBar::Scheme() const {
+    return ribbon_ ? ribbon_->Scheme() : ColorSchemes::First();
+}
+
+void TdxRibbonStatusBar::StoredFontChanged() { setFont(storedFont_.ToQFont()); }
+
+QRect TdxRibbonStatusBar::SizeGripRect() const {
+    const QWidget* top = window();
+    if (top == this || top->isMaximized() || top->isMinimized() || top->isFullScreen()) return {};
+    return QRect(width() - kGripSize, height() - kGripSize, kGripSize, kGripSize);
+}
+
+void TdxRibbonStatusBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const ColorScheme& scheme = Scheme();
+    scheme.DrawStatusBar(painter, rect());
+    if (const QRect grip = SizeGripRect(); !grip.isEmpty()) scheme.DrawSizeGrip(painter, grip);
+}
+
+void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {
+    const QRect grip = SizeGripRect();
+    if (event->button() != Qt::LeftButton || grip.isEmpty() || !grip.contains(event->position().toPoint()))
+        return TControl::mousePressEvent(event);
+    QWindow* handle = window()->windowHandle();
+    if (handle && handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge)) return;
+    dragging_ = true;
+    dragStart_ = event->globalPosition().toPoint();
+    dragStartSize_ = window()->size();
+}
+
+void TdxRibbonStatusBar::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) {
+        const QPoint delta = event->globalPosition().toPoint() - dragStart_;
+        window()->resize((dragStartSize_ + QSize(delta.x(), delta.y())).expandedTo(window()->minimumSize()));
+        return;
+    }
+    const QRect grip = SizeGripRect();
+    if (!grip.isEmpty() && grip.contains(event->position().toPoint()))
+        setCursor(Qt::SizeFDiagCursor);
+    else
+        unsetCursor();
+    TControl::mouseMoveEvent(event);
+}
+
+void TdxRibbonStatusBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragging_ && event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        return;
+    }
+    TControl::mouseReleaseEvent(event);
+}
+
+void TdxRibbonStatusBar::showEvent(QShowEvent* event) {
+    // The grip comes and goes with the window's state, which only the window hears of.
+    if (window() != watchedWindow_) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        if (watchedWindow_ != this) watchedWindow_->installEventFilter(this);
+    }
+    TControl::showEvent(event);
+}
+
+bool TdxRibbonStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) update();
+    return TControl::eventFilter(watched, event);
+}
+
+}  // namespace ribbon

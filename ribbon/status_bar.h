@@ -1,0 +1,51 @@
+#pragma once
+// The ribbon status bar: a strip at the bottom of the window in the linked
+// ribbon's scheme, with a size grip at its right end while the window can be
+// resized. It has no panels in this program.
+
+#include "forms/control.h"
+#include "forms/font.h"
+
+#include <QPointer>
+
+namespace ribbon {
+
+class ColorScheme;
+class TdxRibbon;
+
+class TdxRibbonStatusBar : public forms::TControl {
+    Q_OBJECT
+public:
+    explicit TdxRibbonStatusBar(QWidget* parent);
+
+    TdxRibbon* Ribbon() const { return ribbon_; }
+    void SetRibbon(TdxRibbon* ribbon);
+    // The linked ribbon's scheme, else the first registered.
+    const ColorScheme& Scheme() const;
+
+    forms::TFont& StoredFont() { return storedFont_; }
+    void StoredFontChanged();
+
+    // Where the grip is drawn and grabbed; empty while the window is maximised or minimised.
+    QRect SizeGripRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<TdxRibbon> ribbon_;
+    QMetaObject::Connection schemeConnection_;
+    forms::TFont storedFont_;
+    QPointer<QWidget> watchedWindow_;
+    // Fallback when the platform cannot resize the window itself.
+    bool dragging_ = false;
+    QPoint dragStart_;
+    QSize dragStartSize_;
+};
+
+}  // namespace ribbon

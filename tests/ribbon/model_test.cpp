@@ -1,0 +1,241 @@
+// The model: names resolved after load, the radio pair, visibility and the update brackets.
+
+#include "ribbon_test_form.h"
+
+#include "../support/reported_errors.h"
+#include "forms/exception.h"
+#include "forms/layout_error.h"
+#include "ribbon/color_scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+using namespace ribbon;
+using namespace ribbon_test;
+
+namespace {
+
+struct BindingCase {
+    const char* name;
+    const char* from;  // text of the layout replaced...
+    const char* to;    // ...by this
+    QStringList generalGroups;
+    QStringList viewButtons;
+    int unresolvedPosition;  // in General's Groups, or -1
+};
+
+class Binding : public testing::TestWithParam<BindingCase> {};
+
+TEST_P(Binding, ResolvesGroupsExactlyAndLinksInAnyCase) {
+    const BindingCase& c = GetParam();
+    const auto t = LoadTestRibbon(TestLayoutText().replace(QLatin1String(c.from), QLatin1String(c.to)));
+    EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), c.generalGroups);
+    EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("View"))), c.viewButtons);
+
+    const TdxRibbonTab* general = t->Tab(QStringLiteral("General"));
+    ASSERT_EQ(general->Groups()->Count(), 4);  // an unresolved group keeps its place in the list
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(general->Group(i)->ToolBar() == nullptr, i == c.unresolvedPosition) << "group " << i;
+    if (c.unresolvedPosition >= 0) {  // the name stays as written
+        EXPECT_EQ(QLatin1Char('\'') + general->Group(c.unresolvedPosition)->ToolbarName() + QLatin1Char('\''),
+                  QLatin1String(c.to));
+    }
+}
+
+const QStringList kAllGroups{"View", "Design", "MSI", "Run"};
+const QStringList kViewPair{"Design", "MSI"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Binding,
+    testing::Values(
+        BindingCase{"AsWritten", "", "", kAllGroups, kViewPair, -1},
+        BindingCase{"GroupInOtherCase", "'dxBarManager1Bar4'", "'DXBARMANAGER1BAR4'", {"View", "MSI", "Run"}, kViewPair, 1},
+        BindingCase{"GroupUnknown", "'dxBarManager1Bar5'", "'NoSuchBar'", {"View", "Design", "Run"}, kViewPair, 2},
+        BindingCase{"LinkInOtherCase", "'dxBarLargeButton4'", "'DXBARLARGEBUTTON4'", kAllGroups, kViewPair, -1}),
+    [](const testing::TestParamInfo<BindingCase>& p) { return p.param.name; });
+
+TEST(BindingErrors, UnknownLinkNameIsALayoutErrorAtTheName) {
+    QString text = TestLayoutText();
+    const qsizetype at = text.indexOf(QLatin1String("'dxBarLargeButton12'"));
+    const int line = int(text.left(at).count(QLatin1Char('\n'))) + 1;
+    text.replace(at, 20, QStringLiteral("'dxBarLargeButton99'"));
+    try {
+        LoadTestRibbon(text);
+        FAIL() << "a link to no item was accepted";
+    } catch (const forms::LayoutError& e) {
+        EXPECT_EQ(e.pos().line, line);
+        EXPECT_TRUE(e.problem().contains(QLatin1String("dxBarLargeButton99"))) << e.what();
+    }
+}
+
+TEST(BindingErrors, BarsAndButtonsLiveOnlyInsideTheManager) {
+    QString text = TestLayoutText();
+    // Move the first button out of the manager onto the form.
+    const QString button = QStringLiteral("    object dxBarLargeButton1: TdxBarLargeButton\n"
+                                          "      Caption = 'Quick Start'\n"
+                                          "      Category = 0\n"
+                                          "      Hint = 'Quick Start'\n"
+                                          "      Visible = ivAlways\n"
+                                          "    end\n");
+    ASSERT_TRUE(text.contains(button));
+    text.remove(button);
+    text.replace(QStringLiteral("  object cxImageList1"), QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
+    EXPECT_THROW(LoadTestRibbon(text), forms::LayoutError);
+}
+
+TEST(Groups, PositionOutsideTheListThrows) {
+    const auto t = LoadTestRibbon();
+    const TdxRibbonTab* project = t->Tab(QStringLiteral("Project"));
+    EXPECT_NO_THROW(project->Group(1));
+    for (int bad : {-1, 2}) EXPECT_THROW(project->Groups()->Item(bad), forms::Exception) << bad;
+}
+
+// --- the radio pair ---------------------------------------------------------
+
+struct RadioCase {
+    const char* name;
+    const char* click;  // caption of the button clicked
+    bool msiDown;       // before the click (Design is down otherwise)
+    bool allowAllUp;
+    bool enabled;
+    bool designAfter, msiAfter;
+    QStringList clicks;  // what OnClick saw
+};
+
+class Radio : public testing::TestWithParam<RadioCase> {};
+
+TEST_P(Radio, ClickFollowsTheRules) {
+    const RadioCase& c = GetParam();
+    const auto t = LoadTestRibbon();
+    TdxBarLargeButton* design = t->Button(QStringLiteral("Design"));
+    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    if (c.msiDown) msi->SetDown(true);
+    ASSERT_EQ(design->Down(), !c.msiDown);
+    design->SetAllowAllUp(c.allowAllUp);
+    TdxBarLargeButton* clicked = t->Button(QLatin1String(c.click));
+    clicked->SetEnabled(c.enabled);
+    QSignalSpy notified(t->manager, &TdxBarManager::ItemClicked);
+
+    clicked->Click();
+
+    EXPECT_EQ(design->Down(), c.designAfter);
+    EXPECT_EQ(msi->Down(), c.msiAfter);
+    EXPECT_EQ(t->clicks, c.clicks);
+    EXPECT_EQ(notified.count(), c.enabled ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, Radio,
+    testing::Values(
+        RadioCase{"ReleasedOnePressesAndReleasesTheOther", "MSI", false, false, true, false, true,
+                  {"dxBarLargeButton4 design=0 msi=1"}},
+        RadioCase{"ReleasedDesignToo", "Design", true, false, true, true, false, {"dxBarLargeButton6 design=1 msi=0"}},
+        RadioCase{"DownOneStaysDownAndStillNotifies", "Design", false, false, true, true, false,
+                  {"dxBarLargeButton6 design=1 msi=0"}},
+        RadioCase{"AllowAllUpLetsItGo", "Design", false, true, true, false, false, {"dxBarLargeButton6 design=0 msi=0"}},
+        RadioCase{"DisabledDoesNothing", "MSI", false, false, false, true, false, {}},
+        RadioCase{"PlainButtonLeavesThePairAlone", "Run", false, false, true, true, false, {}}),
+    [](const testing::TestParamInfo<RadioCase>& p) { return p.param.name; });
+
+TEST(RadioRules, PlainButtonNeverStaysDown) {
+    const auto t = LoadTestRibbon();
+    TdxBarLargeButton* run = t->Button(QStringLiteral("Run"));
+    run->Click();
+    run->SetDown(true);
+    EXPECT_FALSE(run->Down());
+}
+
+TEST(RadioRules, WhileLoadingDownIsStoredWithoutReleasingTheOther) {
+    const auto t = LoadTestRibbon();
+    TdxBarLargeButton* design = t->Button(QStringLiteral("Design"));
+    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    msi->BeginLoading();
+    msi->SetDown(true);
+    msi->Loaded();
+    EXPECT_TRUE(design->Down());
+    EXPECT_TRUE(msi->Down());
+}
+
+TEST(RadioRules, AnExceptionFromOnClickIsReportedNotThrown) {
+    const auto t = LoadTestRibbon();
+    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    msi->SetOnClick([](QObject*) { throw forms::Exception(QStringLiteral("view switch failed")); });
+    ReportedErrors().clear();
+    EXPECT_NO_THROW(msi->Click());
+    ASSERT_EQ(ReportedErrors().size(), 1);
+    EXPECT_TRUE(ReportedErrors().front().endsWith(QLatin1String("view switch failed"))) << ReportedErrors().front().toStdString();
+    EXPECT_TRUE(msi->Down());
+}
+
+// --- stored values ------------------------------------------------------------
+
+TEST(StoredValues, SyncImageIndexFollowsTheStoredOrder) {
+    const auto t = LoadTestRibbon();
+    const struct {
+        const char* caption;
+        int large, small;
+        bool sync;
+    } table[] = {
+        {"Project Setup", 3, -1, false},  // LargeImageIndex, then SyncImageIndex = False, then ImageIndex
+        {"MSI", 0, 0, true},
+        {"Deploy", -1, -1, true},
+    };
+    for (const auto& row : table) {
+        const TdxBarLargeButton* button = t->Button(QLatin1String(row.caption));
+        EXPECT_EQ(button->LargeImageIndex(), row.large) << row.caption;
+        EXPECT_EQ(button->ImageIndex(), row.small) << row.caption;
+        EXPECT_EQ(button->SyncImageIndex(), row.sync) << row.caption;
+    }
+}
+
+TEST(StoredValues, ManagerSettings) {
+    const auto t = LoadTestRibbon();
+    EXPECT_EQ(t->manager->CategoryNames(), QStringList{"Default"});
+    EXPECT_EQ(t->manager->CategoryItemsVisibles(), QList<int>{2});
+    EXPECT_EQ(t->manager->CategoryVisibles(), QList<bool>{true});
+    EXPECT_TRUE(t->manager->ShowHint());
+    EXPECT_FALSE(t->manager->StoreInRegistry());
+    EXPECT_FALSE(t->manager->StoreInIniFile());
+    EXPECT_EQ(t->manager->Font(), QApplication::font("QMenu"));  // UseSystemFont replaced the stored one
+    EXPECT_EQ(t->manager->LargeImages()->Count(), 5);
+    EXPECT_EQ(t->ribbon->Align(), forms::TAlign::alTop);
+    EXPECT_EQ(t->ribbon->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("General")));
+}
+
+TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
+    EXPECT_EQ(ColorSchemes::Names(), (QStringList{"Blue", "Black", "Silver"}));
+    const auto t = LoadTestRibbon();
+    QSignalSpy changed(t->ribbon, &TdxRibbon::ColorSchemeChanged);
+    const struct {
+        const char* set;
+        const char* expected;
+    } table[] = {{"silver", "Silver"}, {"Nonexistent", "Silver"}, {"", "Silver"}, {"BLACK", "Black"}, {"Blue", "Blue"}};
+    for (const auto& row : table) {
+        t->ribbon->SetColorSchemeName(QLatin1String(row.set));
+        EXPECT_EQ(t->ribbon->ColorSchemeName(), QLatin1String(row.expected)) << row.set;
+        EXPECT_EQ(&t->statusBar->Scheme(), &t->ribbon->Scheme());
+    }
+    EXPECT_EQ(changed.count(), 3);
+}
+
+// --- visibility and the update brackets ------------------------------------
+
+TEST(Visibility, SettingTheSameValueDoesNothing) {
+    const auto t = LoadTestRibbon();
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    t->Bar(QStringLiteral("MSI"))->SetVisible(true);
+    t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivAlways);
+    t->Button(QStringLiteral("Design"))->SetDown(true);
+    EXPECT_EQ(layouts.count(), 0);
+}
+
+TEST(Visibility, ItemInCustomizingIsNotShown) {
+    const auto t = LoadTestRibbon();
+    t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivInCustomizing);
+    EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("Run"))), (QStringList{"Run", "Reset"}));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The ribbon as a shown widget: what a switch costs, the mouse, hints, fonts and accessibility.
+
+#include "ribbon_test_form.h"
+
+#include "ribbon/color_scheme.h"
+#include "ribbon/hint_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace ribbon;
+using namespace ribbon_test;
+
+namespace {
+
+// Counts paint events of a widget and remembers which groups each one showed.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(TdxRibbon* ribbon) : ribbon_(ribbon) { ribbon->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted << GroupCaptions(ribbon_->Layout()).join(QLatin1Char(','));
+        return false;
+    }
+    QStringList painted;
+
+private:
+    TdxRibbon* ribbon_;
+};
+
+class Shown : public testing::Test {
+protected:
+    void SetUp() override {
+        t = LoadTestRibbon();
+        t->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
+        QCoreApplication::processEvents();
+    }
+
+    // The main window's switch to the MSI view, with the given brackets around it.
+    void SwitchToMsi(bool managerBracket, bool ribbonBracket, bool settle = false) {
+        const auto step = [settle](const std::function<void()>& change) {
+            change();
+            if (settle) QCoreApplication::processEvents();
+        };
+        if (managerBracket) t->manager->BeginUpdate();
+        if (ribbonBracket) t->ribbon->BeginUpdate();
+        TdxRibbonTab* general = t->Tab(QStringLiteral("General"));
+        step([&] { general->Group(1)->ToolBar()->SetVisible(false); });
+        step([&] { general->Group(2)->ToolBar()->SetVisible(true); });
+        step([&] { t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivNever); });
+        step([&] { t->Button(QStringLiteral("Reset"))->SetVisible(TdxBarItemVisible::ivNever); });
+        if (ribbonBracket) t->ribbon->EndUpdate();
+        if (managerBracket) t->manager->EndUpdate(true);
+        QCoreApplication::processEvents();
+    }
+
+    const ButtonBox& Box(const char* caption) const {
+        const ButtonBox* box = t->ribbon->Layout().FindButton(t->Button(QLatin1String(caption)));
+        if (!box) throw std::logic_error(std::string("not shown: ") + caption);
+        return *box;
+    }
+
+    std::unique_ptr<TestRibbon> t;
+};
+
+TEST_F(Shown, ASwitchInsideBothBracketsCostsOneLayoutAndOnePaint) {
+    t->Bar(QStringLiteral("MSI"))->SetVisible(false);
+    QCoreApplication::processEvents();
+    const struct {
+        bool manager, ribbon;
+    } orders[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& order : orders) {
+        t->Bar(QStringLiteral("Design"))->SetVisible(true);
+        t->Bar(QStringLiteral("MSI"))->SetVisible(false);
+        for (const char* b : {"Debug", "Reset"}) t->Button(QLatin1String(b))->SetVisible(TdxBarItemVisible::ivAlways);
+        QCoreApplication::processEvents();
+        QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+        PaintRecorder paints(t->ribbon);
+
+        SwitchToMsi(order.manager, order.ribbon);
+
+        EXPECT_EQ(layouts.count(), 1) << order.manager << order.ribbon;
+        EXPECT_EQ(paints.painted, QStringList{"View,MSI,Run"}) << order.manager << order.ribbon;
+        EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("Run"))), QStringList{"Run"});
+    }
+}
+
+TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
+    t->Bar(QStringLiteral("MSI"))->SetVisible(false);
+    QCoreApplication::processEvents();
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    PaintRecorder paints(t->ribbon);
+    SwitchToMsi(false, false, true);
+    EXPECT_EQ(layouts.count(), 4);
+    EXPECT_GT(paints.painted.size(), 1);
+}
+
+TEST_F(Shown, AButtonClickedWithTheMouse) {
+    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    const QRect rect = Box("MSI").rect;
+    QTest::mousePress(t->ribbon, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(t->ribbon->PressedButton(), msi);
+    EXPECT_TRUE(t->clicks.isEmpty());
+    QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(t->ribbon->PressedButton(), nullptr);
+    EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
+
+    // Pressed on one button, released on another: no click.
+    QTest::mousePress(t->ribbon, Qt::LeftButton, {}, Box("Design").rect.center());
+    QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(t->clicks.size(), 1);
+    EXPECT_TRUE(msi->Down());
+
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, Box("Design").rect.center());
+    EXPECT_EQ(t->clicks.last(), QStringLiteral("dxBarLargeButton6 design=1 msi=0"));
+}
+
+TEST_F(Shown, HoverMakesAButtonHotAndADisabledOneStaysCold) {
+    QTest::mouseMove(t->ribbon, Box("Deploy").rect.center());
+    EXPECT_EQ(t->ribbon->HotButton(), t->Button(QStringLiteral("Deploy")));
+    t->Button(QStringLiteral("Find"))->SetEnabled(false);
+    QTest::mouseMove(t->ribbon, Box("Find").rect.center());
+    EXPECT_EQ(t->ribbon->HotButton(), nullptr);
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, Box("Find").rect.center());
+    EXPECT_EQ(t->ribbon->PressedButton(), nullptr);
+}
+
+TEST_F(Shown, ClickingATabHeaderSelectsIt) {
+    QSignalSpy selected(t->ribbon, &TdxRibbon::ActiveTabChanged);
+    const TabBox* project = t->ribbon->Layout().FindTab(t->Tab(QStringLiteral("Project")));
+    ASSERT_NE(project, nullptr);
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, project->rect.center());
+    EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("Project")));
+    EXPECT_TRUE(t->Tab(QStringLiteral("Project"))->Active());
+    EXPECT_FALSE(t->Tab(QStringLiteral("General"))->Active());
+    EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), (QStringList{"New", "Manage"}));
+    EXPECT_EQ(selected.count(), 1);
+}
+
+TEST_F(Shown, HintShowsTheButtonsHint) {
+    t->ribbon->SetActiveTab(t->Tab(QStringLiteral("Project")));
+    const QPoint at = Box("Project Setup").rect.center();
+    QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
+    QApplication::sendEvent(t->ribbon, &help);
+    ASSERT_NE(t->ribbon->Hint(), nullptr);
+    EXPECT_TRUE(t->ribbon->Hint()->isVisible());
+    EXPECT_EQ(t->ribbon->Hint()->Text(), QStringLiteral("Project Setup"));
+    EXPECT_EQ(t->ribbon->Hint()->Scheme(), &t->ribbon->Scheme());
+
+    // Over no button, or with hints off, nothing is shown.
+    const QPoint empty(t->ribbon->width() - 5, t->ribbon->height() / 2);
+    QHelpEvent nowhere(QEvent::ToolTip, empty, t->ribbon->mapToGlobal(empty));
+    QApplication::sendEvent(t->ribbon, &nowhere);
+    EXPECT_FALSE(t->ribbon->Hint()->isVisible());
+    t->manager->SetShowHint(false);
+    QApplication::sendEvent(t->ribbon, &help);
+    EXPECT_FALSE(t->ribbon->Hint()->isVisible());
+}
+
+TEST_F(Shown, APlatformFontChangeIsFollowed) {
+    const QFont before = QApplication::font();
+    const int height = t->ribbon->height();
+    QFont bigger(QStringLiteral("DejaVu Sans"));
+    bigger.setPixelSize(QFontMetrics(t->manager->Font()).height() + 6);
+    QApplication::setFont(bigger);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->manager->Font(), QApplication::font("QMenu"));
+    EXPECT_EQ(QFontMetrics(t->manager->Font()).height(), QFontMetrics(bigger).height());
+    EXPECT_GT(t->ribbon->height(), height);
+    // The parent arranged its children again: the status bar still at the bottom, nothing overlapping.
+    EXPECT_EQ(t->statusBar->geometry().bottom(), t->form->height() - 1);
+    QApplication::setFont(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->ribbon->height(), height);
+}
+
+TEST_F(Shown, AccessibilityListsTabsAndEveryShownButton) {
+    QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
+    ASSERT_NE(ribbon, nullptr);
+    for (const char* tab : {"Project", "General"}) {
+        t->ribbon->SetActiveTab(t->Tab(QLatin1String(tab)));
+        QHash<QString, QAccessibleInterface*> byName;
+        for (int i = 0; i < ribbon->childCount(); ++i) {
+            QAccessibleInterface* child = ribbon->child(i);
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(ribbon->indexOfChild(child), i);
+            EXPECT_EQ(child->parent(), ribbon);
+            byName.insert(child->text(QAccessible::Name), child);
+        }
+        for (const GroupBox& group : t->ribbon->Layout().groups)
+            for (const ButtonBox& box : group.buttons) {
+                QAccessibleInterface* button = byName.value(box.button->Caption());
+                ASSERT_NE(button, nullptr) << box.button->Caption().toStdString();
+                EXPECT_EQ(button->role(), QAccessible::PushButton);
+                EXPECT_EQ(button->rect(), QRect(t->ribbon->mapToGlobal(box.rect.topLeft()), box.rect.size()));
+            }
+        ASSERT_TRUE(byName.contains(QLatin1String(tab)));
+        EXPECT_EQ(byName.value(QLatin1String(tab))->role(), QAccessible::PageTab);
+        EXPECT_TRUE(byName.value(QLatin1String(tab))->state().selected);
+    }
+    t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+    QAccessibleInterface* design = QAccessible::queryAccessibleInterface(t->Button(QStringLiteral("Design")));
+    QAccessibleInterface* msi = QAccessible::queryAccessibleInterface(t->Button(QStringLiteral("MSI")));
+    EXPECT_TRUE(design->state().checkable && design->state().checked);
+    EXPECT_FALSE(msi->state().checked);
+    msi->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(msi->state().checked);
+    EXPECT_FALSE(design->state().checked);
+}
+
+TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
+    EXPECT_EQ(t->statusBar->height(), 23);
+    EXPECT_EQ(t->statusBar->Align(), forms::TAlign::alBottom);
+    EXPECT_FALSE(t->statusBar->SizeGripRect().isEmpty());
+    EXPECT_EQ(t->statusBar->SizeGripRect().bottomRight(), t->statusBar->rect().bottomRight());
+
+    int paints = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++*count;
+            return false;
+        }
+    } counter(&paints);
+    t->statusBar->installEventFilter(&counter);
+    t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
+    t->statusBar->removeEventFilter(&counter);
+
+    t->form->showMaximized();
+    QCoreApplication::processEvents();
+    if (t->form->isMaximized()) {
+        EXPECT_TRUE(t->statusBar->SizeGripRect().isEmpty());
+    }
+}
+
+}  // namespace
