@@ -10,7 +10,7 @@ import time
 
 
 class XSession:
-    def __init__(self, width=1280, height=1024, window_manager=True):
+    def __init__(self, width=1280, height=1024, window_manager=True, maximise_class=None):
         self.runtime = tempfile.mkdtemp(prefix="e2e-")
         os.chmod(self.runtime, 0o700)
         self.xvfb = subprocess.Popen(
@@ -24,10 +24,24 @@ class XSession:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
         if window_manager:
-            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+            command = ["openbox", "--sm-disable"]
+            if maximise_class:
+                command += ["--config-file", self._maximising_config(maximise_class)]
+            self.wm = subprocess.Popen(command, env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.wait_for(lambda: self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
                                            check=False).find("window id") >= 0, "the window manager")
+
+    def _maximising_config(self, window_class):
+        """An openbox configuration that maps windows of `window_class` maximised, as a desktop may ask."""
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            config = f.read()
+        rule = (f'<applications><application class="{window_class}">'
+                "<maximized>yes</maximized></application>")
+        path = os.path.join(self.runtime, "rc.xml")
+        with open(path, "w") as f:
+            f.write(config.replace("<applications>", rule, 1))
+        return path
 
     def run(self, *args, check=True):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
@@ -112,7 +126,7 @@ def run_tests(namespace):
     tests = [(name, fn) for name, fn in namespace.items() if name.startswith("test_")]
     passed = failed = 0
     for name, fn in tests:
-        session = XSession()
+        session = XSession(**getattr(fn, "session", {}))
         try:
             fn(session)
             passed += 1
