@@ -81,7 +81,7 @@ std::vector<std::unique_ptr<ColorScheme>>& Registered() {
                          rgb(0x3E6AAA), rgb(0x15428B), rgb(0xC7DAF5), rgb(0xA9C5EB), rgb(0x15428B)}));
         list.push_back(std::make_unique<ColorScheme>(
             QStringLiteral("Black"),
-            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0xB8B8B8),
+            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0x8A8A8A),
                          rgb(0xFFFFFF), rgb(0x000000), rgb(0x555555), rgb(0x3B3B3B), rgb(0xFFFFFF)}));
         list.push_back(std::make_unique<ColorScheme>(
             QStringLiteral("Silver"),
@@ -140,13 +140,15 @@ void ColorScheme::DrawTab(QPainter& painter, const QRect& rect, const QString& c
         painter.drawPath(TabPath(shape.adjusted(1, 1, -1, 0), 2));
     } else if (look == TabLook::Hot) {
         painter.setPen(Qt::NoPen);
-        QLinearGradient glow = Vertical(shape, WithAlpha(Mix(colors_.tabRow, Qt::white, 0.5), 200),
-                                        WithAlpha(Mix(colors_.tabRow, kHot.bottom, 0.35), 230));
-        painter.setBrush(glow);
+        // Lighter than the row, never so light that the row's caption colour gets lost on it.
+        painter.setBrush(Vertical(shape, Mix(colors_.tabRow, Qt::white, 0.4), Mix(colors_.tabRow, Qt::white, 0.12)));
         painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1), 3));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Mix(colors_.groupFrame, colors_.tabRow, 0.35), 1));
+        painter.setPen(QPen(Mix(colors_.groupFrame, colors_.tabRow, 0.3), 1));
         painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1.5), 3));
+        // A warm edge along the bottom, the hot colour of the buttons.
+        painter.setPen(QPen(WithAlpha(kHot.bottom, 200), 1));
+        painter.drawLine(QPointF(shape.left() + 2, shape.bottom() - 2), QPointF(shape.right() - 2, shape.bottom() - 2));
     }
     painter.restore();
     painter.setPen(TabTextColor(look));

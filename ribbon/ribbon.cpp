@@ -245,7 +245,7 @@ bool TdxRibbon::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const ButtonBox* box = d_->layout.ButtonAt(help->pos());
         if (box && d_->manager && d_->manager->ShowHint() && !box->button->Hint().isEmpty()) {
-            ShowHintFor(box->button, help->globalPos());
+            ShowHintFor(*box);
         } else {
             HideHint();
             event->ignore();
@@ -347,10 +347,11 @@ void TdxRibbon::childEvent(QChildEvent* event) {
     TControl::childEvent(event);
 }
 
-void TdxRibbon::ShowHintFor(const TdxBarLargeButton* button, QPoint globalPos) {
+void TdxRibbon::ShowHintFor(const ButtonBox& box) {
     if (!d_->hint) d_->hint = new HintWindow(this);
-    // Below the pointer, clear of the cursor, as hints sit.
-    d_->hint->ShowHint(button->Hint(), *d_->scheme, RibbonFont(), globalPos + QPoint(2, 20));
+    // Under the ribbon at the button's left edge, so it never covers the captions.
+    const QPoint at = mapToGlobal(QPoint(box.rect.left(), d_->layout.height + 2));
+    d_->hint->ShowHint(box.button->Hint(), *d_->scheme, RibbonFont(), at);
 }
 
 void TdxRibbon::HideHint() {

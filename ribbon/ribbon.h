@@ -31,6 +31,7 @@ class ColorScheme;
 class HintWindow;
 class TdxBarLargeButton;
 class TdxBarManager;
+struct ButtonBox;
 struct RibbonLayout;
 
 class TdxRibbon : public forms::TControl {
@@ -106,7 +107,7 @@ private:
     void Invalidate(const QRect& rect = {});
     void InvalidateButton(const TdxBarLargeButton* button);
     void UpdateHot(QPoint pos);
-    void ShowHintFor(const TdxBarLargeButton* button, QPoint globalPos);
+    void ShowHintFor(const ButtonBox& box);
     void HideHint();
     void BarRecalculated();
     void BarAreasRepaint();
