@@ -27,7 +27,7 @@ def test_window_maps_with_its_title_and_client_size(session):
 
 def test_close_request_ends_the_process_with_exit_code_0(session):
     process, window = start(session)
-    session.run("xdotool", "windowactivate", "--sync", window)
+    session.activate(window)
     session.run("xdotool", "key", "--clearmodifiers", "alt+F4")
     assert process.wait(20) == 0
     assert process.stderr.read().decode(errors="replace").strip() == ""

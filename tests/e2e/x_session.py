@@ -76,6 +76,12 @@ class XSession:
         self.wait_for(look, f"a window named {name}")
         return found[0]
 
+    def activate(self, window):
+        """Gives `window` the keyboard focus, and waits until the window manager says it has it."""
+        self.run("xdotool", "windowactivate", "--sync", window)
+        self.wait_for(lambda: self.run("xdotool", "getactivewindow", check=False).strip() == window,
+                      "the window to become active")
+
     def geometry(self, window):
         info = self.run("xwininfo", "-id", window)
         value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
