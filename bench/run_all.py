@@ -1,0 +1,150 @@
+"""Runs every benchmark side by side on a private Xvfb with a window manager and
+prints one table. Usage: run_all.py <bench build folder> [start-up rounds]"""
+
+import json
+import os
+import platform
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GOALS = {"startup_vs_plain": 0.9, "startup_vs_floor": 1.10, "switch_vs_plain": 1.0,
+         "construct_share": 0.10, "decode_vs_bare": 1.05}
+
+
+class Display:
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="bench-")
+        os.chmod(self.runtime, 0o700)
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        number = self.xvfb.stdout.readline().decode().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=f":{number}", XDG_RUNTIME_DIR=self.runtime)
+        for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+            self.env.pop(key, None)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + 20
+        while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout.find("window id") < 0:
+            if time.monotonic() > end:
+                raise RuntimeError("the window manager did not start")
+            time.sleep(0.05)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                p.wait(10)
+
+
+def probe(display, program):
+    env = dict(display.env, BENCH_SPAWN_NS=str(time.monotonic_ns()))
+    out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+    if out.returncode != 0:
+        raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
+    return {k: float(v) for k, v in (field.split("=") for field in out.stdout.split())}
+
+
+def startup(display, folder, rounds):
+    names = ["ours", "plain", "floor"]
+    programs = {n: os.path.join(folder, "bench", f"startup_{n}") for n in names}
+    runs = {n: [] for n in names}
+    for r in range(rounds + 1):
+        order = names[r % 3:] + names[:r % 3]  # who goes first rotates
+        for n in order:
+            result = probe(display, programs[n])
+            if r > 0:  # the first round only warms the page cache
+                runs[n].append(result)
+    return runs
+
+
+def gbench(display, program, *args):
+    out = subprocess.run([program, "--benchmark_format=json", *args], env=display.env,
+                         capture_output=True, text=True, timeout=600)
+    if out.returncode != 0:
+        raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
+    return [b for b in json.loads(out.stdout)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+
+
+def mark(value, goal):
+    return "met" if value <= goal else "MISSED"
+
+
+def main():
+    folder = sys.argv[1]
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    display = Display()
+    try:
+        runs = startup(display, folder, rounds)
+        switch = gbench(display, os.path.join(folder, "bench", "switch_bench"))[0]
+        decode = gbench(display, os.path.join(folder, "bench", "decode_bench"))
+    finally:
+        display.close()
+
+    med = lambda n, key: statistics.median(r[key] for r in runs[n])
+    s_ours, s_plain, s_floor = med("ours", "startup_ms"), med("plain", "startup_ms"), med("floor", "startup_ms")
+    construct = med("ours", "construct_ms")
+    rows = []
+    add = lambda *cells: rows.append(cells)
+    add("Measure", "Ours", "Plain Qt", "Floor (bare QWidget)", "Result", "Goal")
+    add(f"Start-up to first frame, median of {rounds} (ms)", f"{s_ours:.1f}", f"{s_plain:.1f}", f"{s_floor:.1f}",
+        f"{s_ours / s_plain:.2f} x plain, {s_ours / s_floor:.2f} x floor",
+        f"<= {GOALS['startup_vs_plain']} x plain: {mark(s_ours / s_plain, GOALS['startup_vs_plain'])}; "
+        f"<= {GOALS['startup_vs_floor']} x floor: {mark(s_ours / s_floor, GOALS['startup_vs_floor'])}")
+    add("  of which: spawn to application object made (ms)", *(f"{med(n, 'app_ms'):.1f}" for n in ("ours", "plain", "floor")),
+        "", "")
+    add("Window construction, cold, within start-up (ms)", f"{construct:.1f}", f"{med('plain', 'construct_ms'):.1f}",
+        "-", f"{construct / s_ours:.1%} of start-up",
+        f"<= {GOALS['construct_share']:.0%}: {mark(construct / s_ours, GOALS['construct_share'])}")
+    c = switch
+    add(f"View switch MSI then Design with repaints, median of {c['iterations']} (ms)",
+        f"{c['ours_us'] / 1000:.2f}", f"{c['plain_us'] / 1000:.2f}", "-",
+        f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f})",
+        f"<= {GOALS['switch_vs_plain']} x plain: {mark(c['ours_us'] / c['plain_us'], GOALS['switch_vs_plain'])}")
+    add("Ribbon layouts / ribbon repaints per switch", f"{c['layouts_per_switch']:g} / "
+        f"{c['ribbon_paints_per_switch']:g}", "-", "-", "", "1 / 1: " +
+        ("met" if c['layouts_per_switch'] == 1 and c['ribbon_paints_per_switch'] == 1 else "MISSED"))
+    hf = (med("ours", "hwm_frame_kb"), med("plain", "hwm_frame_kb"), med("floor", "hwm_frame_kb"))
+    hm = (med("ours", "hwm_msi_kb"), med("plain", "hwm_msi_kb"))
+    add("Peak RSS after the first frame (MB)", *(f"{v / 1024:.1f}" for v in hf), f"{hf[0] / hf[1]:.2f} x plain",
+        f"<= plain: {mark(hf[0], hf[1])}")
+    add("Peak RSS after the first MSI view (MB)", f"{hm[0] / 1024:.1f}", f"{hm[1] / 1024:.1f}", "-",
+        f"{hm[0] / hm[1]:.2f} x plain", f"<= plain: {mark(hm[0], hm[1])}")
+    for b in decode:
+        add(f"Decode {b['label']} (ms)", f"{b['ours_ms']:.2f}", "-", f"bare libjpeg {b['bare_ms']:.2f}",
+            f"{b['ratio']:.3f} x bare (median of pairs)",
+            f"<= {GOALS['decode_vs_bare']} x bare: {mark(b['ratio'], GOALS['decode_vs_bare'])}")
+    for b in decode:
+        if b["label"].endswith("24-bit"):
+            add(f"Held by {b['label'].split()[0]} (bytes)", f"{b['held_bytes']:.0f}", "-", "-",
+                f"file {b['file_bytes']:.0f} + bitmap {b['bitmap_bytes']:.0f}; "
+                f"held - (file + bitmap) = {b['held_over_goal']:.0f}, heap - (file + bitmap) = {b['heap_over_goal']:.0f}",
+                "held = file + bitmap: " + ("met" if b["held_over_goal"] == 0 else "MISSED"))
+
+    print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, {distro()}, Xvfb 1280x1024x24 with openbox, "
+          f"Release build")
+    print()
+    widths = [max(len(str(r[i])) for r in rows) for i in range(len(rows[0]))]
+    for i, r in enumerate(rows):
+        print("| " + " | ".join(str(cell).ljust(w) for cell, w in zip(r, widths)) + " |")
+        if i == 0:
+            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+
+
+def distro():
+    try:
+        with open("/etc/os-release") as f:
+            fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        return fields.get("PRETTY_NAME", "").strip('"') or platform.platform()
+    except OSError:
+        return platform.platform()
+
+
+if __name__ == "__main__":
+    main()

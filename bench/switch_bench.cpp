@@ -1,0 +1,146 @@
+// A view switch as a person makes it: a click on "MSI", then on "Design",
+// through the real click path, each followed by the repaint of the window it
+// causes, for our window and the plain-Qt one in the same run (alternating who
+// goes first, so that drift hits both alike). Goal: ours at most 1.0 x plain Qt,
+// at one ribbon layout and one ribbon repaint per switch.
+//
+// A switch is done once the picture it brings has been painted and the events
+// that were still pending after that have run, so that a layout Qt defers to a
+// later pass is paid for too.
+
+#include "forms/application.h"
+#include "main_window/form1.h"
+#include "plain_qt/plain_form.h"
+#include "ribbon/ribbon_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    void Watch(QObject* o) { o->installEventFilter(this); }
+};
+
+// Runs the loop until `picture` has been painted once more.
+bool AwaitPaint(PaintCount& picture) {
+    const int before = picture.paints;
+    for (int i = 0; i < 10000 && picture.paints == before; ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return picture.paints > before;
+}
+
+struct Ours {
+    main_window::TForm1 form;
+    PaintCount ribbon, design, msi;
+    int layouts = 0;
+
+    Ours() {
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        ribbon.Watch(form.tdxr);
+        design.Watch(form.Image1);
+        msi.Watch(form.Image2);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
+        QCoreApplication::processEvents();
+    }
+    bool Click(ribbon::TdxBarLargeButton* button, PaintCount& picture) {
+        const ribbon::ButtonBox* box = form.tdxr->Layout().FindButton(button);
+        if (!box) return false;
+        QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
+        return AwaitPaint(picture);
+    }
+    bool SwitchPair() { return Click(form.dxBarLargeButton4, msi) && Click(form.dxBarLargeButton6, design); }
+};
+
+struct Plain {
+    plain_qt::PlainForm form;
+    PaintCount design, msi;
+
+    Plain() {
+        design.Watch(form.designPicture);
+        msi.Watch(form.msiPicture);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
+        QCoreApplication::processEvents();
+    }
+    bool Click(QToolButton* button, PaintCount& picture) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return AwaitPaint(picture);
+    }
+    bool SwitchPair() { return Click(form.msiButton, msi) && Click(form.designButton, design); }
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_ViewSwitch(benchmark::State& state) {
+    Ours ours;
+    Plain plain;
+    // Both pictures decoded and every cache warm before timing starts.
+    for (int i = 0; i < 20; ++i)
+        if (!ours.SwitchPair() || !plain.SwitchPair()) return state.SkipWithError("a switch did not repaint its picture");
+    const int layouts0 = ours.layouts, ribbonPaints0 = ours.ribbon.paints;
+
+    std::vector<double> oursUs, plainUs, ratios;
+    bool oursFirst = true;
+    bool ok = true;
+    for (auto _ : state) {
+        double o = 0, p = 0;
+        const auto runOurs = [&] {
+            const auto start = Clock::now();
+            ok &= ours.SwitchPair();
+            o = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        };
+        const auto runPlain = [&] {
+            const auto start = Clock::now();
+            ok &= plain.SwitchPair();
+            p = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        };
+        if (oursFirst) runOurs(), runPlain();
+        else runPlain(), runOurs();
+        oursFirst = !oursFirst;
+        oursUs.push_back(o);
+        plainUs.push_back(p);
+        ratios.push_back(o / p);
+        state.SetIterationTime(o / 1e6);
+    }
+    if (!ok) return state.SkipWithError("a switch did not repaint its picture");
+    const double switches = 2.0 * double(state.iterations());
+    state.counters["ours_us"] = Median(oursUs);
+    state.counters["plain_us"] = Median(plainUs);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["layouts_per_switch"] = double(ours.layouts - layouts0) / switches;
+    state.counters["ribbon_paints_per_switch"] = double(ours.ribbon.paints - ribbonPaints0) / switches;
+}
+BENCHMARK(BM_ViewSwitch)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    forms::TApplication app(argc, argv);
+    // A modal error box would stall the run; say it and go on.
+    app.SetErrorPresenter([](const QString& caption, const QString& message) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
+    });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
