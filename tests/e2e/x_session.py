@@ -73,7 +73,7 @@ class XSession:
             found[:] = out
             return bool(out)
 
-        self.wait_for(look, f"a window named {name}")
+        self.wait_for(look, f"a window named {name}", timeout=60)
         return found[0]
 
     def activate(self, window):
