@@ -1,0 +1,62 @@
+// Feeds arbitrary bytes to the JPEG picture: load, then the first draw's decode,
+// once into a 24-bit and once into an 8-bit bitmap. Besides crashes and
+// sanitizer reports, it fails if a decoded bitmap does not match the size the
+// picture says it holds. Pictures over about a megapixel are skipped: they cost
+// time, not paths.
+
+#include "forms/exception.h"
+#include "forms/jpeg_image.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr long long kMaxPixels = 1 << 20;
+
+void DecodeAt(const QByteArray& file, int depth) {
+    forms::TJPEGImage::SetStartupColorDepth(depth);
+    forms::TJPEGImage picture;
+    try {
+        picture.LoadFromBytes(file);
+    } catch (const forms::Exception&) {
+        return;
+    }
+    if (static_cast<long long>(picture.Width()) * picture.Height() > kMaxPixels) return;
+    try {
+        picture.Decode();
+    } catch (const forms::Exception&) {
+        if (!picture.Failed() || !picture.Bitmap().isNull()) std::abort();
+        return;
+    }
+    const QImage& bitmap = picture.Bitmap();
+    if (bitmap.width() != picture.Width() || bitmap.height() != picture.Height() ||
+        std::size_t(bitmap.sizeInBytes()) != picture.BitmapBytes() ||
+        picture.MemoryHeld() != picture.FileBytes() + picture.BitmapBytes() + std::size_t(bitmap.colorCount()) * 4) {
+        std::fprintf(stderr, "decoded %dx%d bitmap of %lld bytes for a %dx%d picture said to hold %zu\n",
+                     bitmap.width(), bitmap.height(), static_cast<long long>(bitmap.sizeInBytes()), picture.Width(),
+                     picture.Height(), picture.BitmapBytes());
+        std::abort();
+    }
+    // Read every byte here, in instrumented code: the library writing the rows is not.
+    const unsigned char* bits = bitmap.constBits();
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < picture.BitmapBytes(); ++i) sum += bits[i];
+    if (depth <= 8)
+        for (int i = 0; i < bitmap.colorCount(); ++i) sum += bitmap.color(i);
+    volatile unsigned sink = sum;
+    (void)sink;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    DecodeAt(file, 24);
+    DecodeAt(file, 8);
+    return 0;
+}
