@@ -238,6 +238,86 @@ void ColorScheme::DrawButtonCaption(QPainter& painter, const QRect& rect, const 
     }
 }
 
+void ColorScheme::DrawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button,
+                                     ButtonLook look) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor top = Mix(colors_.areaTop, Qt::white, 0.35);
+    const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
+    FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
+    painter.setPen(QPen(WithAlpha(Qt::white, 140), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(Outline(frame.adjusted(1, 1, -1, -1)), 2, 2);
+    painter.restore();
+    DrawButtonFace(painter, button, look);
+}
+
+void ColorScheme::DrawGroupGlyph(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect box = rect.adjusted(rect.width() / 5, rect.height() / 5, -rect.width() / 5, -rect.height() / 5);
+    FrameRounded(painter, box, 3, Vertical(box, Mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip),
+                 colors_.groupFrame);
+    // Three small squares: buttons folded into one.
+    const int cell = std::max(2, box.width() / 5);
+    for (int i = 0; i < 3; ++i)
+        painter.fillRect(QRect(box.left() + cell / 2 + i * (cell + cell / 2) + 1, box.center().y() - cell / 2, cell, cell),
+                         Mix(colors_.groupFrame, colors_.captionText, 0.5));
+    painter.restore();
+}
+
+void ColorScheme::DrawDropDownArrow(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors_.buttonText);
+    // A downward triangle, one pixel row narrower each line.
+    for (int row = 0; row < rect.height(); ++row)
+        painter.fillRect(QRect(rect.left() + row, rect.top() + row, rect.width() - 2 * row, 1), colors_.buttonText);
+    painter.restore();
+}
+
+void ColorScheme::DrawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const FaceColors face = hot ? kHot : FaceColors{Mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip,
+                                                    colors_.groupFrame};
+    FrameRounded(painter, rect, 2.5, Gloss(rect, face), face.frame);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors_.buttonText);
+    const QPointF c = QRectF(rect).center();
+    const qreal w = 3, h = 4;
+    const QPointF tip(c.x() + direction * w, c.y());
+    const QPointF points[] = {tip, QPointF(c.x() - direction * w, c.y() - h), QPointF(c.x() - direction * w, c.y() + h)};
+    painter.drawPolygon(points, 3);
+    painter.restore();
+}
+
+QSize ColorScheme::KeyTipSize(const QFontMetrics& font, const QString& tip) const {
+    return QSize(std::max(font.height() + 1, font.horizontalAdvance(tip) + 8), font.height() + 2);
+}
+
+void ColorScheme::DrawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Dark on light in every scheme, framed by the scheme's own line colour so it reads over any part.
+    FrameRounded(painter, rect, 2, Vertical(rect, Qt::white, Mix(colors_.areaTop, colors_.captionStrip, 0.5)),
+                 Mix(colors_.groupFrame, colors_.buttonText, 0.4));
+    painter.restore();
+    painter.setPen(colors_.buttonText);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, tip);
+}
+
+void ColorScheme::DrawKeyboardFrame(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Mix(colors_.buttonText, colors_.groupFrame, 0.2), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(2, 2, -3, -3));
+    painter.restore();
+}
+
 void ColorScheme::DrawHint(QPainter& painter, const QRect& rect, const QString& text) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

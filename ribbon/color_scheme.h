@@ -44,6 +44,17 @@ public:
     void DrawSeparator(QPainter& painter, const QRect& rect) const;
     void DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
     void DrawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled) const;
+    // A collapsed group: its frame without a caption strip, and the drop-down button's face in it.
+    void DrawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const;
+    // Stands in for a picture where a collapsed group has none.
+    void DrawGroupGlyph(QPainter& painter, const QRect& rect) const;
+    void DrawDropDownArrow(QPainter& painter, const QRect& rect) const;
+    // `direction` -1 points left, 1 right.
+    void DrawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
+    QSize KeyTipSize(const QFontMetrics& font, const QString& tip) const;
+    void DrawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
+    // The keyboard's place among tabs and buttons while key tips are on.
+    void DrawKeyboardFrame(QPainter& painter, const QRect& rect) const;
     void DrawHint(QPainter& painter, const QRect& rect, const QString& text) const;
     void DrawStatusBar(QPainter& painter, const QRect& rect) const;
     void DrawSizeGrip(QPainter& painter, const QRect& rect) const;

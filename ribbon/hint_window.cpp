@@ -15,20 +15,32 @@ HintWindow::HintWindow(QWidget* owner)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void HintWindow::ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, QPoint globalPos) {
+void HintWindow::ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& anchor,
+                          int below) {
     text_ = text;
     scheme_ = &scheme;
     setFont(font);
     const QSize size = sizeHint();
-    QPoint pos = globalPos;
-    if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
-        const QRect area = screen->availableGeometry();
-        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        if (pos.y() + size.height() > area.bottom() + 1) pos.setY(globalPos.y() - size.height() - 24);
-    }
+    QPoint pos(anchor.left(), below);
+    if (const QScreen* screen = QGuiApplication::screenAt(anchor.center()))
+        pos = Place(size, anchor, below, screen->availableGeometry());
     setGeometry(QRect(pos, size));
     show();
     update();
+}
+
+QPoint HintWindow::Place(QSize size, const QRect& anchor, int below, const QRect& area) {
+    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height())); };
+    const int gap = 2;
+    if (below + size.height() <= area.bottom() + 1) return {clampX(anchor.left()), std::max(below, area.top())};
+    const int above = anchor.top() - gap - size.height();
+    if (above >= area.top()) return {clampX(anchor.left()), above};
+    // No room above or below: beside the button, right if it fits, else left.
+    const int y = clampY(anchor.top());
+    const int right = anchor.right() + 1 + gap;
+    if (right + size.width() <= area.right() + 1) return {right, y};
+    return {clampX(anchor.left() - gap - size.width()), y};
 }
 
 QSize HintWindow::sizeHint() const {

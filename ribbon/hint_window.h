@@ -13,8 +13,11 @@ class HintWindow : public QWidget {
 public:
     explicit HintWindow(QWidget* owner);
 
-    // Shows `text` with its top-left corner at `globalPos`, kept on the screen there.
-    void ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, QPoint globalPos);
+    // Shows `text` for the button at `anchor` (global), at `below` (a global y under it), kept on the screen.
+    void ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& anchor, int below);
+    // Where a hint of `size` goes: at the anchor's left edge from `below` down, inside `area`,
+    // above the anchor when there is no room below, beside it when there is none above either.
+    static QPoint Place(QSize size, const QRect& anchor, int below, const QRect& area);
     QString Text() const { return text_; }
     const ColorScheme* Scheme() const { return scheme_; }
 

@@ -3,6 +3,8 @@
 #include "bar_manager.h"
 #include "color_scheme.h"
 #include "forms/exception.h"
+#include "group_popup.h"
+#include "key_tips.h"
 #include "forms/image_list.h"
 #include "hint_window.h"
 #include "large_button.h"
@@ -17,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace ribbon {
 
@@ -42,7 +46,20 @@ struct TdxRibbon::State {
     QPointer<TdxRibbonTab> hotTab;
     QPointer<TdxBarLargeButton> hotButton;
     QPointer<TdxBarLargeButton> pressedButton;
+    QPointer<TdxBar> hotGroup;
+    int hotScroll = 0;
     QPointer<HintWindow> hint;
+    QTimer hintTimer;
+
+    bool minimized = false;
+    int scrollOffset = 0;
+    QPointer<GroupPopup> minimizedPopup;
+    QPointer<GroupPopup> groupPopup;  // a collapsed group's, opened from the ribbon or the minimised drop-down
+    bool swallowDoubleClick = false;  // the press of a double-click already restored the ribbon
+    int wheelDelta = 0;
+    QPointer<QWidget> watchedWindow;
+    QPointer<QWidget> watchedParent;
+    KeyTipController* keyTips = nullptr;
 };
 
 TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<State>()) {
@@ -51,11 +68,19 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    d_->hintTimer.setSingleShot(true);
+    d_->hintTimer.setInterval(kHintDelayMs);
+    connect(&d_->hintTimer, &QTimer::timeout, this, [this] { HintTimeout(); });
+    d_->keyTips = new KeyTipController(this);
 }
 
 TdxRibbon::~TdxRibbon() {
     d_->destroying = true;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
+    delete d_->keyTips;
+    d_->keyTips = nullptr;
+    delete d_->groupPopup;
+    delete d_->minimizedPopup;
     delete d_->hint;
 }
 
@@ -135,6 +160,10 @@ void TdxRibbon::SetActiveTab(TdxRibbonTab* tab) {
     d_->activeTab = tab;
     if (IsLoading()) return;
     HideHint();
+    d_->scrollOffset = 0;
+    // A drop-down shows the groups of the tab it was opened for.
+    if (d_->groupPopup) d_->groupPopup->close();
+    if (d_->minimizedPopup) d_->minimizedPopup->close();
     RecalculateLayout();
     emit ActiveTabChanged(tab);
 }
@@ -156,6 +185,105 @@ const RibbonLayout& TdxRibbon::Layout() const { return d_->layout; }
 TdxBarLargeButton* TdxRibbon::HotButton() const { return d_->hotButton; }
 TdxBarLargeButton* TdxRibbon::PressedButton() const { return d_->pressedButton; }
 HintWindow* TdxRibbon::Hint() const { return d_->hint; }
+KeyTipController* TdxRibbon::KeyTips() const { return d_->keyTips; }
+
+bool TdxRibbon::Minimized() const { return d_->minimized; }
+
+void TdxRibbon::SetMinimized(bool minimized) {
+    if (minimized == d_->minimized) return;
+    d_->minimized = minimized;
+    CloseDropDowns();
+    HideHint();
+    RecalculateLayout();
+}
+
+GroupPopup* TdxRibbon::DropDown() const {
+    if (d_->groupPopup && d_->groupPopup->isVisible()) return d_->groupPopup;
+    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup;
+    return nullptr;
+}
+
+GroupPopup* TdxRibbon::OpenGroupDropDown(TdxBar* bar, GroupPopup* from) {
+    const RibbonLayout& layout = from ? from->Layout() : d_->layout;
+    const GroupBox* group = layout.FindGroup(bar);
+    if (!group || !group->collapsed) return nullptr;
+    HideHint();
+    if (d_->groupPopup) d_->groupPopup->close();
+    QWidget* host = from ? static_cast<QWidget*>(from) : this;
+    if (from) from->ScrollIntoView(group->dropDown);
+    else ScrollIntoView(group->dropDown);
+    group = (from ? from->Layout() : d_->layout).FindGroup(bar);
+    auto* popup = new GroupPopup(this, bar, from);
+    if (popup->Layout().groups.isEmpty()) {
+        delete popup;
+        return nullptr;
+    }
+    d_->groupPopup = popup;
+    if (from) from->SetChildPopup(popup);
+    popup->ShowUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
+    host->update();
+    return popup;
+}
+
+GroupPopup* TdxRibbon::OpenMinimizedDropDown() {
+    if (!d_->minimized || d_->layout.tabRow.isEmpty()) return nullptr;
+    HideHint();
+    CloseDropDowns();
+    auto* popup = new GroupPopup(this, nullptr, nullptr);
+    if (popup->Layout().groupArea.isEmpty()) {
+        delete popup;
+        return nullptr;
+    }
+    d_->minimizedPopup = popup;
+    popup->ShowUnder(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), d_->layout.tabRow.height())));
+    update();
+    return popup;
+}
+
+void TdxRibbon::CloseDropDowns() {
+    if (d_->groupPopup) d_->groupPopup->close();
+    if (d_->minimizedPopup) d_->minimizedPopup->close();
+}
+
+void TdxRibbon::DropDownClosed(GroupPopup*) {
+    if (!d_->destroying) update();
+}
+
+RibbonLayout TdxRibbon::DropDownLayout(const TdxBar* bar, int scrollOffset) const {
+    RibbonLayoutInput input = LayoutInput();
+    if (bar) {
+        const TdxRibbonTabGroups* groups = d_->activeTab ? d_->activeTab->Groups() : nullptr;
+        for (int i = 0; groups && i < groups->Count(); ++i)
+            if (groups->Item(i)->ToolBar() == bar) return ComputeGroupDropDownLayout(input, i);
+        return {};
+    }
+    if (!d_->minimized) return {};
+    input.minimized = false;
+    input.showTabHeaders = false;
+    input.windowHeight = -1;
+    input.scrollOffset = scrollOffset;
+    return ComputeRibbonLayout(input);
+}
+
+RibbonLayout TdxRibbon::GroupsLayout() const {
+    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->Layout();
+    if (d_->minimized) return DropDownLayout(nullptr);
+    return d_->layout;
+}
+
+void TdxRibbon::ScrollGroups(int direction) {
+    const int offset = ScrolledOffset(d_->layout, direction);
+    if (offset == d_->layout.scrollOffset) return;
+    d_->scrollOffset = offset;
+    RecalculateLayout();
+}
+
+void TdxRibbon::ScrollIntoView(const QRect& rect) {
+    const int offset = OffsetShowing(d_->layout, rect);
+    if (offset == d_->layout.scrollOffset) return;
+    d_->scrollOffset = offset;
+    RecalculateLayout();
+}
 
 QSize TdxRibbon::sizeHint() const { return QSize(width(), d_->layout.height); }
 
@@ -172,17 +300,9 @@ void TdxRibbon::Loaded() {
 
 void TdxRibbon::TabChanged(TdxRibbonTab*) { RecalculateLayout(); }
 
-void TdxRibbon::RecalculateLayout() {
-    if (d_->updateCount > 0 || IsLoading() || d_->destroying) {
-        d_->layoutPending = true;
-        return;
-    }
-    d_->layoutPending = false;
-    const QList<TdxRibbonTab*> tabs = Tabs();
-    if (!d_->activeTab && !tabs.isEmpty()) d_->activeTab = tabs.first();
-
+RibbonLayoutInput TdxRibbon::LayoutInput() const {
     RibbonLayoutInput input;
-    input.tabs = tabs;
+    input.tabs = Tabs();
     input.activeTab = d_->activeTab;
     input.barManager = d_->manager;
     input.font = RibbonFont();
@@ -192,13 +312,32 @@ void TdxRibbon::RecalculateLayout() {
     input.width = width();
     input.showTabHeaders = d_->showTabHeaders;
     input.showTabGroups = d_->showTabGroups;
+    input.minimized = d_->minimized;
+    input.windowHeight = window() != this ? window()->height() : -1;
+    input.scrollOffset = d_->scrollOffset;
+    return input;
+}
+
+void TdxRibbon::RecalculateLayout() {
+    if (d_->updateCount > 0 || IsLoading() || d_->destroying) {
+        d_->layoutPending = true;
+        return;
+    }
+    d_->layoutPending = false;
+    const QList<TdxRibbonTab*> tabs = Tabs();
+    if (!d_->activeTab && !tabs.isEmpty()) d_->activeTab = tabs.first();
+
+    const RibbonLayoutInput input = LayoutInput();
     d_->layout = ComputeRibbonLayout(input);
     d_->layoutWidth = input.width;
+    d_->scrollOffset = d_->layout.scrollOffset;
     d_->layoutRevision = d_->manager ? d_->manager->Revision() : 0;
 
     // Pointer state for buttons that are no longer shown goes with them.
     if (d_->hotButton && !d_->layout.FindButton(d_->hotButton)) d_->hotButton = nullptr;
     if (d_->pressedButton && !d_->layout.FindButton(d_->pressedButton)) d_->pressedButton = nullptr;
+    if (d_->hotGroup && !d_->layout.FindGroup(d_->hotGroup)) d_->hotGroup = nullptr;
+    if (!d_->hotButton) d_->hintTimer.stop();
     if (d_->hint && d_->hint->isVisible() && !d_->hotButton) HideHint();
 
     // SetHeight asks the parent to arrange its children again.
@@ -242,9 +381,10 @@ void TdxRibbon::BarAreasRepaint() {
 bool TdxRibbon::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip: {
+        // Asked for explicitly (the platform's help key): shown at once, as the delay would.
         const auto* help = static_cast<QHelpEvent*>(event);
         const ButtonBox* box = d_->layout.ButtonAt(help->pos());
-        if (box && d_->manager && d_->manager->ShowHint() && !box->button->Hint().isEmpty()) {
+        if (box && d_->manager && d_->manager->ShowHint() && !box->button->Hint().isEmpty() && !d_->keyTips->IsActive()) {
             ShowHintFor(*box);
         } else {
             HideHint();
@@ -260,22 +400,68 @@ bool TdxRibbon::event(QEvent* event) {
         if (d_->manager) d_->manager->RefreshFont();
         RecalculateLayout();
         break;
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        WatchWindow();
+        break;
     default:
         break;
     }
     return TControl::event(event);
 }
 
+void TdxRibbon::WatchWindow() {
+    QWidget* top = window();
+    QWidget* parent = parentWidget();
+    if (top == this || (top == d_->watchedWindow && parent == d_->watchedParent)) return;
+    for (QWidget* old : {d_->watchedWindow.data(), d_->watchedParent.data()})
+        if (old) old->removeEventFilter(this);
+    d_->watchedWindow = top;
+    d_->watchedParent = parent;
+    top->installEventFilter(this);
+    if (parent && parent != top) parent->installEventFilter(this);
+    RecalculateLayout();
+}
+
+bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the parent arranges its children: a new height is in place before they are placed,
+    // so the view area is never placed for the height the ribbon had at the old width.
+    if (event->type() == QEvent::Resize && !IsLoading() && (watched == d_->watchedParent || watched == d_->watchedWindow)) {
+        if (watched == d_->watchedParent && width() != d_->watchedParent->width()) {
+            resize(d_->watchedParent->width(), height());
+        } else {
+            // A window too low for the group area shows only the tab row; only crossing that line lays out again.
+            const RibbonLayoutInput input = LayoutInput();
+            const bool tooLow = input.windowHeight >= 0 && input.windowHeight < input.metrics.minWindowHeight;
+            const bool hidden = d_->layout.groupsHidden && width() >= input.metrics.minGroupAreaWidth;
+            if (tooLow != hidden) RecalculateLayout();
+        }
+    }
+    return TControl::eventFilter(watched, event);
+}
+
 void TdxRibbon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(RibbonFont());
     RibbonPaintState state;
-    state.activeTab = d_->activeTab;
+    // Minimised, a tab shows as selected only while its groups are dropped down.
+    state.activeTab = !d_->minimized || DropDown() ? d_->activeTab.data() : nullptr;
     state.hotTab = d_->hotTab;
     state.hotButton = d_->hotButton;
     state.pressedButton = d_->pressedButton;
+    state.hotGroup = d_->hotGroup;
+    state.hotScroll = d_->hotScroll;
+    if (d_->groupPopup && d_->groupPopup->isVisible() && !d_->groupPopup->ParentPopup())
+        state.openGroup = d_->groupPopup->Bar();
     state.largeImages = d_->manager ? d_->manager->LargeImages() : nullptr;
+    const bool keys = d_->keyTips && d_->keyTips->IsActive() && d_->keyTips->Container() == this;
+    if (keys) {
+        state.framed = d_->keyTips->Framed();
+        state.keyTips = &d_->keyTips->Tips();
+        state.typed = d_->keyTips->Typed();
+    }
     PaintRibbon(painter, d_->layout, *d_->scheme, state, event->rect());
+    if (keys) PaintKeyboard(painter, d_->layout, *d_->scheme, state, rect());
 }
 
 void TdxRibbon::resizeEvent(QResizeEvent* event) {
@@ -288,6 +474,9 @@ void TdxRibbon::UpdateHot(QPoint pos) {
     if (const TabBox* box = d_->layout.TabAt(pos)) tab = box->tab;
     TdxBarLargeButton* button = nullptr;
     if (const ButtonBox* box = d_->layout.ButtonAt(pos); box && box->button->Enabled()) button = box->button;
+    TdxBar* group = nullptr;
+    if (const GroupBox* box = d_->layout.CollapsedGroupAt(pos)) group = box->bar;
+    const int scroll = d_->layout.ScrollAt(pos);
 
     if (tab != d_->hotTab) {
         if (const TabBox* old = d_->layout.FindTab(d_->hotTab)) Invalidate(old->rect.adjusted(0, 0, 0, 1));
@@ -299,6 +488,20 @@ void TdxRibbon::UpdateHot(QPoint pos) {
         InvalidateButton(d_->hotButton);
         d_->hotButton = button;
         InvalidateButton(button);
+        // The delay runs from when the pointer comes to rest on a new button.
+        if (button)
+            d_->hintTimer.start();
+        else
+            d_->hintTimer.stop();
+    }
+    if (group != d_->hotGroup) {
+        if (const GroupBox* old = d_->layout.FindGroup(d_->hotGroup)) Invalidate(old->rect);
+        d_->hotGroup = group;
+        if (const GroupBox* now = d_->layout.FindGroup(group)) Invalidate(now->rect);
+    }
+    if (scroll != d_->hotScroll) {
+        d_->hotScroll = scroll;
+        Invalidate(d_->layout.scrollLeft.united(d_->layout.scrollRight));
     }
 }
 
@@ -308,12 +511,22 @@ void TdxRibbon::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TdxRibbon::mousePressEvent(QMouseEvent* event) {
+    d_->swallowDoubleClick = false;
     HideHint();
     if (event->button() != Qt::LeftButton) return TControl::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
     UpdateHot(pos);
     if (const TabBox* tab = d_->layout.TabAt(pos)) {
         SetActiveTab(tab->tab);
+        if (d_->minimized) OpenMinimizedDropDown();
+        return;
+    }
+    if (const int scroll = d_->layout.ScrollAt(pos)) {
+        ScrollGroups(scroll);
+        return;
+    }
+    if (const GroupBox* group = d_->layout.CollapsedGroupAt(pos)) {
+        OpenGroupDropDown(group->bar);
         return;
     }
     if (const ButtonBox* box = d_->layout.ButtonAt(pos); box && box->button->Enabled()) {
@@ -321,6 +534,26 @@ void TdxRibbon::mousePressEvent(QMouseEvent* event) {
         InvalidateButton(box->button);
         NotifyButtonStateChanged(box->button);
     }
+}
+
+void TdxRibbon::PressFromDropDown(QPoint pos, const TdxBar* bar, qint64 age) {
+    // The minimised ribbon's tab pressed again: at double-click speed it restores the ribbon, else it only closes.
+    if (const TabBox* tab = d_->layout.TabAt(pos); tab && d_->minimized && !bar) {
+        if (tab->tab != d_->activeTab) {
+            SetActiveTab(tab->tab);
+            OpenMinimizedDropDown();
+        } else if (age < QApplication::doubleClickInterval()) {
+            SetMinimized(false);
+            d_->swallowDoubleClick = true;
+        }
+        return;
+    }
+    if (const GroupBox* group = d_->layout.CollapsedGroupAt(pos); group && group->bar == bar) return;  // toggled shut
+    if (!rect().contains(pos)) return;
+    // Anything else of the ribbon gets the press it was aimed at.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(mapToGlobal(pos)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
 }
 
 void TdxRibbon::mouseReleaseEvent(QMouseEvent* event) {
@@ -335,6 +568,35 @@ void TdxRibbon::mouseReleaseEvent(QMouseEvent* event) {
     if (box && box->button == pressed) pressed->Click();
 }
 
+void TdxRibbon::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && d_->layout.TabAt(event->position().toPoint())) {
+        if (d_->swallowDoubleClick)
+            d_->swallowDoubleClick = false;
+        else
+            SetMinimized(!d_->minimized);
+        return;
+    }
+    // Elsewhere the second press of a fast pair is a press like any other.
+    mousePressEvent(event);
+}
+
+void TdxRibbon::wheelEvent(QWheelEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (!d_->layout.tabRow.contains(pos) && !d_->layout.groupArea.contains(pos)) return TControl::wheelEvent(event);
+    const int delta = event->angleDelta().y();
+    if ((delta > 0) != (d_->wheelDelta > 0)) d_->wheelDelta = 0;
+    d_->wheelDelta += delta;
+    const QList<TdxRibbonTab*> tabs = Tabs();
+    // One tab per notch, up towards the first; fractions of a notch add up; no wrapping at the ends.
+    while (std::abs(d_->wheelDelta) >= QWheelEvent::DefaultDeltasPerStep) {
+        const int step = d_->wheelDelta > 0 ? -1 : 1;
+        d_->wheelDelta -= -step * QWheelEvent::DefaultDeltasPerStep;
+        const qsizetype at = tabs.indexOf(d_->activeTab) + step;
+        if (at >= 0 && at < tabs.size()) SetActiveTab(tabs[at]);
+    }
+    event->accept();
+}
+
 void TdxRibbon::leaveEvent(QEvent* event) {
     HideHint();
     UpdateHot(QPoint(-1, -1));
@@ -347,14 +609,22 @@ void TdxRibbon::childEvent(QChildEvent* event) {
     TControl::childEvent(event);
 }
 
+void TdxRibbon::HintTimeout() {
+    if (!d_->hotButton || d_->pressedButton || !d_->manager || !d_->manager->ShowHint()) return;
+    if ((d_->keyTips && d_->keyTips->IsActive()) || DropDown()) return;
+    if (d_->hotButton->Hint().isEmpty()) return;
+    if (const ButtonBox* box = d_->layout.FindButton(d_->hotButton)) ShowHintFor(*box);
+}
+
 void TdxRibbon::ShowHintFor(const ButtonBox& box) {
     if (!d_->hint) d_->hint = new HintWindow(this);
     // Under the ribbon at the button's left edge, so it never covers the captions.
-    const QPoint at = mapToGlobal(QPoint(box.rect.left(), d_->layout.height + 2));
-    d_->hint->ShowHint(box.button->Hint(), *d_->scheme, RibbonFont(), at);
+    const QRect anchor(mapToGlobal(box.rect.topLeft()), box.rect.size());
+    d_->hint->ShowHint(box.button->Hint(), *d_->scheme, RibbonFont(), anchor, mapToGlobal(QPoint(0, d_->layout.height + 2)).y());
 }
 
 void TdxRibbon::HideHint() {
+    d_->hintTimer.stop();
     if (d_->hint) d_->hint->hide();
 }
 

@@ -12,6 +12,8 @@
 //     and accessibility (ribbon_accessibility.h) all read that one layout.
 //   ColorScheme (color_scheme.h) measures the layout for a font and draws every
 //     part; the status bar (status_bar.h) takes its colours from the linked ribbon.
+//   GroupPopup (group_popup.h) is a drop-down: a collapsed group in full, or the
+//     minimised ribbon's groups; KeyTipController (key_tips.h) is the keyboard.
 //
 // Both the ribbon and the manager have an update bracket. While either is open
 // nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
@@ -19,6 +21,7 @@
 // costs one layout and one repaint, and no intermediate state reaches the screen.
 
 #include "forms/control.h"
+#include "ribbon_layout.h"
 #include "ribbon_tab.h"
 
 #include <QList>
@@ -28,11 +31,11 @@
 namespace ribbon {
 
 class ColorScheme;
+class GroupPopup;
 class HintWindow;
+class KeyTipController;
 class TdxBarLargeButton;
 class TdxBarManager;
-struct ButtonBox;
-struct RibbonLayout;
 
 class TdxRibbon : public forms::TControl {
     Q_OBJECT
@@ -77,12 +80,40 @@ public:
     TdxBarLargeButton* PressedButton() const;
     // The hint window, created on the first hint; null before.
     HintWindow* Hint() const;
+    // How long the pointer rests on a button before its hint shows.
+    static constexpr int kHintDelayMs = 500;
+    void HideHint();
+
+    // Minimised: only the tab row, a tab's groups dropping down over the view when it is clicked.
+    bool Minimized() const;
+    void SetMinimized(bool minimized);
+
+    KeyTipController* KeyTips() const;
+
+    // The open drop-down nearest the pointer's reach (a group's over the minimised ribbon's); null when none.
+    GroupPopup* DropDown() const;
+    // Opens a collapsed group's drop-down under it; `from` is the drop-down that shows the group, if any.
+    GroupPopup* OpenGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);
+    // While minimised: the active tab's groups under the tab row.
+    GroupPopup* OpenMinimizedDropDown();
+    void CloseDropDowns();
+    // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
+    RibbonLayout DropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
+    // Where the active tab's groups are laid out now: this layout, or the minimised drop-down's.
+    RibbonLayout GroupsLayout() const;
+
+    // One arrow step of the group area; `rect` scrolled clear of the arrows.
+    void ScrollGroups(int direction);
+    void ScrollIntoView(const QRect& rect);
 
     QSize sizeHint() const override;
     void Loaded() override;
 
     // Called by the tabs.
     void TabChanged(TdxRibbonTab* tab);
+    // Called by drop-downs: a press outside them at `pos` (ours), closing the one of `bar` opened `age` ms ago.
+    void PressFromDropDown(QPoint pos, const TdxBar* bar, qint64 age);
+    void DropDownClosed(GroupPopup* popup);
 
 signals:
     // After every real layout pass.
@@ -97,18 +128,23 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct State;
 
+    RibbonLayoutInput LayoutInput() const;
     void RecalculateLayout();
     void Invalidate(const QRect& rect = {});
     void InvalidateButton(const TdxBarLargeButton* button);
     void UpdateHot(QPoint pos);
+    void HintTimeout();
     void ShowHintFor(const ButtonBox& box);
-    void HideHint();
+    void WatchWindow();
     void BarRecalculated();
     void BarAreasRepaint();
 

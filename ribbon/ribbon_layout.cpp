@@ -116,11 +116,110 @@ QStringList SplitLargeCaption(const QString& caption, const QFontMetrics& metric
     return best;
 }
 
+namespace {
+
+// The same group as one drop-down button: picture, caption and arrow in the group's frame.
+GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int left) {
+    const RibbonMetrics& m = input.metrics;
+    const QFontMetrics fm(input.font);
+    GroupBox group;
+    group.position = full.position;
+    group.bar = full.bar;
+    group.captionText = full.captionText;
+    group.collapsed = true;
+    group.lines = SplitLargeCaption(full.captionText, fm);
+    for (const ButtonBox& box : full.buttons)
+        if (!box.picture.isEmpty()) {
+            group.pictureIndex = box.button->LargeImageIndex();
+            break;
+        }
+    // Two lines put the arrow after the second; one line puts it on a line of its own.
+    const int arrowWidth = 2 * m.arrowSize - 1;
+    int linesWidth = LinesWidth(group.lines, fm);
+    if (group.lines.size() == 2)
+        linesWidth = std::max(fm.horizontalAdvance(group.lines[0]),
+                              fm.horizontalAdvance(group.lines[1]) + 3 + arrowWidth);
+    const int inner = std::max({m.picture.width(), linesWidth, arrowWidth}) + 2 * m.buttonPaddingX;
+    const int width = inner + 2 * (m.groupFrame + m.groupPaddingX);
+    group.rect = QRect(left, full.rect.top(), width, full.rect.height());
+    group.content = full.content.isNull() ? QRect() : QRect(left + m.groupFrame, full.content.top(),
+                                                             width - 2 * m.groupFrame, full.content.height());
+    group.dropDown = group.rect.adjusted(m.groupFrame + m.groupPaddingX - 1, m.groupFrame + m.buttonInsetY,
+                                         -(m.groupFrame + m.groupPaddingX - 1), -(m.groupFrame + m.buttonInsetY));
+    // Picture, one or two lines and the arrow, centred as a block in the button.
+    const int block = m.picture.height() + m.captionGap + 2 * fm.height();
+    const int top = group.dropDown.top() + std::max(m.pictureTop, (group.dropDown.height() - block) / 2);
+    group.picture = QRect(QPoint(group.dropDown.left() + (group.dropDown.width() - m.picture.width()) / 2, top),
+                          m.picture);
+    group.linesRect = QRect(group.dropDown.left(), group.picture.bottom() + 1 + m.captionGap, group.dropDown.width(),
+                            2 * fm.height());
+    QPoint arrowAt;
+    if (group.lines.size() == 2) {
+        const int second = fm.horizontalAdvance(group.lines[1]);
+        const int lineLeft = group.linesRect.left() + (group.linesRect.width() - second - 3 - arrowWidth) / 2;
+        arrowAt = QPoint(lineLeft + second + 3, group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
+    } else {
+        arrowAt = QPoint(group.linesRect.left() + (group.linesRect.width() - arrowWidth) / 2,
+                         group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
+    }
+    group.arrow = QRect(arrowAt, QSize(arrowWidth, m.arrowSize));
+    return group;
+}
+
+void Translate(GroupBox& group, int dx) {
+    for (QRect* r : {&group.rect, &group.content, &group.caption, &group.dropDown, &group.picture, &group.linesRect,
+                     &group.arrow})
+        if (!r->isNull()) r->translate(dx, 0);
+    for (ButtonBox& box : group.buttons) {
+        box.rect.translate(dx, 0);
+        if (!box.picture.isNull()) box.picture.translate(dx, 0);
+        box.caption.translate(dx, 0);
+    }
+    for (QRect& separator : group.separators) separator.translate(dx, 0);
+}
+
+// The shown groups of the active tab in full, side by side from `left`.
+QList<GroupBox> FullGroups(const RibbonLayoutInput& input, int left, int top) {
+    QList<GroupBox> groups;
+    if (!input.activeTab || !input.barManager) return groups;
+    const TdxRibbonTabGroups* tabGroups = input.activeTab->Groups();
+    int x = left;
+    for (int i = 0; i < tabGroups->Count(); ++i) {
+        TdxBar* bar = tabGroups->Item(i)->ToolBar();
+        if (!bar || !bar->Visible() || bar->BarManager() != input.barManager) continue;
+        GroupBox group = LayoutGroup(input, i, bar, x, top);
+        x = group.rect.right() + 1 + input.metrics.groupSpacing;
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
+// The full groups with the last `collapsed` of them collapsed, closed up again from `left`.
+QList<GroupBox> WithCollapsed(const RibbonLayoutInput& input, const QList<GroupBox>& full, int collapsed, int left) {
+    QList<GroupBox> groups;
+    int x = left;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        GroupBox group = i >= full.size() - collapsed ? CollapseGroup(input, full[i], x) : full[i];
+        if (!group.collapsed) Translate(group, x - group.rect.left());
+        x = group.rect.right() + 1 + input.metrics.groupSpacing;
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
+}  // namespace
+
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     RibbonLayout layout;
-    layout.height = m.RibbonHeight(input.showTabHeaders, input.showTabGroups);
+    // Minimised is a state of the tab row: without one there is nothing to minimise to.
+    layout.minimized = input.minimized && input.showTabHeaders && input.showTabGroups;
+    layout.groupsHidden = input.showTabGroups && !layout.minimized &&
+                          (input.width < m.minGroupAreaWidth ||
+                           (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+    const bool groupArea = input.showTabGroups && !layout.minimized && !layout.groupsHidden;
+    layout.height = m.RibbonHeight(input.showTabHeaders, groupArea);
 
     int y = 0;
     if (input.showTabHeaders) {
@@ -133,21 +232,75 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
         }
         y = m.tabRowHeight;
     }
-    if (!input.showTabGroups) return layout;
+    if (!groupArea) return layout;
 
     layout.groupArea = QRect(0, y, input.width, layout.height - y);
-    if (!input.activeTab || !input.barManager) return layout;
-    const TdxRibbonTabGroups* groups = input.activeTab->Groups();
-    int x = m.areaPaddingX;
+    layout.groupClip = layout.groupArea.adjusted(1, 0, -1, 0);
     const int top = y + m.areaPaddingTop;
-    for (int i = 0; i < groups->Count(); ++i) {
-        TdxBar* bar = groups->Item(i)->ToolBar();
-        if (!bar || !bar->Visible() || bar->BarManager() != input.barManager) continue;
-        GroupBox group = LayoutGroup(input, i, bar, x, top);
-        x = group.rect.right() + 1 + m.groupSpacing;
-        layout.groups.append(std::move(group));
+    const QList<GroupBox> full = FullGroups(input, m.areaPaddingX, top);
+    const auto fits = [&](const QList<GroupBox>& groups) {
+        return groups.isEmpty() || groups.back().rect.right() + 1 + m.areaPaddingX <= input.width;
+    };
+    int collapsed = 0;
+    QList<GroupBox> groups = full;
+    while (!fits(groups) && collapsed < full.size()) groups = WithCollapsed(input, full, ++collapsed, m.areaPaddingX);
+    layout.collapsedCount = collapsed;
+    if (!fits(groups)) {
+        layout.maxScroll = groups.back().rect.right() + 1 + m.areaPaddingX - input.width;
+        layout.scrollOffset = std::clamp(input.scrollOffset, 0, layout.maxScroll);
+        for (GroupBox& group : groups) Translate(group, -layout.scrollOffset);
+        const QRect arrow(0, top, m.scrollButtonWidth, m.GroupHeight());
+        if (layout.scrollOffset > 0) layout.scrollLeft = arrow.translated(1, 0);
+        if (layout.scrollOffset < layout.maxScroll)
+            layout.scrollRight = arrow.translated(input.width - 1 - m.scrollButtonWidth, 0);
     }
+    layout.groups = std::move(groups);
     return layout;
+}
+
+RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int position) {
+    const RibbonMetrics& m = input.metrics;
+    RibbonLayout layout;
+    for (GroupBox& group : FullGroups(input, m.areaPaddingX, m.areaPaddingTop))
+        if (group.position == position) layout.groups.append(std::move(group));
+    if (layout.groups.isEmpty()) return layout;
+    const int width = layout.groups[0].rect.width() + 2 * m.areaPaddingX;
+    layout.height = m.areaPaddingTop + m.GroupHeight() + m.areaPaddingBottom;
+    layout.groupArea = QRect(0, 0, width, layout.height);
+    layout.groupClip = layout.groupArea;
+    return layout;
+}
+
+namespace {
+
+// The part of the group area between the arrows, as if both were shown.
+QRect ScrollView(const RibbonLayout& layout) {
+    const int arrow = std::max(layout.scrollLeft.width(), layout.scrollRight.width());
+    return layout.groupClip.adjusted(arrow + 1, 0, -(arrow + 1), 0);
+}
+
+}  // namespace
+
+int ScrolledOffset(const RibbonLayout& layout, int direction) {
+    const QRect view = ScrollView(layout);
+    int offset = layout.scrollOffset;
+    if (direction > 0) {
+        for (const GroupBox& group : layout.groups)
+            if (group.rect.right() > view.right()) return offset + group.rect.right() - view.right();
+        return layout.maxScroll;
+    }
+    for (auto it = layout.groups.rbegin(); it != layout.groups.rend(); ++it)
+        if (it->rect.left() < view.left()) return std::max(0, offset - (view.left() - it->rect.left()));
+    return 0;
+}
+
+int OffsetShowing(const RibbonLayout& layout, const QRect& rect) {
+    if (layout.maxScroll == 0) return 0;
+    const QRect view = ScrollView(layout);
+    int offset = layout.scrollOffset;
+    if (rect.left() < view.left()) offset -= view.left() - rect.left();
+    else if (rect.right() > view.right()) offset += rect.right() - view.right();
+    return std::clamp(offset, 0, layout.maxScroll);
 }
 
 const TabBox* RibbonLayout::TabAt(QPoint point) const {
@@ -155,10 +308,29 @@ const TabBox* RibbonLayout::TabAt(QPoint point) const {
 }
 
 const ButtonBox* RibbonLayout::ButtonAt(QPoint point) const {
+    if (!groupClip.contains(point) || ScrollAt(point) != 0) return nullptr;
     for (const GroupBox& group : groups)
         if (group.rect.contains(point))
             return FindIn(group.buttons, [point](const ButtonBox& box) { return box.rect.contains(point); });
     return nullptr;
+}
+
+const GroupBox* RibbonLayout::CollapsedGroupAt(QPoint point) const {
+    if (!groupClip.contains(point) || ScrollAt(point) != 0) return nullptr;
+    return FindIn(groups, [point](const GroupBox& box) { return box.collapsed && box.dropDown.contains(point); });
+}
+
+int RibbonLayout::ScrollAt(QPoint point) const {
+    if (scrollLeft.contains(point)) return -1;
+    if (scrollRight.contains(point)) return 1;
+    return 0;
+}
+
+bool RibbonLayout::IsVisible(const QRect& rect) const {
+    QRect view = groupClip;
+    if (!scrollLeft.isEmpty()) view.setLeft(scrollLeft.right() + 1);
+    if (!scrollRight.isEmpty()) view.setRight(scrollRight.left() - 1);
+    return view.contains(rect.center());
 }
 
 const ButtonBox* RibbonLayout::FindButton(const TdxBarLargeButton* button) const {

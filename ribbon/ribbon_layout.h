@@ -9,6 +9,10 @@
 //                | Design  MSI  | Find  | |           |   a large button spans all three
 //                |-------- View --------| |-- Run ----|   caption strip
 //                +----------------------+ +-----------+
+//
+// Too narrow for the selected tab's groups, the rightmost groups collapse one by
+// one into a single drop-down button each; with all collapsed and still too wide,
+// the group area scrolls between two arrows. Very small, it shows only the tab row.
 
 #include <QFont>
 #include <QList>
@@ -50,6 +54,11 @@ struct RibbonMetrics {
     int separatorWidth = 7;
     QSize picture{32, 32};
     QSize missingPicture{20, 20};
+    int scrollButtonWidth = 13;
+    int arrowSize = 5;  // the drop-down arrow of a collapsed group
+    // Below either, the group area is not shown at all.
+    int minGroupAreaWidth = 300;
+    int minWindowHeight = 250;
 
     int GroupHeight() const { return 2 * groupFrame + 3 * rowHeight + captionStripHeight; }
     int RibbonHeight(bool tabHeaders = true, bool tabGroups = true) const;
@@ -71,8 +80,17 @@ struct GroupBox {
     QRect content;  // the three rows
     QRect caption;  // the caption strip
     QString captionText;
-    QList<ButtonBox> buttons;
+    QList<ButtonBox> buttons;  // empty while collapsed: they are in the drop-down
     QList<QRect> separators;
+
+    // Collapsed to one button that opens the group's drop-down.
+    bool collapsed = false;
+    QRect dropDown;        // the button, inside the frame
+    QRect picture;         // of the first shown button that has one; empty otherwise
+    int pictureIndex = -1;
+    QRect linesRect;       // where the caption lines go
+    QStringList lines;
+    QRect arrow;
 };
 
 struct TabBox {
@@ -87,8 +105,23 @@ struct RibbonLayout {
     QRect groupArea;
     QList<GroupBox> groups;
 
+    bool minimized = false;     // tab row only, by choice
+    bool groupsHidden = false;  // tab row only, for lack of room
+    int collapsedCount = 0;     // rightmost groups collapsed
+    // Scrolling, once every group is collapsed and they still do not fit.
+    int scrollOffset = 0;
+    int maxScroll = 0;
+    QRect scrollLeft, scrollRight;  // empty when that way cannot scroll
+    QRect groupClip;                // where groups can be seen
+
     const TabBox* TabAt(QPoint point) const;
+    // Buttons and collapsed groups under a scroll arrow or outside the clip are not hit.
     const ButtonBox* ButtonAt(QPoint point) const;
+    const GroupBox* CollapsedGroupAt(QPoint point) const;
+    // -1 on the left arrow, 1 on the right one, 0 elsewhere.
+    int ScrollAt(QPoint point) const;
+    // Whether a rectangle of the group area can be seen (not scrolled away).
+    bool IsVisible(const QRect& rect) const;
     const ButtonBox* FindButton(const TdxBarLargeButton* button) const;
     const GroupBox* FindGroup(const TdxBar* bar) const;
     const TabBox* FindTab(const TdxRibbonTab* tab) const;
@@ -104,9 +137,21 @@ struct RibbonLayoutInput {
     int width = 0;
     bool showTabHeaders = true;
     bool showTabGroups = true;
+    bool minimized = false;
+    int windowHeight = -1;  // of the top-level window; negative when not known
+    int scrollOffset = 0;   // clamped by the layout
 };
 
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input);
+
+// The drop-down of the active tab's group at `position` (in the tab's Groups): that
+// group in full on a group area of its own, at the origin. No groups when it shows none.
+RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int position);
+
+// The scroll offset one arrow step away: the next group hidden that way comes fully into view.
+int ScrolledOffset(const RibbonLayout& layout, int direction);
+// The scroll offset that brings `rect` (in the layout's coordinates) clear of the arrows.
+int OffsetShowing(const RibbonLayout& layout, const QRect& rect);
 
 // A large button's caption: split at the space that gives the narrowest two lines, one line without a space.
 QStringList SplitLargeCaption(const QString& caption, const QFontMetrics& metrics);

@@ -5,6 +5,8 @@
 #include "color_scheme.h"
 #include "ribbon_layout.h"
 
+#include <QHash>
+
 class QPainter;
 
 namespace forms {
@@ -19,7 +21,18 @@ struct RibbonPaintState {
     const TdxBarLargeButton* hotButton = nullptr;
     const TdxBarLargeButton* pressedButton = nullptr;  // held down by the mouse
     const forms::TCustomImageList* largeImages = nullptr;
+    const TdxBar* hotGroup = nullptr;   // a collapsed group under the pointer
+    const TdxBar* openGroup = nullptr;  // a collapsed group whose drop-down is open
+    int hotScroll = 0;                  // the scroll arrow under the pointer: -1, 1, or 0
+    const QObject* framed = nullptr;    // a tab, button or collapsed group's bar
+    // Key tips to show, by tab, button or bar; those not starting with `typed` are left out.
+    const QHash<const QObject*, QString>* keyTips = nullptr;
+    QString typed;
 };
+
+// Where a key tip's badge goes: under a tab's caption, at the foot of a button or collapsed group.
+QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const QRect& target, const QString& tip,
+                 bool tab, const QRect& bounds);
 
 ButtonLook LookOf(const TdxBarLargeButton& button, const RibbonPaintState& state);
 
@@ -31,5 +44,10 @@ void PaintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme&
 void PaintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
                 const QRect& clip);
 void PaintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state);
+void PaintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
+                         const RibbonPaintState& state);
+// The badges and the keyboard frame, over everything else; `bounds` keeps badges inside the widget.
+void PaintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+                   const RibbonPaintState& state, const QRect& bounds);
 
 }  // namespace ribbon

@@ -6,7 +6,9 @@
 
 #include "forms/application.h"
 #include "ribbon/color_scheme.h"
+#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
+#include "ribbon/key_tips.h"
 
 #include <QDir>
 #include <QHelpEvent>
@@ -103,6 +105,109 @@ int main(int argc, char** argv) {
         const QString file = QDir(folder).filePath(scheme.toLower() + QStringLiteral(".png"));
         Stack(shots).save(file);
         std::printf("%s\n", qPrintable(file));
+    }
+    t->ribbon->SetColorSchemeName(QStringLiteral("Blue"));
+
+    // The keyboard: key tips at each level, the frame, a collapsed group's drop-down.
+    {
+        QList<QPair<QString, QImage>> shots;
+        QWidget* window = t->form.get();
+        t->form->activateWindow();
+        const auto key = [&](Qt::Key k, const QString& text = {}) {
+            QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window;
+            QTest::keyClick(to, k, Qt::NoModifier);
+            Q_UNUSED(text);
+        };
+        key(Qt::Key_F10);
+        shots << qMakePair(QStringLiteral("key tips: tabs"), grab());
+        key(Qt::Key_G);
+        shots << qMakePair(QStringLiteral("key tips: General"), grab());
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        shots << qMakePair(QStringLiteral("frame on the second button"), grab());
+        key(Qt::Key_Escape);
+        key(Qt::Key_P);
+        shots << qMakePair(QStringLiteral("key tips: Project"), grab());
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+        Stack(shots).save(QDir(folder).filePath(QStringLiteral("keyboard.png")));
+    }
+
+    // Narrow: every shrink step of each tab and view, and the drop-downs.
+    {
+        QList<QPair<QString, QImage>> shots;
+        const auto steps = [&](const QString& what) {
+            int last = -2;
+            bool lastArrows = false, lastHidden = false;
+            for (int width = 1022; width >= 150; --width) {
+                t->form->resize(width, 260);
+                QCoreApplication::processEvents();
+                const RibbonLayout& l = t->ribbon->Layout();
+                const bool arrows = !l.scrollRight.isEmpty() || !l.scrollLeft.isEmpty();
+                if (l.collapsedCount != last || arrows != lastArrows || l.groupsHidden != lastHidden) {
+                    std::printf("%s: width %d collapsed %d arrows %d hidden %d\n", qPrintable(what), width,
+                                l.collapsedCount, int(arrows), int(l.groupsHidden));
+                    shots << qMakePair(QStringLiteral("%1 at %2").arg(what).arg(width), grab());
+                    last = l.collapsedCount;
+                    lastArrows = arrows;
+                    lastHidden = l.groupsHidden;
+                }
+            }
+            t->form->resize(1022, 260);
+        };
+        // The main window's two views, as its handler sets them.
+        const auto view = [&](bool design) {
+            t->Bar(QStringLiteral("Design"))->SetVisible(design);
+            t->Bar(QStringLiteral("MSI"))->SetVisible(!design);
+            for (const char* b : {"Debug", "Reset"})
+                t->Button(QLatin1String(b))->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
+        };
+        view(true);
+        steps(QStringLiteral("General, Design view"));
+        view(false);
+        steps(QStringLiteral("General, MSI view"));
+        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("Project")));
+        steps(QStringLiteral("Project"));
+        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+
+        t->form->resize(360, 260);
+        QCoreApplication::processEvents();
+        for (const GroupBox& group : t->ribbon->Layout().groups)
+            if (group.collapsed) {
+                GroupPopup* popup = t->ribbon->OpenGroupDropDown(group.bar);
+                QCoreApplication::processEvents();
+                if (!popup) break;
+                QImage with = grab();
+                QImage sheet(std::max(with.width(), group.rect.left() + popup->width()), with.height() + popup->height(),
+                             QImage::Format_ARGB32);
+                sheet.fill(Qt::white);
+                QPainter p(&sheet);
+                p.drawImage(0, 0, with);
+                p.drawImage(group.rect.left(), group.rect.bottom() + 1, popup->grab().toImage());
+                p.end();
+                shots << qMakePair(QStringLiteral("drop-down of %1").arg(group.captionText), sheet);
+                t->ribbon->CloseDropDowns();
+                break;
+            }
+        t->form->resize(1022, 260);
+        t->ribbon->SetMinimized(true);
+        QCoreApplication::processEvents();
+        shots << qMakePair(QStringLiteral("minimised"), grab());
+        if (GroupPopup* popup = t->ribbon->OpenMinimizedDropDown()) {
+            QCoreApplication::processEvents();
+            QImage with = grab();
+            QImage sheet(with.width(), with.height() + popup->height(), QImage::Format_ARGB32);
+            sheet.fill(Qt::white);
+            QPainter p(&sheet);
+            p.drawImage(0, 0, with);
+            p.drawImage(0, with.height(), popup->grab().toImage());
+            p.end();
+            shots << qMakePair(QStringLiteral("minimised, General dropped down"), sheet);
+            t->ribbon->CloseDropDowns();
+        }
+        t->ribbon->SetMinimized(false);
+        Stack(shots).save(QDir(folder).filePath(QStringLiteral("narrow.png")));
     }
     return 0;
 }

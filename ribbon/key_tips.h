@@ -1,0 +1,106 @@
+#pragma once
+// Key tips: the keyboard's way into a ribbon that never takes the focus.
+//
+// Alt pressed and released alone, or F10, while the ribbon's window is active
+// shows a badge with a letter on every tab; typing one selects that tab and
+// shows badges on its buttons (and on collapsed groups, which open their
+// drop-down); typing a button's letters clicks it through TdxBarLargeButton::Click,
+// as the mouse does. Esc steps back one level; arrows, Tab, Enter and Space move
+// and use a frame over tabs and buttons. The keys are watched with an event
+// filter on the application, so the focus stays where it was; it is only
+// cleared while the mode is on and given back when it ends.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QKeyEvent;
+class QWidget;
+
+namespace ribbon {
+
+class GroupPopup;
+class TdxBarManager;
+class TdxRibbon;
+class TdxRibbonTab;
+struct RibbonLayout;
+
+// One key tip per caption, in order: a single letter or digit of the caption
+// (initials first) where one is still free, else two characters whose first is
+// no one's single tip, so typing never has to wait for a second key it cannot tell.
+QStringList DeriveKeyTips(const QStringList& captions);
+
+using KeyTipMap = QHash<const QObject*, QString>;
+
+// The tabs' key tips, by tab.
+KeyTipMap TabKeyTips(const TdxRibbon& ribbon);
+// The key tips of one tab's level: every button its groups link and every group's
+// bar, shown or not, so a letter does not move when the view or the width changes.
+KeyTipMap ItemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager);
+
+// "Alt, G, M": the keys that reach a tab, button or group's bar as the ribbon is now; empty when none do.
+QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target);
+
+class KeyTipController : public QObject {
+    Q_OBJECT
+public:
+    enum class Level { Off, Tabs, Items };
+
+    explicit KeyTipController(TdxRibbon* ribbon);
+    ~KeyTipController() override;
+
+    Level CurrentLevel() const { return level_; }
+    bool IsActive() const { return level_ != Level::Off; }
+    // The ribbon or the drop-down whose items show badges.
+    QWidget* Container() const { return container_; }
+    const KeyTipMap& Tips() const { return tips_; }
+    QString Typed() const { return typed_; }
+    // The tab, button or collapsed group's bar the frame is on; null before an arrow key.
+    const QObject* Framed() const { return framed_; }
+
+    void Enter();
+    void Leave();
+    void Back();
+
+signals:
+    void Changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Target;
+
+    bool Owns(const QWidget* widget) const;
+    bool HandleKey(QKeyEvent* event);
+    void HandleModeKey(QKeyEvent* event);
+    QList<Target> Targets() const;
+    const RibbonLayout* ContainerLayout() const;
+    void Type(QChar key);
+    void Move(int step);
+    void MoveGroup(int step);
+    void Up();
+    void Down();
+    void Activate(QObject* target);
+    void SelectTab(TdxRibbonTab* tab);
+    void ShowTabLevel();
+    void FrameFirst(bool last = false);
+    void SetFramed(QObject* target);
+    // Ends the mode; `restoreFocus` and `closeDropDowns` may wait until a click has run.
+    void Stop(bool restoreFocus, bool closeDropDowns);
+    void RestoreFocus();
+    void Repaint();
+
+    TdxRibbon* ribbon_;
+    Level level_ = Level::Off;
+    QPointer<QWidget> container_;
+    KeyTipMap tips_;
+    QString typed_;
+    QPointer<QObject> framed_;
+    QPointer<QWidget> savedFocus_;
+    bool altArmed_ = false;
+};
+
+}  // namespace ribbon

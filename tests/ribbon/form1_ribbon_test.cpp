@@ -1,0 +1,260 @@
+// The ribbon in the real main window, with its real handler: the key tips of both
+// tabs, the view switch made with them, and the shrink sequence of both views.
+
+#include "main_window/form1.h"
+#include "reported_errors.h"
+#include "ribbon/group_popup.h"
+#include "ribbon/key_tips.h"
+#include "ribbon/ribbon_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using main_window::TForm1;
+using namespace ribbon;
+
+QStringList Captions(const RibbonLayout& layout) {
+    QStringList out;
+    for (const GroupBox& g : layout.groups) out << g.captionText;
+    return out;
+}
+
+// Tips by object name, so two windows can be compared.
+QMap<QString, QString> ByName(const KeyTipMap& tips) {
+    QMap<QString, QString> out;
+    for (auto it = tips.begin(); it != tips.end(); ++it) out.insert(it.key()->objectName(), it.value());
+    return out;
+}
+
+TEST(Form1KeyTips, BothTabsHaveUniqueStableLetters) {
+    TForm1 form;
+    const QMap<QString, QString> tabs = ByName(TabKeyTips(*form.tdxr));
+    EXPECT_EQ(tabs, (QMap<QString, QString>{{"tdxrTab1", "P"}, {"tdxrTab2", "G"}}));
+    const QMap<QString, QString> project = ByName(ItemKeyTips(*form.tdxrTab1, form.dxBarManager1));
+    EXPECT_EQ(project, (QMap<QString, QString>{{"dxBarLargeButton1", "Q"},   // Quick Start
+                                               {"dxBarLargeButton3", "B"},   // Basic Setup
+                                               {"dxBarLargeButton2", "P"},   // Project Setup
+                                               {"dxBarManager1Bar1", "N"},   // group New
+                                               {"dxBarManager1Bar2", "M"}}));  // group Manage
+    const QMap<QString, QString> general = ByName(ItemKeyTips(*form.tdxrTab2, form.dxBarManager1));
+    EXPECT_EQ(general, (QMap<QString, QString>{{"dxBarLargeButton6", "D"},    // Design
+                                               {"dxBarLargeButton4", "M"},    // MSI
+                                               {"dxBarLargeButton5", "P"},    // Product Details
+                                               {"dxBarLargeButton7", "E"},    // Deploy
+                                               {"dxBarLargeButton12", "O"},   // Options
+                                               {"dxBarLargeButton11", "F"},   // Find
+                                               {"dxBarLargeButton9", "R"},    // Run
+                                               {"dxBarLargeButton10", "B"},   // Debug
+                                               {"dxBarLargeButton8", "S"},    // Reset
+                                               {"dxBarManager1Bar3", "V"},    // group View
+                                               {"dxBarManager1Bar4", "I"},    // group Design
+                                               {"dxBarManager1Bar5", "ZM"},   // group MSI
+                                               {"dxBarManager1Bar6", "U"}}));  // group Run
+    for (const auto* level : {&tabs, &project, &general})
+        for (const QString& a : *level)
+            for (const QString& b : *level)
+                if (&a != &b) {
+                    EXPECT_FALSE(b.startsWith(a)) << b.toStdString() << " starts with " << a.toStdString();
+                }
+    // A second start derives the same letters.
+    TForm1 again;
+    EXPECT_EQ(ByName(ItemKeyTips(*again.tdxrTab2, again.dxBarManager1)), general);
+    EXPECT_EQ(ByName(TabKeyTips(*again.tdxr)), tabs);
+}
+
+// The window shown and active, counting the ribbon's layouts and repaints.
+struct ShownForm {
+    TForm1 form;
+    int layouts = 0;
+    int paints = 0;
+    int mixedPaints = 0;
+
+    struct PaintCounter : QObject {
+        ShownForm* owner;
+        explicit PaintCounter(ShownForm* o) : owner(o) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++owner->paints;
+                const QStringList groups = Captions(owner->form.tdxr->Layout());
+                if (groups.contains("Design") == groups.contains("MSI")) ++owner->mixedPaints;
+            }
+            return false;
+        }
+    } counter{this};
+
+    ShownForm() {
+        form.tdxr->installEventFilter(&counter);
+        QObject::connect(form.tdxr, &TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+    }
+    void Reset() { layouts = paints = mixedPaints = 0; }
+
+    QWidget* Receiver() {
+        if (QWidget* focus = QApplication::focusWidget()) return focus;
+        return &form;
+    }
+    void Keys(const QString& keys) {
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('^')) {
+                QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(Receiver(), Qt::Key_Alt);
+            } else {
+                QTest::keyClick(Receiver(), key.toLatin1());
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    void Click(TdxBarLargeButton* button) {
+        const ButtonBox* box = form.tdxr->Layout().FindButton(button);
+        ASSERT_TRUE(box);
+        QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
+        QCoreApplication::processEvents();
+    }
+
+    struct Outcome {
+        bool design, msi;
+        QStringList groups;
+        int page, layouts, paints, mixed;
+        bool operator==(const Outcome&) const = default;
+    };
+    Outcome Now() const {
+        return {form.dxBarLargeButton6->Down(), form.dxBarLargeButton4->Down(), Captions(form.tdxr->Layout()),
+                form.cxPageControl1->ActivePageIndex(), layouts, paints, mixedPaints};
+    }
+};
+
+void PrintTo(const ShownForm::Outcome& o, std::ostream* os) {
+    *os << "design=" << o.design << " msi=" << o.msi << " groups=" << o.groups.join(',').toStdString()
+        << " page=" << o.page << " layouts=" << o.layouts << " paints=" << o.paints << " mixed=" << o.mixed;
+}
+
+TEST(Form1KeyTips, TheMsiKeyTipsGiveWhatAMouseClickGives) {
+    ShownForm mouse;
+    mouse.Reset();
+    mouse.Click(mouse.form.dxBarLargeButton4);
+    const ShownForm::Outcome clicked = mouse.Now();
+    EXPECT_EQ(clicked, (ShownForm::Outcome{false, true, {"View", "MSI", "Run"}, 1, 1, 1, 0}));
+
+    ShownForm keys;
+    keys.Keys("^g");
+    EXPECT_EQ(keys.form.tdxr->KeyTips()->CurrentLevel(), KeyTipController::Level::Items);
+    keys.Reset();
+    keys.Keys("m");
+    EXPECT_EQ(keys.Now(), clicked);
+    EXPECT_FALSE(keys.form.tdxr->KeyTips()->IsActive());
+
+    // And back to the design view the same way.
+    keys.Keys("^gd");
+    keys.Reset();
+    mouse.Reset();
+    mouse.Click(mouse.form.dxBarLargeButton6);
+    EXPECT_EQ(keys.Now().groups, (QStringList{"View", "Design", "Run"}));
+    EXPECT_EQ(keys.Now().design, true);
+    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join('\n').toStdString();
+}
+
+// One line per width: what the layout shows, enough to tell every shrink step apart.
+QString Signature(const RibbonLayout& l) {
+    QStringList groups;
+    for (const GroupBox& g : l.groups)
+        groups << QStringLiteral("%1%2@%3").arg(g.captionText, g.collapsed ? "*" : "").arg(g.rect.left());
+    return QStringLiteral("%1 hidden=%2 arrows=%3%4 | %5")
+        .arg(l.height)
+        .arg(l.groupsHidden)
+        .arg(!l.scrollLeft.isEmpty())
+        .arg(!l.scrollRight.isEmpty())
+        .arg(groups.join(' '));
+}
+
+TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
+    ShownForm s;
+    for (TdxBarLargeButton* view : {s.form.dxBarLargeButton6, s.form.dxBarLargeButton4}) {
+        SCOPED_TRACE(view->Caption().toStdString());
+        view->Click();
+        s.form.resize(1022, 813);
+        QCoreApplication::processEvents();
+        const RibbonLayout& layout = s.form.tdxr->Layout();
+        const QString wide = Signature(layout);
+        ASSERT_FALSE(layout.groups.isEmpty());
+        EXPECT_EQ(layout.collapsedCount, 0);
+        const int natural = layout.groups.back().rect.right() + 1 + 4;
+
+        // Every few pixels, and on both sides of each line a step is drawn at.
+        QList<int> widths{natural, natural - 1, 300, 299};
+        for (int width = 1022; width >= 200; width -= 5) widths << width;
+        std::sort(widths.begin(), widths.end(), std::greater<>());
+        widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+
+        QMap<int, QString> down;
+        int collapsed = 0;
+        for (const int width : widths) {
+            s.form.resize(width, 813);
+            QCoreApplication::processEvents();
+            const RibbonLayout& l = s.form.tdxr->Layout();
+            down.insert(width, Signature(l));
+            ASSERT_EQ(s.form.tdxr->width(), width);
+            if (width < 300) {
+                ASSERT_TRUE(l.groupsHidden) << width;
+                ASSERT_TRUE(l.groups.isEmpty());
+                // The view area takes the room the group area gave up.
+                ASSERT_EQ(s.form.cxPageControl1->geometry().top(), l.height);
+                continue;
+            }
+            ASSERT_FALSE(l.groupsHidden) << width;
+            // Steps only ever add up going narrower, always the rightmost groups.
+            ASSERT_GE(l.collapsedCount, collapsed) << width;
+            collapsed = l.collapsedCount;
+            for (qsizetype i = 0; i < l.groups.size(); ++i)
+                ASSERT_EQ(l.groups[i].collapsed, i >= l.groups.size() - l.collapsedCount) << width;
+            ASSERT_EQ(l.collapsedCount == 0, width >= natural) << width;
+            if (l.maxScroll == 0) {
+                ASSERT_LE(l.groups.back().rect.right() + 1 + 4, width) << width;
+            } else {
+                ASSERT_EQ(l.collapsedCount, l.groups.size()) << "arrows only once every group is collapsed";
+            }
+            for (const GroupBox& g : l.groups)
+                if (g.collapsed) {
+                    ASSERT_TRUE(g.buttons.isEmpty());
+                    ASSERT_TRUE(g.rect.contains(g.dropDown));
+                }
+        }
+        for (auto it = widths.rbegin(); it != widths.rend(); ++it) {
+            const int width = *it;
+            s.form.resize(width, 813);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(Signature(s.form.tdxr->Layout()), down.value(width)) << "widening to " << width;
+        }
+        EXPECT_EQ(Signature(s.form.tdxr->Layout()), wide);
+    }
+}
+
+TEST(Form1Narrow, TheMsiViewsRunGroupCollapsesFirstAndDropsDownItsButtons) {
+    ShownForm s;
+    s.Click(s.form.dxBarLargeButton4);
+    const int natural = s.form.tdxr->Layout().groups.back().rect.right() + 1 + 4;
+    s.form.resize(natural - 1, 813);
+    QCoreApplication::processEvents();
+    const RibbonLayout& l = s.form.tdxr->Layout();
+    ASSERT_EQ(Captions(l), (QStringList{"View", "MSI", "Run"}));
+    EXPECT_FALSE(l.groups[1].collapsed);
+    ASSERT_TRUE(l.groups[2].collapsed);
+    // The collapsed group wears its first pictured button's picture.
+    EXPECT_EQ(l.groups[2].pictureIndex, s.form.dxBarLargeButton9->LargeImageIndex());
+
+    GroupPopup* popup = s.form.tdxr->OpenGroupDropDown(s.form.dxBarManager1Bar6);
+    ASSERT_TRUE(popup);
+    QStringList inside;
+    for (const ButtonBox& b : popup->Layout().groups.value(0).buttons) inside << b.button->Caption();
+    EXPECT_EQ(inside, (QStringList{"Run", "Debug", "Reset"}));
+    s.form.tdxr->CloseDropDowns();
+    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join('\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Key tips and the keyboard: letters from captions, the levels Alt and F10 lead
+// through, the frame, and the focus that is given back.
+
+#include "ribbon_test_form.h"
+
+#include "ribbon/key_tips.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace ribbon;
+using namespace ribbon_test;
+
+namespace {
+
+struct DeriveCase {
+    const char* name;
+    QStringList captions;
+    QStringList tips;
+};
+
+class Derive : public testing::TestWithParam<DeriveCase> {};
+
+TEST_P(Derive, GivesEachCaptionATipOfItsOwnThatNoOtherStartsWith) {
+    const DeriveCase& c = GetParam();
+    const QStringList tips = DeriveKeyTips(c.captions);
+    EXPECT_EQ(tips, c.tips);
+    for (qsizetype i = 0; i < tips.size(); ++i) {
+        ASSERT_FALSE(tips[i].isEmpty()) << i;
+        for (qsizetype j = 0; j < tips.size(); ++j)
+            if (i != j) {
+                EXPECT_FALSE(tips[j].startsWith(tips[i])) << tips[j].toStdString() << " after " << tips[i].toStdString();
+            }
+        if (tips[i].size() == 1) {
+            EXPECT_TRUE(c.captions[i].toUpper().contains(tips[i])) << tips[i].toStdString();
+        }
+    }
+    EXPECT_EQ(DeriveKeyTips(c.captions), tips) << "the same captions always give the same tips";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, Derive,
+    testing::Values(
+        DeriveCase{"Tabs", {"Project", "General"}, {"P", "G"}},
+        DeriveCase{"InitialsBeforeOtherLetters", {"Start", "Quick Start", "Basic Setup", "Setup"}, {"S", "Q", "B", "E"}},
+        DeriveCase{"ClashesTakeTheNextLetterOfTheCaption", {"Design", "Deploy", "Debug"}, {"D", "E", "B"}},
+        DeriveCase{"TwoLettersWhenTheCaptionHasNoneLeft", {"MSI", "Options", "Find", "Run", "Debug", "Reset", "Design",
+                                                           "Is", "Mis"},
+                   {"M", "O", "F", "R", "D", "E", "S", "I", "ZM"}},
+        DeriveCase{"SameCaptions", {"Save", "Save", "Save"}, {"S", "A", "V"}},
+        DeriveCase{"SameOneLetterCaptions", {"A", "A", "A"}, {"A", "ZA", "Z1"}},
+        DeriveCase{"NoLetterAtAll", {"--", "x"}, {"Z1", "X"}},
+        DeriveCase{"DigitsCount", {"Step 1", "Step 2", "Step"}, {"S", "2", "T"}}),
+    [](const testing::TestParamInfo<DeriveCase>& p) { return std::string(p.param.name); });
+
+// The test window shown and active, with a text field holding the focus as a person's work would.
+class Keys : public testing::Test {
+protected:
+    void SetUp() override {
+        t = LoadTestRibbon();
+        edit = new QLineEdit(t->form.get());
+        edit->setGeometry(20, 200, 120, 22);
+        t->form->show();
+        t->form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+    }
+
+    // Where the keyboard's keys go: an open drop-down, else the focused widget, else the window.
+    QWidget* Receiver() const {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        if (QWidget* focus = QApplication::focusWidget()) return focus;
+        return t->form.get();
+    }
+
+    // Steps: "alt", "f10", "esc", "left", "right", "up", "down", "tab", "backtab", "enter",
+    // "space", "alt+down" (a chord), or a letter.
+    void Press(const QString& step) {
+        static const QHash<QString, Qt::Key> named{
+            {"f10", Qt::Key_F10},     {"esc", Qt::Key_Escape},  {"left", Qt::Key_Left},   {"right", Qt::Key_Right},
+            {"up", Qt::Key_Up},       {"down", Qt::Key_Down},   {"tab", Qt::Key_Tab},     {"backtab", Qt::Key_Backtab},
+            {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}};
+        if (step == "alt") {
+            QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
+        } else if (step == "alt+down") {
+            QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(Receiver(), Qt::Key_Down, Qt::AltModifier);
+            QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
+        } else if (named.contains(step)) {
+            QTest::keyClick(Receiver(), named.value(step));
+        } else {
+            QTest::keyClick(Receiver(), step.at(0).toLower().toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+
+    KeyTipController* Tips() const { return t->ribbon->KeyTips(); }
+
+    QString Framed() const {
+        const QObject* framed = Tips()->Framed();
+        if (const auto* tab = qobject_cast<const TdxRibbonTab*>(framed)) return tab->Caption();
+        if (const auto* button = qobject_cast<const TdxBarLargeButton*>(framed)) return button->Caption();
+        if (const auto* bar = qobject_cast<const TdxBar*>(framed)) return "group " + bar->Caption();
+        return {};
+    }
+
+    std::unique_ptr<TestRibbon> t;
+    QLineEdit* edit = nullptr;
+};
+
+using Level = KeyTipController::Level;
+
+struct MachineCase {
+    const char* name;
+    QStringList steps;
+    Level level;
+    const char* activeTab;
+    const char* framed;   // caption, "" for no frame
+    QStringList clicks;   // of the view pair, as the fixture records them
+};
+
+class Machine : public Keys, public testing::WithParamInterface<MachineCase> {};
+
+TEST_P(Machine, EndsInItsStateWithTheFocusBackWhenOff) {
+    const MachineCase& c = GetParam();
+    for (const QString& step : c.steps) {
+        Press(step);
+        EXPECT_FALSE(t->ribbon->hasFocus()) << "after " << step.toStdString();
+    }
+    EXPECT_EQ(Tips()->CurrentLevel(), c.level);
+    EXPECT_EQ(t->ribbon->ActiveTab()->Caption(), QLatin1String(c.activeTab));
+    EXPECT_EQ(Framed(), QLatin1String(c.framed));
+    EXPECT_EQ(t->clicks, c.clicks);
+    // While on, the text field gets no keys; once off it has the focus again.
+    EXPECT_EQ(edit->hasFocus(), c.level == Level::Off);
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+    if (c.level == Level::Tabs) {
+        EXPECT_EQ(Tips()->Tips().value(t->Tab("Project")), "P");
+    }
+}
+
+const QString kMsiClick = "dxBarLargeButton4 design=0 msi=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Machine,
+    testing::Values(
+        MachineCase{"AltEnters", {"alt"}, Level::Tabs, "General", "", {}},
+        MachineCase{"F10Enters", {"f10"}, Level::Tabs, "General", "", {}},
+        MachineCase{"AltChordDoesNot", {"alt+down"}, Level::Off, "General", "", {}},
+        MachineCase{"AltAgainLeaves", {"alt", "alt"}, Level::Off, "General", "", {}},
+        MachineCase{"F10AgainLeaves", {"f10", "f10"}, Level::Off, "General", "", {}},
+        MachineCase{"EscFromTabsLeaves", {"alt", "esc"}, Level::Off, "General", "", {}},
+        MachineCase{"TabLetterSelectsIt", {"alt", "p"}, Level::Items, "Project", "", {}},
+        MachineCase{"EscFromButtonsBackToTabs", {"alt", "p", "esc"}, Level::Tabs, "Project", "", {}},
+        MachineCase{"EscTwiceFromButtonsLeaves", {"alt", "g", "esc", "esc"}, Level::Off, "General", "", {}},
+        MachineCase{"UnknownLetterIsIgnored", {"alt", "g", "q", "x"}, Level::Items, "General", "", {}},
+        MachineCase{"ButtonLetterClicksAndLeaves", {"alt", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"F10ThenLettersToo", {"f10", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"ArrowShowsTheFrameOnTheActiveTab", {"alt", "right"}, Level::Tabs, "General", "General", {}},
+        MachineCase{"FrameStopsAtTheEnds", {"alt", "right", "right", "left", "left"}, Level::Tabs, "General", "Project",
+                    {}},
+        MachineCase{"DownSelectsTheFramedTab", {"alt", "left", "left", "down"}, Level::Items, "Project", "Quick Start",
+                    {}},
+        MachineCase{"RightAcrossGroups", {"alt", "p", "right", "right", "right", "right"}, Level::Items, "Project",
+                    "Project Setup", {}},
+        MachineCase{"TabToTheNextGroup", {"alt", "p", "tab", "tab"}, Level::Items, "Project", "Project Setup", {}},
+        MachineCase{"BacktabToTheGroupBefore", {"alt", "g", "tab", "tab", "tab", "backtab"}, Level::Items, "General",
+                    "Product Details", {}},
+        MachineCase{"TabFromTheTabRowGoesIn", {"alt", "tab"}, Level::Items, "General", "Design", {}},
+        MachineCase{"UpBackToTheTabRow", {"alt", "g", "right", "up"}, Level::Tabs, "General", "General", {}},
+        MachineCase{"EscKeepsTheFrameOnTheTab", {"alt", "p", "right", "esc"}, Level::Tabs, "Project", "Project", {}},
+        MachineCase{"EnterOnAFramedTab", {"alt", "left", "left", "enter"}, Level::Items, "Project", "Quick Start", {}},
+        MachineCase{"EnterClicksTheFramedButton", {"alt", "g", "right", "right", "enter"}, Level::Off, "General", "",
+                    {kMsiClick}},
+        MachineCase{"SpaceToo", {"alt", "down", "right", "space"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"LettersStillWorkWithTheFrame", {"alt", "down", "m"}, Level::Off, "General", "", {kMsiClick}}),
+    [](const testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Keys, ButtonLettersFollowTheSelectedTab) {
+    Press("alt");
+    Press("p");
+    const KeyTipMap tips = Tips()->Tips();
+    EXPECT_EQ(tips.value(t->Button("Quick Start")), "Q");
+    EXPECT_EQ(tips.value(t->Button("Basic Setup")), "B");
+    EXPECT_EQ(tips.value(t->Button("Project Setup")), "P");
+    EXPECT_FALSE(tips.contains(t->Button("MSI")));
+}
+
+TEST_F(Keys, TheMouseEndsTheModeAndItsPressStillCounts) {
+    Press("alt");
+    Press("g");
+    const QRect msi = ButtonRect(*t->ribbon, t->Button("MSI"));
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, msi.center());
+    EXPECT_EQ(Tips()->CurrentLevel(), Level::Off);
+    EXPECT_EQ(t->clicks, QStringList{kMsiClick});
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(Keys, ADisabledButtonsLetterDoesNothing) {
+    t->Button("MSI")->SetEnabled(false);
+    Press("alt");
+    Press("g");
+    Press("m");
+    EXPECT_EQ(Tips()->CurrentLevel(), Level::Items);
+    EXPECT_TRUE(t->clicks.isEmpty());
+}
+
+TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActive) {
+    Press("alt");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(Tips()->CurrentLevel(), Level::Off);
+}
+
+}  // namespace
