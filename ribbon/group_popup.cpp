@@ -118,8 +118,8 @@ void GroupPopup::mousePressEvent(QMouseEvent* event) {
 }
 
 void GroupPopup::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A fast second click on a button is another click.
-    if (rect().contains(event->position().toPoint())) mousePressEvent(event);
+    // The second press of a fast pair may come as this alone: it is a press like any other.
+    mousePressEvent(event);
 }
 
 void GroupPopup::PressInside(QPoint pos) {

@@ -262,7 +262,10 @@ RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int posi
     const RibbonMetrics& m = input.metrics;
     RibbonLayout layout;
     for (GroupBox& group : FullGroups(input, m.areaPaddingX, m.areaPaddingTop))
-        if (group.position == position) layout.groups.append(std::move(group));
+        if (group.position == position) {
+            Translate(group, m.areaPaddingX - group.rect.left());
+            layout.groups.append(std::move(group));
+        }
     if (layout.groups.isEmpty()) return layout;
     const int width = layout.groups[0].rect.width() + 2 * m.areaPaddingX;
     layout.height = m.areaPaddingTop + m.GroupHeight() + m.areaPaddingBottom;

@@ -1,0 +1,88 @@
+"""End-to-end: the real program driven by the keyboard alone (Alt, then key tips),
+and resized narrow and wide again, checked against what the program should draw."""
+
+import sys
+import time
+
+from view_e2e import Expected, start, wait_for_view
+from x_session import run_tests
+
+
+def keys(session, *names):
+    for name in names:
+        session.run("xdotool", "key", "--clearmodifiers", name)
+        # Each key is handled before the next, as a person types.
+        time.sleep(0.15)
+
+
+def resize(session, window, width, height):
+    session.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
+    session.wait_for(lambda: session.geometry(window)[2:] == (width, height), f"the window at {width} x {height}")
+
+
+def alive(process):
+    assert process.poll() is None, f"the program ended with {process.returncode}: " \
+                                   f"{process.stderr.read().decode(errors='replace')}"
+
+
+def test_alt_and_key_tips_switch_the_views(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    session.activate(window)
+    keys(session, "alt", "g", "m")
+    wait_for_view(session, window, expected, "msi")
+    keys(session, "alt", "g", "d")
+    wait_for_view(session, window, expected, "design")
+    # F10 enters too, and Esc at each level leaves nothing behind on the ribbon.
+    keys(session, "F10", "g", "Escape", "Escape")
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_arrows_and_enter_click_the_framed_button(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    session.activate(window)
+    keys(session, "alt", "Down", "Right", "Return")
+    wait_for_view(session, window, expected, "msi")
+    process.terminate()
+
+
+def test_narrow_and_wide_again_comes_back_to_the_same_ribbon(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    session.activate(window)
+    keys(session, "alt", "g", "m")
+    wait_for_view(session, window, expected, "msi")
+    for width, height in ((360, 600), (280, 600), (700, 200), (300, 300), (1022, 813)):
+        resize(session, window, width, height)
+        time.sleep(0.3)
+        alive(process)
+    wait_for_view(session, window, expected, "msi")
+    keys(session, "alt", "g", "d")
+    wait_for_view(session, window, expected, "design")
+    resize(session, window, 330, 500)
+    alive(process)
+    resize(session, window, 1022, 813)
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_ctrl_f1_minimises_and_restores(session):
+    expected = Expected(session)
+    process, window = start(session)
+    wait_for_view(session, window, expected, "design")
+    session.activate(window)
+    keys(session, "ctrl+F1")
+    time.sleep(0.3)
+    alive(process)
+    keys(session, "ctrl+F1")
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
