@@ -49,8 +49,9 @@ class Display:
         return result.stdout.decode(errors="replace")
 
     def start(self, program, env):
+        # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
         process = subprocess.Popen([program], env=dict(self.env, **env),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                   stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.runtime, "stderr"), "w+b"))
         self.processes.insert(1, process)
         return process
 
@@ -81,6 +82,7 @@ class Window:
 
         def look():
             if process.poll() is not None:
+                process.stderr.seek(0)
                 raise RuntimeError(f"the program ended with {process.returncode}: "
                                    f"{process.stderr.read().decode(errors='replace')}")
             found[:] = display.run("xdotool", "search", "--onlyvisible", "--name", "^Form1$", check=False).split()
