@@ -88,7 +88,7 @@ class Window:
             found[:] = display.run("xdotool", "search", "--onlyvisible", "--name", "^Form1$", check=False).split()
             return bool(found)
 
-        wait_for(look, "a window named Form1")
+        wait_for(look, "a window named Form1", timeout=60.0)  # a loaded machine can be slow to map it
         self.id = found[0]
 
     def origin(self):
