@@ -30,7 +30,7 @@ def test_close_request_ends_the_process_with_exit_code_0(session):
     session.activate(window)
     session.run("xdotool", "key", "--clearmodifiers", "alt+F4")
     assert process.wait(20) == 0
-    assert process.stderr.read().decode(errors="replace").strip() == ""
+    assert session.stderr_of(process).strip() == ""
 
 
 def test_session_end_signals_end_the_process_with_exit_code_0(session):

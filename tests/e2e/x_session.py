@@ -23,6 +23,7 @@ class XSession:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
+        self.processes = []
         if window_manager:
             command = ["openbox", "--sm-disable"]
             if maximise_class:
@@ -60,7 +61,16 @@ class XSession:
 
     def start(self, program, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
-        return subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=tempfile.TemporaryFile(dir=self.runtime))
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def stderr_of(process):
+        process.stderr.seek(0)
+        return process.stderr.read().decode(errors="replace")
 
     def find_window(self, name, process):
         found = []
@@ -68,7 +78,7 @@ class XSession:
         def look():
             if process.poll() is not None:
                 raise RuntimeError(f"the program ended early with {process.returncode}: "
-                                   f"{process.stderr.read().decode(errors='replace')}")
+                                   f"{self.stderr_of(process)}")
             out = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
             found[:] = out
             return bool(out)
@@ -98,7 +108,7 @@ class XSession:
         self.run("xdotool", "click", "1")
 
     def close(self):
-        for p in (self.wm, self.xvfb):
+        for p in (*self.processes, self.wm, self.xvfb):
             if p and p.poll() is None:
                 p.send_signal(signal.SIGTERM)
                 try:
