@@ -30,8 +30,13 @@ class XSession:
                 command += ["--config-file", self._maximising_config(maximise_class)]
             self.wm = subprocess.Popen(command, env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.wait_for(lambda: self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                           check=False).find("window id") >= 0, "the window manager")
+            try:
+                self.wait_for(lambda: self.wm.poll() is None and self.run(
+                    "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0,
+                    "the window manager", timeout=60)
+            except TimeoutError:
+                self.close()
+                raise
 
     def _maximising_config(self, window_class):
         """An openbox configuration that maps windows of `window_class` maximised, as a desktop may ask."""
@@ -62,15 +67,16 @@ class XSession:
     def start(self, program, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
         # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
-        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=tempfile.TemporaryFile(dir=self.runtime))
+        errors = tempfile.TemporaryFile(dir=self.runtime)
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        process.errors = errors
         self.processes.append(process)
         return process
 
     @staticmethod
     def stderr_of(process):
-        process.stderr.seek(0)
-        return process.stderr.read().decode(errors="replace")
+        process.errors.seek(0)
+        return process.errors.read().decode(errors="replace")
 
     def find_window(self, name, process):
         found = []
@@ -137,13 +143,24 @@ def read_ppm(data):
     return width, height, pixels
 
 
+def open_session(**options):
+    """An X session; a second try when the first server or window manager does not come up,
+    which a loaded machine has been seen to cause: that is the test bed, not the program."""
+    try:
+        return XSession(**options)
+    except (RuntimeError, TimeoutError) as error:
+        print(f"retrying the X session: {error}", flush=True)
+        return XSession(**options)
+
+
 def run_tests(namespace):
     """Runs every test_* function of `namespace` in a fresh X session; returns the exit code."""
     tests = [(name, fn) for name, fn in namespace.items() if name.startswith("test_")]
     passed = failed = 0
     for name, fn in tests:
-        session = XSession(**getattr(fn, "session", {}))
+        session = None
         try:
+            session = open_session(**getattr(fn, "session", {}))
             fn(session)
             passed += 1
             print(f"PASS {name}", flush=True)
@@ -151,6 +168,7 @@ def run_tests(namespace):
             failed += 1
             print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
         finally:
-            session.close()
+            if session:
+                session.close()
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
