@@ -1,6 +1,8 @@
 #include "ribbon_accessibility.h"
 
 #include "bar_manager.h"
+#include "group_popup.h"
+#include "key_tips.h"
 #include "large_button.h"
 #include "ribbon.h"
 #include "ribbon_layout.h"
@@ -16,22 +18,76 @@ namespace ribbon {
 
 namespace {
 
-QRect GlobalRect(const TdxRibbon* ribbon, const QRect& rect) {
-    return rect.isNull() ? QRect() : QRect(ribbon->mapToGlobal(rect.topLeft()), rect.size());
+QRect GlobalRect(const QWidget* host, const QRect& rect) {
+    return rect.isNull() ? QRect() : QRect(host->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-// Every button or tab is listed by the ribbon that shows it.
-QList<const ButtonBox*> ShownButtons(const TdxRibbon* ribbon) {
-    QList<const ButtonBox*> boxes;
-    for (const GroupBox& group : ribbon->Layout().groups)
-        for (const ButtonBox& box : group.buttons) boxes << &box;
-    return boxes;
-}
-
-TdxRibbon* RibbonShowing(const TdxBarLargeButton* button) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget); ribbon && ribbon->Layout().FindButton(button)) return ribbon;
+// A widget that shows groups: a ribbon, or a drop-down.
+const RibbonLayout* HostLayout(const QWidget* host) {
+    if (const auto* ribbon = qobject_cast<const TdxRibbon*>(host)) return &ribbon->Layout();
+    if (const auto* popup = qobject_cast<const GroupPopup*>(host)) return &popup->Layout();
     return nullptr;
+}
+
+// What a host lists after the tabs: each shown button, and each collapsed group as one item.
+QList<QObject*> ShownItems(const QWidget* host) {
+    QList<QObject*> items;
+    const RibbonLayout* layout = HostLayout(host);
+    if (!layout) return items;
+    for (const GroupBox& group : layout->groups) {
+        if (group.collapsed) {
+            items << group.bar;
+            continue;
+        }
+        for (const ButtonBox& box : group.buttons) items << box.button;
+    }
+    return items;
+}
+
+QRect ItemRect(const RibbonLayout& layout, const QObject* item) {
+    if (const auto* button = qobject_cast<const TdxBarLargeButton*>(item))
+        if (const ButtonBox* box = layout.FindButton(button)) return box->rect;
+    if (const auto* bar = qobject_cast<const TdxBar*>(item))
+        if (const GroupBox* group = layout.FindGroup(bar); group && group->collapsed) return group->dropDown;
+    return {};
+}
+
+// The visible drop-down or ribbon that shows a button or collapsed group; drop-downs first, as they lie on top.
+QWidget* HostShowing(const QObject* item) {
+    QWidget* ribbonHost = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* popup = qobject_cast<GroupPopup*>(widget); popup && popup->isVisible() &&
+                                                               !ItemRect(popup->Layout(), item).isNull())
+            return popup;
+        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget); ribbon && !ItemRect(ribbon->Layout(), item).isNull())
+            ribbonHost = ribbon;
+    }
+    return ribbonHost;
+}
+
+TdxRibbon* RibbonOf(const QWidget* host) {
+    if (auto* ribbon = qobject_cast<TdxRibbon*>(const_cast<QWidget*>(host))) return ribbon;
+    if (const auto* popup = qobject_cast<const GroupPopup*>(host)) return popup->Ribbon();
+    return nullptr;
+}
+
+// The ribbon a button or group belongs to, shown or not, for its key tip path.
+TdxRibbon* RibbonFor(const QObject* item) {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget)) {
+            const TdxRibbonTab* tab = ribbon->ActiveTab();
+            if (!tab) continue;
+            for (int i = 0; i < tab->Groups()->Count(); ++i)
+                if (const TdxBar* bar = tab->Group(i)->ToolBar();
+                    bar && (bar == item || bar->LinksTo(qobject_cast<const TdxBarLargeButton*>(item))))
+                    return ribbon;
+        }
+    return nullptr;
+}
+
+QString KeysOf(const QObject* item) {
+    const TdxRibbon* ribbon = RibbonFor(item);
+    return ribbon ? KeyTipPath(*ribbon, item) : QString();
 }
 
 class RibbonAccessible : public QAccessibleWidget {
@@ -40,14 +96,14 @@ public:
 
     TdxRibbon* Ribbon() const { return static_cast<TdxRibbon*>(widget()); }
 
-    int childCount() const override { return int(Ribbon()->Tabs().size() + ShownButtons(Ribbon()).size()); }
+    int childCount() const override { return int(Ribbon()->Tabs().size() + ShownItems(Ribbon()).size()); }
 
     QAccessibleInterface* child(int index) const override {
         const QList<TdxRibbonTab*> tabs = Ribbon()->Tabs();
         if (index >= 0 && index < tabs.size()) return QAccessible::queryAccessibleInterface(tabs[index]);
-        const QList<const ButtonBox*> buttons = ShownButtons(Ribbon());
+        const QList<QObject*> items = ShownItems(Ribbon());
         index -= int(tabs.size());
-        if (index >= 0 && index < buttons.size()) return QAccessible::queryAccessibleInterface(buttons[index]->button);
+        if (index >= 0 && index < items.size()) return QAccessible::queryAccessibleInterface(items[index]);
         return nullptr;
     }
 
@@ -63,12 +119,93 @@ public:
         if (const TabBox* tab = Ribbon()->Layout().TabAt(pos)) return QAccessible::queryAccessibleInterface(tab->tab);
         if (const ButtonBox* box = Ribbon()->Layout().ButtonAt(pos))
             return QAccessible::queryAccessibleInterface(box->button);
+        if (const GroupBox* group = Ribbon()->Layout().CollapsedGroupAt(pos))
+            return QAccessible::queryAccessibleInterface(group->bar);
         return nullptr;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QStringLiteral("Ribbon");
         return QAccessibleWidget::text(t);
+    }
+};
+
+// A drop-down: its buttons (and, over the minimised ribbon, its collapsed groups).
+class DropDownAccessible : public QAccessibleWidget {
+public:
+    explicit DropDownAccessible(GroupPopup* popup) : QAccessibleWidget(popup, QAccessible::PopupMenu) {}
+
+    GroupPopup* Popup() const { return static_cast<GroupPopup*>(widget()); }
+
+    int childCount() const override { return int(ShownItems(Popup()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> items = ShownItems(Popup());
+        return index >= 0 && index < items.size() ? QAccessible::queryAccessibleInterface(items[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(ShownItems(Popup()).indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* parent() const override {
+        QWidget* from = Popup()->ParentPopup() ? static_cast<QWidget*>(Popup()->ParentPopup())
+                                               : static_cast<QWidget*>(Popup()->Ribbon());
+        return from ? QAccessible::queryAccessibleInterface(from) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return Popup()->Bar() ? Popup()->Bar()->Caption() : QStringLiteral("Ribbon");
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A collapsed group: a button that opens its drop-down.
+class GroupAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    explicit GroupAccessible(TdxBar* bar) : QAccessibleObject(bar) {}
+
+    TdxBar* Bar() const { return static_cast<TdxBar*>(object()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        QWidget* host = HostShowing(Bar());
+        return host ? QAccessible::queryAccessibleInterface(host) : nullptr;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: return Bar()->Caption();
+        case QAccessible::Accelerator: return KeysOf(Bar());
+        default: return {};
+        }
+    }
+    QRect rect() const override {
+        QWidget* host = HostShowing(Bar());
+        return host ? GlobalRect(host, ItemRect(*HostLayout(host), Bar())) : QRect();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        QWidget* host = HostShowing(Bar());
+        s.invisible = !host || !host->isVisible();
+        s.hasPopup = true;
+        const TdxRibbon* ribbon = RibbonOf(host);
+        const GroupPopup* open = ribbon ? ribbon->DropDown() : nullptr;
+        s.expanded = open && open->Bar() == Bar();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != showMenuAction() && name != pressAction()) return;
+        QWidget* host = HostShowing(Bar());
+        if (TdxRibbon* ribbon = RibbonOf(host))
+            ribbon->OpenGroupDropDown(Bar(), qobject_cast<GroupPopup*>(host));
+    }
+    QStringList keyBindingsForAction(const QString&) const override {
+        const QString keys = KeysOf(Bar());
+        return keys.isEmpty() ? QStringList() : QStringList{keys};
     }
 };
 
@@ -86,7 +223,13 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Tab()->Caption() : QString(); }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: return Tab()->Caption();
+        case QAccessible::Accelerator: return Tab()->Ribbon() ? KeyTipPath(*Tab()->Ribbon(), Tab()) : QString();
+        default: return {};
+        }
+    }
     QRect rect() const override {
         const TdxRibbon* ribbon = Tab()->Ribbon();
         const TabBox* box = ribbon ? ribbon->Layout().FindTab(Tab()) : nullptr;
@@ -105,7 +248,10 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction()) Tab()->SetActive(true);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString&) const override {
+        const QString keys = text(QAccessible::Accelerator);
+        return keys.isEmpty() ? QStringList() : QStringList{keys};
+    }
 };
 
 class ButtonAccessible : public QAccessibleObject, public QAccessibleActionInterface {
@@ -118,8 +264,8 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     QAccessibleInterface* parent() const override {
-        TdxRibbon* ribbon = RibbonShowing(Button());
-        return ribbon ? QAccessible::queryAccessibleInterface(ribbon) : nullptr;
+        QWidget* host = HostShowing(Button());
+        return host ? QAccessible::queryAccessibleInterface(host) : nullptr;
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -129,20 +275,21 @@ public:
         switch (t) {
         case QAccessible::Name: return Button()->Caption();
         case QAccessible::Description: return Button()->Hint();
+        case QAccessible::Accelerator: return KeysOf(Button());
         default: return {};
         }
     }
     QRect rect() const override {
-        const TdxRibbon* ribbon = RibbonShowing(Button());
-        const ButtonBox* box = ribbon ? ribbon->Layout().FindButton(Button()) : nullptr;
-        return box ? GlobalRect(ribbon, box->rect) : QRect();
+        QWidget* host = HostShowing(Button());
+        return host ? GlobalRect(host, ItemRect(*HostLayout(host), Button())) : QRect();
     }
     QAccessible::State state() const override {
         QAccessible::State s;
         const TdxBarLargeButton* button = Button();
-        const TdxRibbon* ribbon = RibbonShowing(button);
+        QWidget* host = HostShowing(button);
+        const TdxRibbon* ribbon = RibbonOf(host);
         s.disabled = !button->Enabled();
-        s.invisible = !ribbon || !ribbon->isVisible();
+        s.invisible = !host || !host->isVisible();
         s.checkable = button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
         s.checked = button->Down();
         s.pressed = ribbon && ribbon->PressedButton() == button;
@@ -157,13 +304,18 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction() || name == toggleAction()) Button()->Click();
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString&) const override {
+        const QString keys = KeysOf(Button());
+        return keys.isEmpty() ? QStringList() : QStringList{keys};
+    }
 };
 
 QAccessibleInterface* RibbonFactory(const QString&, QObject* object) {
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);
     if (auto* button = qobject_cast<TdxBarLargeButton*>(object)) return new ButtonAccessible(button);
+    if (auto* bar = qobject_cast<TdxBar*>(object)) return new GroupAccessible(bar);
+    if (auto* popup = qobject_cast<GroupPopup*>(object)) return new DropDownAccessible(popup);
     return nullptr;
 }
 

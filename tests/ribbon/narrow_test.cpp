@@ -1,0 +1,302 @@
+// Narrow ribbons: groups collapse from the right into drop-downs, then the
+// group area scrolls, then only the tab row is left; wider, each step comes back.
+
+#include "ribbon_test_form.h"
+
+#include "ribbon/group_popup.h"
+#include "ribbon/key_tips.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+using namespace ribbon;
+using namespace ribbon_test;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+// Which groups are collapsed, whether arrows show, whether the group area is gone.
+QString State(const RibbonLayout& l) {
+    if (l.groupsHidden) return QStringLiteral("hidden");
+    QStringList collapsed;
+    for (const GroupBox& g : l.groups)
+        if (g.collapsed) collapsed << g.captionText;
+    QString state = collapsed.isEmpty() ? QStringLiteral("full") : collapsed.join(QLatin1Char('+'));
+    if (!l.scrollLeft.isEmpty() || !l.scrollRight.isEmpty())
+        state += QStringLiteral(" arrows %1%2").arg(l.scrollLeft.isEmpty() ? "-" : "<", l.scrollRight.isEmpty() ? "-" : ">");
+    return state;
+}
+
+class Narrow : public testing::Test {
+protected:
+    void SetUp() override {
+        t = LoadTestRibbon();
+        t->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
+    }
+    void TearDown() override { t->ribbon->CloseDropDowns(); }
+
+    // The main window's views, set as its handler sets them.
+    void View(bool design) {
+        t->Bar("Design")->SetVisible(design);
+        t->Bar("MSI")->SetVisible(!design);
+        for (const char* b : {"Debug", "Reset"})
+            t->Button(b)->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
+    }
+    // A larger font, so that even every group collapsed does not fit above the hiding width.
+    void LargeFont() {
+        t->manager->SetUseSystemFont(false);
+        t->manager->StoredFont().name = QStringLiteral("DejaVu Sans");
+        t->manager->StoredFont().height = -24;
+        t->manager->StoredFontChanged();
+    }
+    void Width(int width) {
+        t->form->resize(width, t->form->height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(t->ribbon->width(), width);
+    }
+    // The distinct states met going from 1022 down to 200 pixels, then those met going back up.
+    std::pair<QStringList, QStringList> Sweep() {
+        QStringList down, up;
+        for (int width = 1022; width >= 200; width -= 2) {
+            Width(width);
+            if (down.isEmpty() || down.back() != State(t->ribbon->Layout())) down << State(t->ribbon->Layout());
+        }
+        for (int width = 200; width <= 1022; width += 2) {
+            Width(width);
+            if (up.isEmpty() || up.back() != State(t->ribbon->Layout())) up << State(t->ribbon->Layout());
+        }
+        return {down, up};
+    }
+
+    std::unique_ptr<TestRibbon> t;
+};
+
+QStringList Reversed(QStringList list) {
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+struct SweepCase {
+    const char* name;
+    int view;  // 0 design, 1 MSI, 2 all four groups (the layout's own state)
+    bool largeFont;
+    QStringList steps;
+};
+
+class Steps : public Narrow, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(Steps, ShrinkFromTheRightAndComeBackInReverse) {
+    const SweepCase& c = GetParam();
+    if (c.view < 2) View(c.view == 0);
+    if (c.largeFont) LargeFont();
+    const auto [down, up] = Sweep();
+    EXPECT_EQ(down, c.steps);
+    EXPECT_EQ(up, Reversed(c.steps));
+    Width(1022);
+    EXPECT_EQ(State(t->ribbon->Layout()), "full");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Steps,
+    testing::Values(
+        SweepCase{"AllFourGroups", 2, false, {"full", "Run", "MSI+Run", "Design+MSI+Run", "hidden"}},
+        SweepCase{"MsiView", 1, false, {"full", "Run", "hidden"}},
+        SweepCase{"DesignView", 0, false, {"full", "hidden"}},
+        SweepCase{"AllFourGroupsLarge", 2, true,
+                  {"full", "Run", "MSI+Run", "Design+MSI+Run", "View+Design+MSI+Run",
+                   "View+Design+MSI+Run arrows ->", "hidden"}},
+        SweepCase{"MsiViewLarge", 1, true, {"full", "Run", "MSI+Run", "hidden"}},
+        // Its one-button Run group is no narrower collapsed, so the next step follows at once.
+        SweepCase{"DesignViewLarge", 0, true, {"full", "Design+Run", "View+Design+Run", "hidden"}}),
+    [](const testing::TestParamInfo<SweepCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Narrow, TooSmallAWindowShowsOnlyTheTabRow) {
+    const int full = t->ribbon->height();
+    const struct {
+        QSize size;
+        bool hidden;
+    } table[] = {{{300, 300}, false}, {{299, 300}, true}, {{600, 250}, false}, {{600, 249}, true}, {{1022, 300}, false}};
+    for (const auto& row : table) {
+        t->form->resize(row.size);
+        QCoreApplication::processEvents();
+        const RibbonLayout& l = t->ribbon->Layout();
+        EXPECT_EQ(l.groupsHidden, row.hidden) << row.size.width() << "x" << row.size.height();
+        EXPECT_EQ(t->ribbon->height(), row.hidden ? l.tabRow.height() : full);
+        EXPECT_EQ(l.groups.isEmpty(), row.hidden);
+        EXPECT_EQ(l.tabs.size(), 2);
+        // The status bar keeps the bottom; the room the groups gave up goes to what is between.
+        EXPECT_EQ(t->statusBar->geometry().bottom(), t->form->height() - 1);
+    }
+}
+
+TEST_F(Narrow, ScrollArrowsBringOneMoreGroupIntoViewEachAndStopAtTheEnds) {
+    LargeFont();
+    int width = 1022;
+    for (; width >= 300 && t->ribbon->Layout().maxScroll == 0; --width) Width(width);
+    ASSERT_GT(t->ribbon->Layout().maxScroll, 0) << "no width with arrows";
+    Width(std::max(300, width - 10));
+    const RibbonLayout* l = &t->ribbon->Layout();
+    EXPECT_TRUE(l->scrollLeft.isEmpty());
+    ASSERT_FALSE(l->scrollRight.isEmpty());
+    // Nothing under an arrow is hit.
+    EXPECT_EQ(l->CollapsedGroupAt(l->scrollRight.center()), nullptr);
+
+    QStringList seen;
+    for (int step = 0; step < 10 && !l->scrollRight.isEmpty(); ++step) {
+        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, l->scrollRight.center());
+        l = &t->ribbon->Layout();
+        for (const GroupBox& g : l->groups)
+            if (l->IsVisible(g.dropDown) && !seen.contains(g.captionText)) seen << g.captionText;
+    }
+    EXPECT_EQ(l->scrollOffset, l->maxScroll);
+    EXPECT_FALSE(l->scrollLeft.isEmpty());
+    EXPECT_TRUE(seen.contains("Run"));
+    EXPECT_LE(l->groups.back().rect.right(), t->ribbon->width() - 1);
+    for (int step = 0; step < 10 && !l->scrollLeft.isEmpty(); ++step) {
+        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, l->scrollLeft.center());
+        l = &t->ribbon->Layout();
+    }
+    EXPECT_EQ(l->scrollOffset, 0);
+    EXPECT_EQ(l->groups.front().rect.left(), 4);
+}
+
+TEST_F(Narrow, TheKeyboardFrameScrollsWhatItFramesIntoView) {
+    LargeFont();
+    int width = 1022;
+    for (; width >= 300 && t->ribbon->Layout().maxScroll == 0; --width) Width(width);
+    t->form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    QTest::keyClick(t->form.get(), Qt::Key_F10);
+    QTest::keyClick(t->form.get(), Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(t->form.get(), Qt::Key_Right);
+    const auto* bar = qobject_cast<const TdxBar*>(t->ribbon->KeyTips()->Framed());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->Caption(), "Run");
+    const GroupBox* run = t->ribbon->Layout().FindGroup(bar);
+    EXPECT_TRUE(t->ribbon->Layout().IsVisible(run->dropDown));
+    EXPECT_GT(t->ribbon->Layout().scrollOffset, 0);
+    QTest::keyClick(t->form.get(), Qt::Key_F10);
+}
+
+TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) {
+    LargeFont();
+    t->Button("Options")->SetVisible(TdxBarItemVisible::ivNever);
+    int width = 1022;
+    for (; width >= 300 && t->ribbon->Layout().collapsedCount < 2; --width) Width(width);
+    const GroupBox& msi = GroupNamed(t->ribbon->Layout(), "MSI");
+    ASSERT_TRUE(msi.collapsed);
+    EXPECT_EQ(t->ribbon->Layout().ButtonAt(msi.dropDown.center()), nullptr);
+
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, msi.dropDown.center());
+    GroupPopup* popup = t->ribbon->DropDown();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Bar(), t->Bar("MSI"));
+    ASSERT_EQ(popup->Layout().groups.size(), 1);
+    EXPECT_EQ(ButtonCaptions(popup->Layout().groups[0]), QStringList{"Find"}) << "ivNever stays out";
+    EXPECT_TRUE(popup->rect().contains(popup->Layout().groups[0].rect));
+    EXPECT_EQ(popup->mapToGlobal(QPoint(0, 0)), t->ribbon->mapToGlobal(msi.rect.bottomLeft() + QPoint(0, 1)));
+
+    // The view pair's handler runs once for a click in the drop-down of the View group.
+    t->ribbon->CloseDropDowns();
+    QCoreApplication::processEvents();
+    for (; width >= 300 && !GroupNamed(t->ribbon->Layout(), "View").collapsed; --width) Width(width);
+    const GroupBox& view = GroupNamed(t->ribbon->Layout(), "View");
+    ASSERT_TRUE(view.collapsed);
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, view.dropDown.center());
+    popup = t->ribbon->DropDown();
+    ASSERT_TRUE(popup);
+    const ButtonBox* msiButton = popup->Layout().FindButton(t->Button("MSI"));
+    ASSERT_TRUE(msiButton);
+    QPointer<GroupPopup> guard(popup);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, msiButton->rect.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
+    EXPECT_TRUE(!guard || !guard->isVisible()) << "the drop-down closes after the click";
+    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+}
+
+TEST_F(Narrow, AHiddenBarStaysHiddenAtEveryWidth) {
+    t->Bar("Design")->SetVisible(false);
+    for (int width : {1022, 500, 400, 330, 300}) {
+        Width(width);
+        EXPECT_FALSE(GroupCaptions(t->ribbon->Layout()).contains("Design")) << width;
+        for (const GroupBox& g : t->ribbon->Layout().groups)
+            if (g.collapsed) {
+                const RibbonLayout drop = t->ribbon->DropDownLayout(g.bar);
+                ASSERT_EQ(drop.groups.size(), 1);
+                EXPECT_EQ(drop.groups[0].bar, g.bar);
+            }
+    }
+    EXPECT_TRUE(t->ribbon->DropDownLayout(t->Bar("Design")).groups.isEmpty());
+}
+
+TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
+    for (int width = 1022; width >= 300 && t->ribbon->Layout().collapsedCount < 1; --width) Width(width);
+    ASSERT_TRUE(GroupNamed(t->ribbon->Layout(), "Run").collapsed);
+    t->form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    const auto key = [&](Qt::Key k) {
+        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : t->form.get();
+        QTest::keyClick(to, k);
+        QCoreApplication::processEvents();
+    };
+    key(Qt::Key_F10);
+    key(Qt::Key_G);
+    EXPECT_EQ(t->ribbon->KeyTips()->Tips().value(t->Bar("Run")), "U");
+    key(Qt::Key_U);
+    GroupPopup* popup = t->ribbon->DropDown();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Bar(), t->Bar("Run"));
+    EXPECT_EQ(t->ribbon->KeyTips()->Container(), popup);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+    EXPECT_EQ(t->ribbon->KeyTips()->CurrentLevel(), KeyTipController::Level::Items);
+    EXPECT_EQ(t->ribbon->KeyTips()->Container(), t->ribbon);
+    key(Qt::Key_U);
+    ASSERT_TRUE(t->ribbon->DropDown());
+    key(Qt::Key_B);  // Debug, in the drop-down
+    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+    EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
+}
+
+TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAButtonWithADropDown) {
+    for (int width = 1022; width >= 300 && t->ribbon->Layout().collapsedCount < 1; --width) Width(width);
+    QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
+    QHash<QString, QAccessibleInterface*> byName;
+    for (int i = 0; i < ribbon->childCount(); ++i) byName.insert(ribbon->child(i)->text(QAccessible::Name), ribbon->child(i));
+    EXPECT_FALSE(byName.contains("Debug")) << "inside the collapsed group, not on the ribbon";
+    QAccessibleInterface* run = byName.value("Run");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(run->state().hasPopup);
+    EXPECT_FALSE(run->state().expanded);
+    EXPECT_EQ(run->text(QAccessible::Accelerator), "Alt, G, U");
+    const GroupBox& group = GroupNamed(t->ribbon->Layout(), "Run");
+    EXPECT_EQ(run->rect(), QRect(t->ribbon->mapToGlobal(group.dropDown.topLeft()), group.dropDown.size()));
+    EXPECT_EQ(byName.value("MSI")->text(QAccessible::Accelerator), "Alt, G, M");
+    EXPECT_EQ(byName.value("General")->text(QAccessible::Accelerator), "Alt, G");
+    EXPECT_EQ(byName.value("Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{"Alt, P"});
+
+    run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    GroupPopup* popup = t->ribbon->DropDown();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(run->state().expanded);
+    QAccessibleInterface* debug = QAccessible::queryAccessibleInterface(t->Button("Debug"));
+    EXPECT_EQ(debug->parent(), QAccessible::queryAccessibleInterface(popup));
+    EXPECT_EQ(debug->text(QAccessible::Accelerator), "Alt, G, U, B");
+    EXPECT_FALSE(debug->state().invisible);
+    const ButtonBox* box = popup->Layout().FindButton(t->Button("Debug"));
+    EXPECT_EQ(debug->rect(), QRect(popup->mapToGlobal(box->rect.topLeft()), box->rect.size()));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->childCount(), 3);
+}
+
+}  // namespace
