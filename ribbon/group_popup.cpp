@@ -26,7 +26,12 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     connect(ribbon, &TdxRibbon::LayoutRecalculated, this, [this] {
-        if (!Relayout()) close();
+        // Widened so far that the group is no longer collapsed: nothing left to drop down.
+        const bool stillCollapsed = !bar_ || parent_ || [this] {
+            const GroupBox* group = ribbon_->Layout().FindGroup(bar_);
+            return group && group->collapsed;
+        }();
+        if (!stillCollapsed || !Relayout()) close();
     });
     Relayout();
 }

@@ -207,6 +207,25 @@ int main(int argc, char** argv) {
             t->ribbon->CloseDropDowns();
         }
         t->ribbon->SetMinimized(false);
+
+        // A large font: every group collapsed and scrolling between the arrows.
+        view(true);
+        t->Bar(QStringLiteral("MSI"))->SetVisible(true);
+        t->manager->SetUseSystemFont(false);
+        t->manager->StoredFont().name = QStringLiteral("DejaVu Sans");
+        t->manager->StoredFont().height = -24;
+        t->manager->StoredFontChanged();
+        for (int width = 1022; width >= 300; --width) {
+            t->form->resize(width, 400);
+            QCoreApplication::processEvents();
+            if (t->ribbon->Layout().maxScroll > 0) break;
+        }
+        t->form->resize(t->ribbon->width() - 10, 400);
+        shots << qMakePair(QStringLiteral("large font, scroll arrows"), grab());
+        t->ribbon->ScrollGroups(1);
+        shots << qMakePair(QStringLiteral("scrolled one step"), grab());
+        t->ribbon->ScrollGroups(1);
+        shots << qMakePair(QStringLiteral("scrolled to the end"), grab());
         Stack(shots).save(QDir(folder).filePath(QStringLiteral("narrow.png")));
     }
     return 0;
