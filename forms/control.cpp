@@ -33,6 +33,23 @@ void TControl::RequestParentAlign() {
 }
 
 void TControl::AlignControls() {
+    // A child may change its own size while it is placed (the ribbon measures its height for
+    // its width); it then asks for another pass, which runs once this one is done.
+    if (aligning_) {
+        realignPending_ = true;
+        return;
+    }
+    aligning_ = true;
+    constexpr int kMaxPasses = 4;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        realignPending_ = false;
+        AlignOnce();
+        if (!realignPending_) break;
+    }
+    aligning_ = false;
+}
+
+void TControl::AlignOnce() {
     QList<TControl*> controls;
     for (QObject* child : children()) {
         auto* control = qobject_cast<TControl*>(child);
@@ -40,31 +57,31 @@ void TControl::AlignControls() {
             controls << control;
     }
     QRect rest = rect();
-    const auto place = [&](TAlign align, auto geometryFor) {
+    // Each edge is cut by the size the control has once placed, not the size it had before.
+    const auto place = [&](TAlign align, auto geometryFor, auto cut) {
         for (TControl* control : std::as_const(controls))
-            if (control->align_ == align) control->setGeometry(geometryFor(control));
+            if (control->align_ == align) {
+                control->setGeometry(geometryFor(control));
+                cut(control);
+            }
     };
-    place(TAlign::alTop, [&](TControl* c) {
-        const QRect r(rest.left(), rest.top(), rest.width(), c->height());
-        rest.setTop(rest.top() + c->height());
-        return r;
-    });
-    place(TAlign::alBottom, [&](TControl* c) {
-        const QRect r(rest.left(), rest.bottom() + 1 - c->height(), rest.width(), c->height());
-        rest.setBottom(rest.bottom() - c->height());
-        return r;
-    });
-    place(TAlign::alLeft, [&](TControl* c) {
-        const QRect r(rest.left(), rest.top(), c->width(), rest.height());
-        rest.setLeft(rest.left() + c->width());
-        return r;
-    });
-    place(TAlign::alRight, [&](TControl* c) {
-        const QRect r(rest.right() + 1 - c->width(), rest.top(), c->width(), rest.height());
-        rest.setRight(rest.right() - c->width());
-        return r;
-    });
-    place(TAlign::alClient, [&](TControl*) { return QRect(rest.topLeft(), rest.size().expandedTo(QSize(0, 0))); });
+    place(
+        TAlign::alTop, [&](TControl* c) { return QRect(rest.left(), rest.top(), rest.width(), c->height()); },
+        [&](TControl* c) { rest.setTop(c->geometry().bottom() + 1); });
+    place(
+        TAlign::alBottom,
+        [&](TControl* c) { return QRect(rest.left(), rest.bottom() + 1 - c->height(), rest.width(), c->height()); },
+        [&](TControl* c) { rest.setBottom(c->geometry().top() - 1); });
+    place(
+        TAlign::alLeft, [&](TControl* c) { return QRect(rest.left(), rest.top(), c->width(), rest.height()); },
+        [&](TControl* c) { rest.setLeft(c->geometry().right() + 1); });
+    place(
+        TAlign::alRight,
+        [&](TControl* c) { return QRect(rest.right() + 1 - c->width(), rest.top(), c->width(), rest.height()); },
+        [&](TControl* c) { rest.setRight(c->geometry().left() - 1); });
+    place(
+        TAlign::alClient, [&](TControl*) { return QRect(rest.topLeft(), rest.size().expandedTo(QSize(0, 0))); },
+        [](TControl*) {});
 }
 
 void TControl::Loaded() {

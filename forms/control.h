@@ -39,7 +39,11 @@ protected:
     void RequestParentAlign();
 
 private:
+    void AlignOnce();
+
     TAlign align_ = TAlign::alNone;
+    bool aligning_ = false;
+    bool realignPending_ = false;
 };
 
 }  // namespace forms

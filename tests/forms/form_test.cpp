@@ -53,6 +53,34 @@ TEST(FormAlignment, ATopControlThatGrowsPushesTheClientDown) {
     EXPECT_EQ(r.client->geometry(), QRect(0, 130, 1022, 660));
 }
 
+// Measures its own height for its width while it is being placed, as the ribbon does.
+class WidthDependentTop : public TControl {
+public:
+    using TControl::TControl;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        TControl::resizeEvent(event);
+        SetHeight(width() < 500 ? 150 : 116);
+    }
+};
+
+TEST(FormAlignment, AControlThatResizesItselfWhilePlacedStillLeavesTheClientTheRest) {
+    TForm form;
+    auto* top = new WidthDependentTop(&form);
+    auto* client = new TControl(&form);
+    top->resize(10, 116);
+    top->SetAlign(TAlign::alTop);
+    client->SetAlign(TAlign::alClient);
+    form.show();  // resize events reach shown widgets only
+    for (const auto& [size, topHeight] : {std::pair{QSize(1022, 813), 116}, std::pair{QSize(400, 600), 150},
+                                          std::pair{QSize(1022, 813), 116}}) {
+        form.SetSize(size);
+        EXPECT_EQ(top->geometry(), QRect(0, 0, size.width(), topHeight)) << size.width();
+        EXPECT_EQ(client->geometry(), QRect(0, topHeight, size.width(), size.height() - topHeight)) << size.width();
+    }
+}
+
 class FormScaling : public testing::TestWithParam<std::pair<int, double>> {
 protected:
     void TearDown() override { TForm::SetTextHeightMeasure({}); }
