@@ -24,6 +24,29 @@ const forms::ClassRegistry& Registry() {
     return *registry;
 }
 
+// Closes an update bracket however the handler leaves, so that a failing step
+// cannot leave the ribbon frozen.
+template <class T>
+class UpdateBracket {
+public:
+    explicit UpdateBracket(T* target) : target_(target) { target_->BeginUpdate(); }
+    ~UpdateBracket() { target_->EndUpdate(); }
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+private:
+    T* target_;
+};
+
+// The bar a group of the tab shows. A group whose name matched no bar shows none; that is
+// reported as an error rather than followed into a crash.
+ribbon::TdxBar* BarOfGroup(const ribbon::TdxRibbonTab* tab, int position) {
+    ribbon::TdxBar* bar = tab->Groups()->Item(position)->ToolBar();
+    if (!bar)
+        throw forms::Exception(QStringLiteral("Group %1 of the tab '%2' shows no bar.").arg(position).arg(tab->Caption()));
+    return bar;
+}
+
 template <class T>
 void Bind(QObject* form, T*& field, const char* name) {
     field = form->findChild<T*>(QLatin1String(name));
@@ -82,10 +105,10 @@ void TForm1::BindFields() {
 
 void TForm1::dxBarLargeButton6Click(QObject* /*Sender*/) {
     using ribbon::TdxBarItemVisible;
-    dxBarManager1->BeginUpdate();
-    tdxr->BeginUpdate();
-    tdxrTab2->Groups()->Item(1)->ToolBar()->SetVisible(dxBarLargeButton6->Down());
-    tdxrTab2->Groups()->Item(2)->ToolBar()->SetVisible(!dxBarLargeButton6->Down());
+    const UpdateBracket managerUpdate(dxBarManager1);  // recalculates the bars when it closes
+    const UpdateBracket ribbonUpdate(tdxr);
+    BarOfGroup(tdxrTab2, 1)->SetVisible(dxBarLargeButton6->Down());
+    BarOfGroup(tdxrTab2, 2)->SetVisible(!dxBarLargeButton6->Down());
     if (dxBarLargeButton6->Down()) {
         dxBarLargeButton10->SetVisible(TdxBarItemVisible::ivNever);
         dxBarLargeButton8->SetVisible(TdxBarItemVisible::ivNever);
@@ -94,8 +117,6 @@ void TForm1::dxBarLargeButton6Click(QObject* /*Sender*/) {
         dxBarLargeButton8->SetVisible(TdxBarItemVisible::ivAlways);
     }
     cxPageControl1->SetActivePageIndex(dxBarLargeButton6->Down() ? 0 : 1);
-    tdxr->EndUpdate();
-    dxBarManager1->EndUpdate(true);
 }
 
 void TForm1::FormShow(QObject* /*Sender*/) {

@@ -1,3 +1,4 @@
+#include "forms/application.h"
 #include "forms/jpeg_image.h"
 #include "main_window/form1.h"
 #include "reported_errors.h"
@@ -298,6 +299,35 @@ TEST(ViewSwitching, TheDesignPictureFillsTheTopLeftOfTheWholeViewAreaAndTheMsiPi
     }
     EXPECT_EQ(s.Jpeg(s.form.Image1)->DecodeCount(), 1);
     EXPECT_EQ(s.Jpeg(s.form.Image2)->DecodeCount(), 1);
+}
+
+// The window built from a variant of the real layout text.
+struct VariantForm : TForm1 {
+    explicit VariantForm(const QString& layout) : TForm1(layout, nullptr) {}
+};
+
+TEST(ViewSwitching, AMiddleGroupThatNamesNoBarIsReportedAndLeavesTheRibbonWorking) {
+    for (const char* bar : {"'dxBarManager1Bar4'", "'dxBarManager1Bar5'"}) {
+        SCOPED_TRACE(bar);
+        QString layout = TForm1::Layout();
+        ASSERT_TRUE(layout.contains(QLatin1String(bar)));
+        layout.replace(QLatin1String(bar), QStringLiteral("'NoSuchBar'"));
+        VariantForm form(layout);  // a group that names no bar is not a layout error
+        ReportedErrors().clear();
+        int layouts = 0;
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [&] { ++layouts; });
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ReportedErrors().size(), 1);
+        EXPECT_TRUE(ReportedErrors()[0].contains(QStringLiteral("shows no bar"))) << ReportedErrors()[0].toStdString();
+        EXPECT_FALSE(form.tdxr->IsUpdating()) << "a failed switch left the ribbon's bracket open";
+        EXPECT_FALSE(form.dxBarManager1->IsUpdating()) << "a failed switch left the manager's bracket open";
+        layouts = 0;
+        forms::TApplication::Instance()->Guard([&] { form.dxBarLargeButton6Click(nullptr); });
+        EXPECT_EQ(ReportedErrors().size(), 2);
+        EXPECT_EQ(layouts, 1) << "the brackets closed and laid the ribbon out";
+        form.close();
+    }
 }
 
 }  // namespace
