@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 namespace forms {
 
 struct TFont {

@@ -27,9 +27,6 @@ public:
     // The handler of that name that the root form publishes; throws at `pos` when there is none.
     virtual NotifyEvent Handler(const QString& name, SourcePos pos) const = 0;
 
-    // The ratio by which the layout's positions and sizes are scaled on this screen.
-    virtual double Scale() const = 0;
-
     template <class C>
     C* FindComponent(const QString& name, SourcePos pos) const {
         QObject* found = FindComponent(name, pos);

@@ -50,8 +50,6 @@ public:
         throw LayoutError(pos, QStringLiteral("no event handler named '%1' in %2").arg(name, input_.rootClass));
     }
 
-    double Scale() const override { return input_.scale; }
-
 private:
     void ReadRoot(const ObjectNode& node) {
         if (node.className.compare(input_.rootClass, Qt::CaseInsensitive) != 0)

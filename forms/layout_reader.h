@@ -33,7 +33,6 @@ struct LayoutInput {
     const ClassRegistry* registry = nullptr;
     QString rootClass;                     // the class the root object of the text must declare
     const PublishedMethods* methods = nullptr;
-    double scale = 1.0;                    // positions and sizes are multiplied by this
 };
 
 // Returns the components created, in creation order (the root not included).

@@ -61,7 +61,7 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     forms::PublishedMethods methods;
     methods.Add(QStringLiteral("dxBarLargeButton6Click"), [this](QObject* sender) { dxBarLargeButton6Click(sender); });
     methods.Add(QStringLiteral("FormShow"), [this](QObject* sender) { FormShow(sender); });
-    forms::ReadLayout(this, {layout, &Registry(), QStringLiteral("TForm1"), &methods, 1.0});
+    forms::ReadLayout(this, {layout, &Registry(), QStringLiteral("TForm1"), &methods});
     BindFields();
 }
 

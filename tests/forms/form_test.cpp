@@ -100,7 +100,7 @@ TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
                                              "  ClientWidth = 1022\n  ClientHeight = 813\n  TextHeight = 13\n"
                                              "  object P: TPanel\n    Left = 26\n    Top = 13\n"
                                              "    Width = 130\n    Height = 65\n  end\nend\n"),
-                              &registry, QStringLiteral("TForm"), nullptr, 1.0});
+                              &registry, QStringLiteral("TForm"), nullptr});
     EXPECT_DOUBLE_EQ(form.LayoutScale(), factor);
     EXPECT_EQ(form.size(), QSize(qRound(1022 * factor), qRound(813 * factor)));
     auto* panel = form.findChild<TControl*>(QStringLiteral("P"));

@@ -62,7 +62,7 @@ struct Read {
     explicit Read(const QString& text) {
         g_log.clear();
         methods.Add(QStringLiteral("RootPing"), [this](QObject* sender) { pinged = sender; });
-        created = forms::ReadLayout(&root, {text, &Registry(), QStringLiteral("TRoot"), &methods, 1.0});
+        created = forms::ReadLayout(&root, {text, &Registry(), QStringLiteral("TRoot"), &methods});
     }
     Root root;
     forms::PublishedMethods methods;
@@ -136,7 +136,7 @@ TEST_P(LayoutReaderErrors, NameLineColumnAndLeaveNothingBehind) {
     methods.Add(QStringLiteral("RootPing"), [](QObject*) {});
     const int aliveBefore = g_alive;
     try {
-        forms::ReadLayout(&root, {QString::fromUtf8(bad.text), &Registry(), QStringLiteral("TRoot"), &methods, 1.0});
+        forms::ReadLayout(&root, {QString::fromUtf8(bad.text), &Registry(), QStringLiteral("TRoot"), &methods});
         FAIL() << "accepted: " << bad.what;
     } catch (const LayoutError& e) {
         EXPECT_EQ(e.pos().line, bad.line) << bad.what << ": " << e.what();

@@ -27,7 +27,6 @@ public:
     NotifyEvent Handler(const QString& name, SourcePos pos) const override {
         throw LayoutError(pos, QStringLiteral("no event handler named '%1'").arg(name));
     }
-    double Scale() const override { return 1.0; }
 
     std::vector<std::function<void()>> fixups;
 };

@@ -353,7 +353,7 @@ std::unique_ptr<TestRibbon> LoadTestRibbon(const QString& text) {
                             .arg(int(design->Down()))
                             .arg(int(msi->Down()));
     });
-    forms::ReadLayout(loaded->form.get(), {text, &Registry(), QStringLiteral("TForm"), &methods, 1.0});
+    forms::ReadLayout(loaded->form.get(), {text, &Registry(), QStringLiteral("TForm"), &methods});
     loaded->ribbon = loaded->form->findChild<TdxRibbon*>();
     loaded->manager = loaded->form->findChild<TdxBarManager*>();
     loaded->statusBar = loaded->form->findChild<TdxRibbonStatusBar*>();
