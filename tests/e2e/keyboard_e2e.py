@@ -4,7 +4,7 @@ and resized narrow and wide again, checked against what the program should draw.
 import sys
 import time
 
-from view_e2e import Expected, start, wait_for_view
+from view_e2e import open_in_design_view, wait_for_view
 from x_session import run_tests
 
 
@@ -20,15 +20,12 @@ def resize(session, window, width, height):
     session.wait_for(lambda: session.geometry(window)[2:] == (width, height), f"the window at {width} x {height}")
 
 
-def alive(process):
-    assert process.poll() is None, f"the program ended with {process.returncode}: " \
-                                   f"{process.stderr.read().decode(errors='replace')}"
+def alive(session, process):
+    assert process.poll() is None, f"the program ended with {process.returncode}: {session.stderr_of(process)}"
 
 
 def test_alt_and_key_tips_switch_the_views(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     session.activate(window)
     keys(session, "alt", "g", "m")
     wait_for_view(session, window, expected, "msi")
@@ -41,9 +38,7 @@ def test_alt_and_key_tips_switch_the_views(session):
 
 
 def test_arrows_and_enter_click_the_framed_button(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     session.activate(window)
     keys(session, "alt", "Down", "Right", "Return")
     wait_for_view(session, window, expected, "msi")
@@ -51,34 +46,30 @@ def test_arrows_and_enter_click_the_framed_button(session):
 
 
 def test_narrow_and_wide_again_comes_back_to_the_same_ribbon(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     session.activate(window)
     keys(session, "alt", "g", "m")
     wait_for_view(session, window, expected, "msi")
     for width, height in ((360, 600), (280, 600), (700, 200), (300, 300), (1022, 813)):
         resize(session, window, width, height)
         time.sleep(0.3)
-        alive(process)
+        alive(session, process)
     wait_for_view(session, window, expected, "msi")
     keys(session, "alt", "g", "d")
     wait_for_view(session, window, expected, "design")
     resize(session, window, 330, 500)
-    alive(process)
+    alive(session, process)
     resize(session, window, 1022, 813)
     wait_for_view(session, window, expected, "design")
     process.terminate()
 
 
 def test_ctrl_f1_minimises_and_restores(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     session.activate(window)
     keys(session, "ctrl+F1")
     time.sleep(0.3)
-    alive(process)
+    alive(session, process)
     keys(session, "ctrl+F1")
     wait_for_view(session, window, expected, "design")
     process.terminate()

@@ -80,24 +80,24 @@ def click_button(session, window, expected, view, caption):
     session.run("xdotool", "mousemove", "--sync", str(client[0] + 600), str(client[1] + 500))
 
 
-def start(session):
+def open_in_design_view(session):
+    """Starts the program and waits until it shows the design view; returns what it should
+    draw, the process and its window."""
+    expected = Expected(session)
     process = session.start(PROGRAM)
     window = session.find_window("Form1", process)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
-    return process, window
+    wait_for_view(session, window, expected, "design")
+    return expected, process, window
 
 
 def test_opens_in_the_design_view_without_page_tabs(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     process.terminate()
 
 
 def test_view_buttons_switch_the_picture_and_the_ribbon(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     click_button(session, window, expected, "design", "MSI")
     wait_for_view(session, window, expected, "msi")
     click_button(session, window, expected, "msi", "MSI")
@@ -108,9 +108,7 @@ def test_view_buttons_switch_the_picture_and_the_ribbon(session):
 
 
 def test_minimising_and_restoring_keeps_the_current_view(session):
-    expected = Expected(session)
-    process, window = start(session)
-    wait_for_view(session, window, expected, "design")
+    expected, process, window = open_in_design_view(session)
     click_button(session, window, expected, "design", "MSI")
     wait_for_view(session, window, expected, "msi")
     session.run("xdotool", "windowminimize", "--sync", window)
@@ -122,11 +120,9 @@ def test_minimising_and_restoring_keeps_the_current_view(session):
 
 
 def test_a_maximised_start_spans_the_screen_and_keeps_the_picture_at_natural_size(session):
-    expected = Expected(session)
-    process, window = start(session)
+    expected, process, window = open_in_design_view(session)
     _, _, width, height = session.geometry(window)
     assert width == 1280 and height > 900, f"not maximised: {width} x {height}"
-    wait_for_view(session, window, expected, "design")
     click_button(session, window, expected, "design", "MSI")
     wait_for_view(session, window, expected, "msi")
     process.terminate()
