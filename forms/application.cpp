@@ -1,11 +1,12 @@
 #include "application.h"
 
+#include "png_reader.h"
 #include "session_end.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 
 namespace forms {
@@ -19,7 +20,8 @@ TApplication* g_instance = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
     // The program's own icon is the embedded MAINICON, for every window it opens.
-    if (QFile::exists(QStringLiteral(":/MAINICON"))) setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    if (const QImage icon = ReadPngResource(QStringLiteral(":/MAINICON")); !icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     auto* watcher = new SessionEndWatcher(this);
     connect(watcher, &SessionEndWatcher::SessionEnding, this, &QCoreApplication::quit);
 }

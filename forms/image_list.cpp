@@ -1,6 +1,7 @@
 #include "image_list.h"
 
 #include "exception.h"
+#include "png_reader.h"
 
 #include <QPainter>
 
@@ -13,7 +14,7 @@ TCustomImageList::TCustomImageList(QObject* owner) : TNonVisualComponent(owner) 
 int TCustomImageList::Count() const { return count_; }
 
 void TCustomImageList::SetBitmap(const QByteArray& png) {
-    QImage decoded = QImage::fromData(png);
+    QImage decoded = ReadPng(png);
     if (decoded.isNull()) throw Exception(QStringLiteral("the image list's bitmap is not a picture that can be read"));
     QImage sheet = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage mask(sheet.size(), QImage::Format_Mono);

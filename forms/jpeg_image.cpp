@@ -1,5 +1,7 @@
 #include "jpeg_image.h"
 
+#include "bitmap_copy.h"
+
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
@@ -270,6 +272,7 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
 
     const int w = std::min(width_, qCeil(rect.width() * ratio));
     const int h = std::min(height_, qCeil(rect.height() * ratio));
+    if (CopyBgrBitmap(painter, rect.topLeft(), bitmap_, QSize(w, h))) return;
     painter.drawImage(QRectF(QPointF(rect.topLeft()), QSizeF(w / ratio, h / ratio)), bitmap_, QRectF(0, 0, w, h));
 }
 

@@ -1,5 +1,7 @@
 #include "color_scheme.h"
 
+#include "rounded_outline.h"
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -39,13 +41,11 @@ QLinearGradient Vertical(const QRectF& rect, const QColor& top, const QColor& bo
     return gradient;
 }
 
-// A rectangle's outline through pixel centres, so a one-pixel pen lands on whole pixels.
-QRectF Outline(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
-
 void FrameRounded(QPainter& painter, const QRect& rect, qreal radius, const QBrush& fill, const QColor& frame) {
-    painter.setPen(frame.isValid() ? QPen(frame, 1) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(Outline(rect), radius, radius);
+    if (frame.isValid()) StrokeRoundedOutline(painter, rect, radius, frame);
 }
 
 // Top rounded, bottom square: a tab standing on the group area.
@@ -164,9 +164,7 @@ void ColorScheme::DrawGroupArea(QPainter& painter, const QRect& rect) const {
     const QRect body = rect.adjusted(0, 0, 0, -1);
     painter.fillRect(rect, colors_.tabRow);
     FrameRounded(painter, body, 2.5, Vertical(body, top, bottom), colors_.groupFrame);
-    painter.setPen(QPen(WithAlpha(Qt::white, 150), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(Outline(body.adjusted(1, 1, -1, -1)), 2, 2);
+    StrokeRoundedOutline(painter, body.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 150));
     painter.restore();
 }
 
@@ -178,19 +176,17 @@ void ColorScheme::DrawGroup(QPainter& painter, const QRect& frame, const QRect& 
     const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
     FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
     // Caption strip: its own colour, separated from the buttons by a soft line.
-    painter.setClipRect(captionStrip);
+    painter.save();
+    painter.setClipRect(captionStrip, Qt::IntersectClip);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Vertical(captionStrip, Mix(colors_.captionStrip, Qt::white, 0.1),
                               Mix(colors_.captionStrip, colors_.groupFrame, 0.15)));
     painter.drawRoundedRect(QRectF(captionStrip).adjusted(0, -4, 0, 0), 2.5, 2.5);
-    painter.setClipping(false);
-    painter.setPen(QPen(Mix(colors_.captionStrip, colors_.groupFrame, 0.45), 1));
-    painter.drawLine(QPointF(captionStrip.left() + 0.5, captionStrip.top() + 0.5),
-                     QPointF(captionStrip.right() + 0.5, captionStrip.top() + 0.5));
+    painter.restore();
+    painter.fillRect(QRect(captionStrip.topLeft(), QSize(captionStrip.width(), 1)),
+                     Mix(colors_.captionStrip, colors_.groupFrame, 0.45));
     // A white inner edge lifts the group off the area.
-    painter.setPen(QPen(WithAlpha(Qt::white, 140), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(Outline(frame.adjusted(1, 1, -1, -1)), 2, 2);
+    StrokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 140));
     painter.restore();
     painter.setPen(colors_.captionText);
     const QFontMetrics fm(painter.font());
@@ -221,9 +217,7 @@ void ColorScheme::DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLoo
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     FrameRounded(painter, rect, 2.5, Gloss(rect, face), face.frame);
-    painter.setPen(QPen(WithAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(Outline(rect.adjusted(1, 1, -1, -1)), 2, 2);
+    StrokeRoundedOutline(painter, rect.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90));
     painter.restore();
 }
 
@@ -245,9 +239,7 @@ void ColorScheme::DrawCollapsedGroup(QPainter& painter, const QRect& frame, cons
     const QColor top = Mix(colors_.areaTop, Qt::white, 0.35);
     const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
     FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
-    painter.setPen(QPen(WithAlpha(Qt::white, 140), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(Outline(frame.adjusted(1, 1, -1, -1)), 2, 2);
+    StrokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 140));
     painter.restore();
     DrawButtonFace(painter, button, look);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The plain copy of a decoded picture onto the window.
+//
+// Qt draws a 24-bit blue-green-red bitmap through its generic pixel-format path,
+// several times slower than a copy. When the painter's target is a 32-bit raster
+// surface that it reaches with nothing but an offset, the rows are written there
+// directly, inside the area the painter may touch; anything else (a scaled
+// target, a clip of the painter's own, opacity, another surface) is left to Qt.
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+
+namespace forms {
+
+// Copies the top-left `size` pixels of `bitmap` (Format_BGR888) so that they land
+// at `topLeft` in the painter's logical coordinates. Returns false, having drawn
+// nothing, when this painter needs Qt's own drawing.
+bool CopyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size);
+
+// One row: `count` pixels of blue, green, red to opaque 32-bit pixels.
+void BgrRowToRgb32(const unsigned char* source, quint32* target, int count);
+
+}  // namespace forms

@@ -1,0 +1,16 @@
+#pragma once
+// Reading the PNG files built into the program.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace forms {
+
+// Qt's own PNG reader only: told the format but left to guess, Qt loads every
+// image plugin it has to ask each whether it reads PNG, which costs start-up time.
+// A null image when the data is not a PNG it can read.
+QImage ReadPng(const QByteArray& data);
+QImage ReadPngResource(const QString& path);
+
+}  // namespace forms

@@ -1,0 +1,19 @@
+#pragma once
+// The one-pixel rounded frame that the ribbon draws around areas, groups and buttons.
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+namespace ribbon {
+
+// A rectangle's outline through pixel centres, so a one-pixel pen lands on whole pixels.
+QRectF Outline(const QRect& rect);
+
+// Exactly the pixels of an antialiased one-pixel pen along Outline(rect) with
+// rounded corners. Qt's antialiased stroke blends pixel by pixel, which makes a
+// ribbon-wide frame cost a third of a millisecond; here only the corners take
+// that path and the straight runs, which the pen covers fully, are filled.
+void StrokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& color);
+
+}  // namespace ribbon

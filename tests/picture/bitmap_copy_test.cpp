@@ -1,0 +1,132 @@
+#include "forms/bitmap_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::CopyBgrBitmap;
+
+constexpr QRgb kMarker = qRgb(0x21, 0x43, 0x65);  // what the surface held before
+
+QImage Bitmap(QSize size) {
+    QImage bitmap(size, QImage::Format_BGR888);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* row = bitmap.scanLine(y);
+        for (int i = 0; i < 3 * size.width(); ++i) row[i] = uchar(i * 7 + y * 13);
+    }
+    return bitmap;
+}
+
+struct Surface {
+    const char* name;
+    QImage::Format format;
+    QPoint offset;     // the painter's translation
+    QPoint at;         // where the bitmap goes, in the painter's coordinates
+    QSize copied;      // how much of the 61 x 47 bitmap
+    QRegion allowed;   // the system clip in surface pixels; empty: all of it
+};
+void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
+
+QImage Blank(QImage::Format format) {
+    QImage surface(QSize(120, 90), format);
+    surface.fill(kMarker);
+    return surface;
+}
+
+class CopyOntoSurface : public testing::TestWithParam<Surface> {};
+
+// The reference is Qt's own drawing of the same bitmap under the same clip.
+TEST_P(CopyOntoSurface, WritesExactlyWhatQtDrawsAndNothingOutsideTheAllowedArea) {
+    const Surface& s = GetParam();
+    const QImage bitmap = Bitmap(QSize(61, 47));
+
+    QImage expected = Blank(s.format);
+    {
+        QPainter painter(&expected);
+        if (!s.allowed.isEmpty()) painter.setClipRegion(s.allowed);
+        painter.translate(s.offset);
+        painter.drawImage(QPointF(s.at), bitmap, QRectF(QPointF(0, 0), QSizeF(s.copied)));
+    }
+
+    QImage actual = Blank(s.format);
+    actual.paintEngine()->setSystemClip(s.allowed);
+    {
+        QPainter painter(&actual);
+        painter.translate(s.offset);
+        EXPECT_TRUE(CopyBgrBitmap(painter, s.at, bitmap, s.copied));
+    }
+    ASSERT_EQ(actual.format(), expected.format());
+    EXPECT_TRUE(actual == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, CopyOntoSurface,
+    testing::Values(
+        Surface{"whole_bitmap_at_origin", QImage::Format_RGB32, {}, {}, {61, 47}, {}},
+        Surface{"window_surface_offset", QImage::Format_ARGB32_Premultiplied, {30, 20}, {3, 4}, {61, 47}, {}},
+        Surface{"part_of_the_bitmap", QImage::Format_ARGB32, {5, 5}, {}, {13, 9}, {}},
+        Surface{"more_asked_than_the_bitmap_has", QImage::Format_RGB32, {}, {}, {500, 500}, {}},
+        Surface{"runs_off_the_surface", QImage::Format_RGB32, {90, 70}, {}, {61, 47}, {}},
+        Surface{"starts_left_of_the_surface", QImage::Format_RGB32, {-20, -10}, {}, {61, 47}, {}},
+        Surface{"two_exposed_pieces", QImage::Format_ARGB32_Premultiplied, {10, 10}, {},
+                {61, 47}, QRegion(15, 12, 20, 30) + QRegion(50, 40, 40, 5)},
+        Surface{"exposed_piece_elsewhere", QImage::Format_RGB32, {}, {}, {61, 47}, QRegion(100, 80, 10, 10)}),
+    [](const testing::TestParamInfo<Surface>& param) { return std::string(param.param.name); });
+
+// Whatever the copy cannot do exactly, it leaves to Qt, untouched.
+TEST(CopyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
+    const QImage bitmap = Bitmap(QSize(20, 20));
+    struct Case {
+        const char* name;
+        QImage::Format surfaceFormat;
+        void (*setUp)(QPainter&);
+        QImage source;
+    };
+    const std::vector<Case> cases = {
+        {"scaled", QImage::Format_RGB32, [](QPainter& p) { p.scale(2, 2); }, bitmap},
+        {"half_pixel_offset", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0); }, bitmap},
+        {"clip_of_its_own", QImage::Format_RGB32, [](QPainter& p) { p.setClipRect(0, 0, 5, 5); }, bitmap},
+        {"translucent", QImage::Format_RGB32, [](QPainter& p) { p.setOpacity(0.5); }, bitmap},
+        {"other_mode", QImage::Format_RGB32,
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, bitmap},
+        {"16_bit_surface", QImage::Format_RGB16, [](QPainter&) {}, bitmap},
+        {"not_bgr", QImage::Format_RGB32, [](QPainter&) {}, bitmap.convertToFormat(QImage::Format_RGB888)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage surface = Blank(c.surfaceFormat);
+        const QImage before = surface;
+        {
+            QPainter painter(&surface);
+            c.setUp(painter);
+            EXPECT_FALSE(CopyBgrBitmap(painter, QPoint(0, 0), c.source, c.source.size()));
+        }
+        EXPECT_TRUE(surface == before);
+    }
+}
+
+// Row lengths around the four-pixel steps and the tail that is done one by one.
+TEST(BgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
+    std::vector<unsigned char> source(3 * 40);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = uchar(i * 31 + 5);
+    for (int count = 0; count <= 40; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<quint32> target(41, 0xdeadbeef);
+        forms::BgrRowToRgb32(source.data(), target.data(), count);
+        for (int x = 0; x < count; ++x) {
+            const unsigned char* p = &source[3 * x];
+            ASSERT_EQ(target[x], qRgb(p[2], p[1], p[0])) << "pixel " << x;
+        }
+        EXPECT_EQ(target[count], 0xdeadbeefu) << "wrote past the row";
+    }
+}
+
+}  // namespace
