@@ -4,6 +4,7 @@
 #include "session_end.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -15,10 +16,17 @@ namespace {
 
 TApplication* g_instance = nullptr;
 
+// The class library reads the screen's fonts while the application starts, before any
+// window is built. Here that is the first use of Qt's font system: fontconfig sets
+// itself up and the default font is matched and opened, a one-time cost of the
+// platform that the first window would otherwise carry.
+void ReadScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
+    ReadScreenFonts(font());
     // The program's own icon is the embedded MAINICON, for every window it opens.
     if (const QImage icon = ReadPngResource(QStringLiteral(":/MAINICON")); !icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));

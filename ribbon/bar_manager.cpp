@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChildEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace ribbon {
@@ -96,6 +97,12 @@ void TdxBarManager::EndUpdate(bool recalculate) {
     emit BarAreasRepaintRequested();
 }
 
+bool TdxBarManager::ContentLoading() const {
+    if (IsLoading()) return true;
+    const QList<TdxBar*> bars = Bars();
+    return std::any_of(bars.begin(), bars.end(), [](const TdxBar* bar) { return bar->IsLoading(); });
+}
+
 void TdxBarManager::BarChanged(TdxBar* bar) {
     ++revision_;
     if (IsUpdating()) {
@@ -120,6 +127,7 @@ void TdxBarManager::NotifyItemClicked(TdxBarLargeButton* item) { emit ItemClicke
 void TdxBarManager::Loaded() {
     TNonVisualComponent::Loaded();
     SetFont(WantedFont());
+    emit LoadingFinished();
 }
 
 bool TdxBarManager::eventFilter(QObject* watched, QEvent* event) {

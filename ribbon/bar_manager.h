@@ -60,6 +60,8 @@ public:
     void SetStoreInIniFile(bool store) { storeInIniFile_ = store; }
 
     QList<TdxBar*> Bars() const;
+    // The manager or one of its bars is still being read from the layout.
+    bool ContentLoading() const;
     QList<TdxBarLargeButton*> Items() const;
     // Bars are found by exact name (as ribbon groups name them), items without regard to case.
     TdxBar* BarByName(const QString& name) const;
@@ -88,6 +90,8 @@ signals:
     // The outermost EndUpdate: every bar area repaints once.
     void BarAreasRepaintRequested();
     void FontChanged();
+    // The manager has been read from the layout: its font is final.
+    void LoadingFinished();
 
 protected:
     void childEvent(QChildEvent* event) override;

@@ -101,6 +101,10 @@ void TdxRibbon::SetBarManager(TdxBarManager* manager) {
                         NotifyButtonStateChanged(item);
                     }),
             connect(manager, &TdxBarManager::FontChanged, this, [this] { RecalculateLayout(); }),
+            connect(manager, &TdxBarManager::LoadingFinished, this,
+                    [this] {
+                        if (d_->layoutPending) RecalculateLayout();
+                    }),
             connect(manager, &QObject::destroyed, this, [this] { RecalculateLayout(); }),
         };
     }
@@ -319,7 +323,10 @@ RibbonLayoutInput TdxRibbon::LayoutInput() const {
 }
 
 void TdxRibbon::RecalculateLayout() {
-    if (d_->updateCount > 0 || IsLoading() || d_->destroying) {
+    // Until the manager and its bars have loaded, neither the font nor the groups are final;
+    // the manager's font and the last bar to load each ask again.
+    const bool managerLoading = d_->manager && d_->manager->ContentLoading();
+    if (d_->updateCount > 0 || IsLoading() || managerLoading || d_->destroying) {
         d_->layoutPending = true;
         return;
     }

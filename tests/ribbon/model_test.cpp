@@ -205,6 +205,39 @@ TEST(StoredValues, ManagerSettings) {
     EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("General")));
 }
 
+// The ribbon loads before its bar manager and lays itself out once the manager and
+// its bars have: with the manager's final font, whether that font changed or not, and
+// even when no bar is left to ask for it.
+TEST(StoredValues, TheRibbonIsLaidOutOnceItsManagerHasLoaded) {
+    for (const bool systemFont : {true, false}) {
+        SCOPED_TRACE(systemFont ? "system font" : "stored font");
+        QString text = TestLayoutText();
+        if (!systemFont) text.replace(QStringLiteral("UseSystemFont = True"), QStringLiteral("UseSystemFont = False"));
+        const auto t = LoadTestRibbon(text);
+        EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), (QStringList{"View", "Design", "MSI", "Run"}));
+        EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().height);
+    }
+    const auto bare = LoadTestRibbon(QStringLiteral(R"(
+object Form1: TForm
+  ClientHeight = 300
+  ClientWidth = 600
+  TextHeight = 13
+  object tdxr: TdxRibbon
+    Width = 600
+    BarManager = dxBarManager1
+    object tdxrTab1: TdxRibbonTab
+      Caption = 'Project'
+    end
+  end
+  object dxBarManager1: TdxBarManager
+    UseSystemFont = False
+  end
+end
+)"));
+    ASSERT_EQ(bare->ribbon->Layout().tabs.size(), 1);
+    EXPECT_GT(bare->ribbon->height(), 0);
+}
+
 TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
     EXPECT_EQ(ColorSchemes::Names(), (QStringList{"Blue", "Black", "Silver"}));
     const auto t = LoadTestRibbon();
