@@ -52,11 +52,11 @@ def probe(display, program):
 
 
 def startup(display, folder, rounds):
-    names = ["ours", "plain", "floor"]
+    names = ["ours", "plain", "floor", "text"]
     programs = {n: os.path.join(folder, "bench", f"startup_{n}") for n in names}
     runs = {n: [] for n in names}
     for r in range(rounds + 1):
-        order = names[r % 3:] + names[:r % 3]  # who goes first rotates
+        order = names[r % len(names):] + names[:r % len(names)]  # who goes first rotates
         for n in order:
             result = probe(display, programs[n])
             if r > 0:  # the first round only warms the page cache
@@ -90,15 +90,21 @@ def main():
     med = lambda n, key: statistics.median(r[key] for r in runs[n])
     s_ours, s_plain, s_floor = med("ours", "startup_ms"), med("plain", "startup_ms"), med("floor", "startup_ms")
     construct = med("ours", "construct_ms")
+    # The probes of a round ran back to back, so a round's ratio shares its moment's load.
+    per_round = lambda other: statistics.median(o["startup_ms"] / p["startup_ms"] for o, p in zip(runs["ours"], runs[other]))
     rows = []
     add = lambda *cells: rows.append(cells)
     add("Measure", "Ours", "Plain Qt", "Floor (bare QWidget)", "Result", "Goal")
     add(f"Start-up to first frame, median of {rounds} (ms)", f"{s_ours:.1f}", f"{s_plain:.1f}", f"{s_floor:.1f}",
-        f"{s_ours / s_plain:.2f} x plain, {s_ours / s_floor:.2f} x floor",
+        f"{s_ours / s_plain:.2f} x plain, {s_ours / s_floor:.2f} x floor "
+        f"(median of rounds {per_round('plain'):.2f}, {per_round('floor'):.2f})",
         f"<= {GOALS['startup_vs_plain']} x plain: {mark(s_ours / s_plain, GOALS['startup_vs_plain'])}; "
         f"<= {GOALS['startup_vs_floor']} x floor: {mark(s_ours / s_floor, GOALS['startup_vs_floor'])}")
     add("  of which: spawn to application object made (ms)", *(f"{med(n, 'app_ms'):.1f}" for n in ("ours", "plain", "floor")),
         "", "")
+    s_text = med("text", "startup_ms")
+    add("Start-up of the floor drawing one line of text, median (ms)", "-", "-", f"{s_text:.1f}",
+        f"ours {s_ours / s_text:.2f} x this (median of rounds {per_round('text'):.2f})", "")
     add("Window construction, cold, within start-up (ms)", f"{construct:.1f}", f"{med('plain', 'construct_ms'):.1f}",
         "-", f"{construct / s_ours:.1%} of start-up",
         f"<= {GOALS['construct_share']:.0%}: {mark(construct / s_ours, GOALS['construct_share'])}")

@@ -1,6 +1,8 @@
-// One start-up, timed from outside the window's code: built three times, as our
+// One start-up, timed from outside the window's code: built four times, as our
 // entry sequence (PROBE_OURS: the same steps as app/main.cpp), as the plain-Qt
-// window (PROBE_PLAIN) and as a bare QWidget that paints nothing (PROBE_FLOOR).
+// window (PROBE_PLAIN), as a bare QWidget that paints nothing (the floor), and as
+// that QWidget drawing one line of text (PROBE_TEXT), which adds what the first
+// use of Qt's font system costs.
 //
 // The driver puts its CLOCK_MONOTONIC reading taken just before it spawned us in
 // BENCH_SPAWN_NS. The first frame counts as done when the picture's widget has
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -72,6 +75,15 @@ public:
 
 private:
     std::function<void()> then_;
+};
+
+class FloorWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+#if defined(PROBE_TEXT)
+        QPainter(this).drawText(rect(), Qt::AlignCenter, QStringLiteral("Form1"));
+#endif
+    }
 };
 
 double g_appMs = 0, g_frameMs = 0, g_constructMs = -1;
@@ -136,7 +148,7 @@ int main(int argc, char** argv) {
 #else
     QApplication application(qtArgc, argv);
     g_appMs = MsSinceSpawn();
-    QWidget form;
+    FloorWindow form;
     form.setWindowTitle(QStringLiteral("Form1"));
     form.resize(1022, 813);
     AfterFirstPaint first(&form, [] {
