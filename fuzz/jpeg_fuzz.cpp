@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the JPEG picture: load, then the first draw's decode,
-// once into a 24-bit and once into an 8-bit bitmap. Besides crashes and
+// once into a 24-bit and once into an 8-bit bitmap, then a draw onto a window-like
+// surface that the picture overhangs on every side. Besides crashes and
 // sanitizer reports, it fails if a decoded bitmap does not match the size the
 // picture says it holds. Pictures over about a megapixel are skipped: they cost
 // time, not paths.
@@ -8,7 +9,10 @@
 #include "forms/jpeg_image.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +54,14 @@ void DecodeAt(const QByteArray& file, int depth) {
         for (int i = 0; i < bitmap.colorCount(); ++i) sum += bitmap.color(i);
     volatile unsigned sink = sum;
     (void)sink;
+
+    // Offset and clipped both ways, as a window's surface shows a control.
+    QImage surface(std::min(picture.Width() + 7, 301), std::min(picture.Height() + 5, 67),
+                   QImage::Format_ARGB32_Premultiplied);
+    surface.fill(0);
+    QPainter painter(&surface);
+    painter.translate(-3, 2);
+    picture.Draw(painter, QRect(1, 0, picture.Width(), picture.Height()));
 }
 
 }  // namespace
