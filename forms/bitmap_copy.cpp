@@ -8,7 +8,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define FORMS_HAVE_SSSE3_ROW 1
+#define FORMS_HAVE_SSSE3_ROW
 #endif
 
 namespace forms {
@@ -23,7 +23,7 @@ void RowPortable(const unsigned char* source, quint32* target, int count) {
     for (int x = 0; x < count; ++x, source += 3) target[x] = Opaque(source);
 }
 
-#if FORMS_HAVE_SSSE3_ROW
+#if defined(FORMS_HAVE_SSSE3_ROW)
 // Four pixels per step from a 16-byte load; the tail, where that load would
 // reach past the row's pixels, goes through the portable loop.
 __attribute__((target("ssse3"))) void RowSsse3(const unsigned char* source, quint32* target, int count) {
@@ -69,7 +69,7 @@ QImage* PlainSurface(QPainter& painter, QPoint& offset) {
 }  // namespace
 
 void BgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
-#if FORMS_HAVE_SSSE3_ROW
+#if defined(FORMS_HAVE_SSSE3_ROW)
     if (HasSsse3()) return RowSsse3(source, target, count);
 #endif
     RowPortable(source, target, count);
