@@ -1,10 +1,11 @@
 #include "bitmap_copy.h"
 
+#include "device_offset.h"
+
 #include <QPaintEngine>
 #include <QRegion>
-#include <QTransform>
 
-#include <cmath>
+#include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -59,10 +60,9 @@ QImage* PlainSurface(QPainter& painter, QPoint& offset) {
     if (!device || device->devType() != QInternal::Image) return nullptr;
     auto* surface = static_cast<QImage*>(device);
     if (!IsOpaque32(surface->format())) return nullptr;
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate) return nullptr;
-    if (transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy())) return nullptr;
-    offset = QPoint(int(transform.dx()), int(transform.dy()));
+    const std::optional<QPoint> shift = WholePixelOffset(painter);
+    if (!shift) return nullptr;
+    offset = *shift;
     return surface;
 }
 

@@ -1,7 +1,8 @@
 #include "rounded_outline.h"
 
+#include "forms/device_offset.h"
+
 #include <QPen>
-#include <QTransform>
 
 #include <cmath>
 
@@ -15,11 +16,8 @@ void StrokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
     painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
     // The straight runs are whole pixels only when the painter maps to the device by a whole-pixel offset.
-    const QTransform device = painter.deviceTransform();
     const int corner = int(std::ceil(radius)) + 1;
-    const bool wholePixels = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
-                             device.dy() == std::floor(device.dy());
-    if (!wholePixels || rect.width() <= 2 * corner || rect.height() <= 2 * corner) {
+    if (!forms::WholePixelOffset(painter) || rect.width() <= 2 * corner || rect.height() <= 2 * corner) {
         painter.drawRoundedRect(Outline(rect), radius, radius);
         painter.restore();
         return;

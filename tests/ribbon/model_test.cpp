@@ -205,10 +205,10 @@ TEST(StoredValues, ManagerSettings) {
     EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("General")));
 }
 
-// The ribbon loads before its bar manager and lays itself out once the manager and
+// The ribbon loads before its bar manager and lays itself out when the manager and
 // its bars have: with the manager's final font, whether that font changed or not, and
 // even when no bar is left to ask for it.
-TEST(StoredValues, TheRibbonIsLaidOutOnceItsManagerHasLoaded) {
+TEST(StoredValues, TheRibbonIsLaidOutWhenItsManagerHasLoaded) {
     for (const bool systemFont : {true, false}) {
         SCOPED_TRACE(systemFont ? "system font" : "stored font");
         QString text = TestLayoutText();
