@@ -4,43 +4,17 @@ prints one table. Usage: run_all.py <bench build folder> [start-up rounds]"""
 import json
 import os
 import platform
-import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+from x_session import open_session  # noqa: E402 - the same private X session the end-to-end tests use
 
 GOALS = {"startup_vs_plain": 0.9, "startup_vs_floor": 1.10, "switch_vs_plain": 1.0,
          "construct_share": 0.10, "decode_vs_bare": 1.05}
-
-
-class Display:
-    def __init__(self):
-        self.runtime = tempfile.mkdtemp(prefix="bench-")
-        os.chmod(self.runtime, 0o700)
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        number = self.xvfb.stdout.readline().decode().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=f":{number}", XDG_RUNTIME_DIR=self.runtime)
-        for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-            self.env.pop(key, None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.monotonic() + 20
-        while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                             capture_output=True, text=True).stdout.find("window id") < 0:
-            if time.monotonic() > end:
-                raise RuntimeError("the window manager did not start")
-            time.sleep(0.05)
-
-    def close(self):
-        for p in (self.wm, self.xvfb):
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-                p.wait(10)
 
 
 def probe(display, program):
@@ -79,7 +53,7 @@ def mark(value, goal):
 def main():
     folder = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    display = Display()
+    display = open_session()
     try:
         runs = startup(display, folder, rounds)
         switch = gbench(display, os.path.join(folder, "bench", "switch_bench"))[0]

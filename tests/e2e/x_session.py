@@ -13,8 +13,10 @@ class XSession:
     def __init__(self, width=1280, height=1024, window_manager=True, maximise_class=None):
         self.runtime = tempfile.mkdtemp(prefix="e2e-")
         os.chmod(self.runtime, 0o700)
+        # -noreset: by default the server resets whenever its last client leaves, and a client
+        # that connects during the reset (the window manager, just after our first xprop) is dropped.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         number = self.xvfb.stdout.readline().decode().strip()
         if not number:
@@ -34,9 +36,33 @@ class XSession:
                 self.wait_for(lambda: self.wm.poll() is None and self.run(
                     "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0,
                     "the window manager", timeout=60)
-            except TimeoutError:
+                self._wait_until_the_window_manager_answers()
+            except (RuntimeError, TimeoutError):
                 self.close()
                 raise
+
+    def _wait_until_the_window_manager_answers(self):
+        """Openbox announces itself before it has finished starting, and what reaches it until then
+        can go unanswered: a window mapped in that gap was seen never to be managed. So ask it for a
+        change it can only make from its running event loop, again until it answers, and undo it."""
+        def desktops():
+            value = self.run("xprop", "-root", "_NET_NUMBER_OF_DESKTOPS", check=False).partition("= ")[2]
+            return int(value) if value.strip().isdigit() else None
+
+        def answers(count):
+            def asked():
+                self.run("xdotool", "set_num_desktops", str(count))
+                try:
+                    self.wait_for(lambda: desktops() == count, "", timeout=0.5)
+                    return True
+                except TimeoutError:
+                    return False
+            return asked
+
+        self.wait_for(lambda: desktops() is not None, "the window manager's desktops", timeout=60)
+        count = desktops()
+        self.wait_for(answers(count + 1), "the window manager to answer", timeout=60)
+        self.wait_for(answers(count), "the window manager to answer", timeout=60)
 
     def _maximising_config(self, window_class):
         """An openbox configuration that maps windows of `window_class` maximised, as a desktop may ask."""
