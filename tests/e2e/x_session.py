@@ -13,8 +13,8 @@ class XSession:
     def __init__(self, width=1280, height=1024, window_manager=True, maximise_class=None):
         self.runtime = tempfile.mkdtemp(prefix="e2e-")
         os.chmod(self.runtime, 0o700)
-        # -noreset: by default the server resets whenever its last client leaves, and a client
-        # that connects during the reset (the window manager, just after our first xprop) is dropped.
+        # -noreset: by default the server resets whenever its last client leaves, so our first
+        # check leaving could reset it while the window manager connected, and drop it.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -49,20 +49,14 @@ class XSession:
             value = self.run("xprop", "-root", "_NET_NUMBER_OF_DESKTOPS", check=False).partition("= ")[2]
             return int(value) if value.strip().isdigit() else None
 
-        def answers(count):
-            def asked():
-                self.run("xdotool", "set_num_desktops", str(count))
-                try:
-                    self.wait_for(lambda: desktops() == count, "", timeout=0.5)
-                    return True
-                except TimeoutError:
-                    return False
-            return asked
+        def answered(count):
+            self.run("xdotool", "set_num_desktops", str(count))
+            return self.holds_within(lambda: desktops() == count, timeout=0.5)
 
         self.wait_for(lambda: desktops() is not None, "the window manager's desktops", timeout=60)
-        count = desktops()
-        self.wait_for(answers(count + 1), "the window manager to answer", timeout=60)
-        self.wait_for(answers(count), "the window manager to answer", timeout=60)
+        start = desktops()
+        for count in (start + 1, start):
+            self.wait_for(lambda: answered(count), "the window manager to answer", timeout=60)
 
     def _maximising_config(self, window_class):
         """An openbox configuration that maps windows of `window_class` maximised, as a desktop may ask."""
@@ -82,13 +76,18 @@ class XSession:
         return result.stdout
 
     @staticmethod
-    def wait_for(condition, what, timeout=20.0):
+    def holds_within(condition, timeout):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if condition():
-                return
+                return True
             time.sleep(0.05)
-        raise TimeoutError(f"gave up waiting for {what}")
+        return False
+
+    @staticmethod
+    def wait_for(condition, what, timeout=20.0):
+        if not XSession.holds_within(condition, timeout):
+            raise TimeoutError(f"gave up waiting for {what}")
 
     def start(self, program, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
