@@ -1,6 +1,6 @@
 """End-to-end: the ribbon's texts on the real window are readable, measured the way a
-person with a screenshot would: the darkest pixel of each text against the lightest and
-darkest ground beside it, by the WCAG 2 contrast ratio."""
+person with a screenshot would: the strongest pixel of each text against every pixel of
+the ground beside it, by the WCAG 2 contrast ratio."""
 
 import sys
 
