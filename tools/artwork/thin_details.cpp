@@ -35,9 +35,9 @@ struct CellKey {
 
 // One chroma sample of the coded picture and the detail pixels it covers.
 struct Cell {
-    double cb = 0, cr = 0;      // what the cell should average to
+    double cb = 0, cr = 0;  // what the cell should average to
     double outsideCb = 0, outsideCr = 0;
-    int pixels = 0;             // inside the picture
+    int pixels = 0;  // inside the picture
     struct Pixel {
         QPoint at;
         Ycc target;
@@ -47,6 +47,7 @@ struct Cell {
 };
 
 constexpr int kRounds = 16;
+// Half of each measured error: whole steps overshot and scattered more (measured on the design view).
 constexpr double kStep = 0.5;
 
 }  // namespace
