@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ribbon {
@@ -39,6 +40,21 @@ QLinearGradient Vertical(const QRectF& rect, const QColor& top, const QColor& bo
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
     return gradient;
+}
+
+double Luminance(const QColor& color) {
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// Lightens `ground` by up to `most` toward white, but no further than `text` stays readable on it.
+QColor LightenedUnder(const QColor& ground, qreal most, const QColor& text) {
+    for (qreal t = most; t > 0; t -= 0.01) {
+        const QColor lighter = QColor::fromRgb(Mix(ground, Qt::white, t).rgb());
+        if (ContrastRatio(lighter, text) >= kMinTextContrast) return lighter;
+    }
+    return ground;
 }
 
 void FrameRounded(QPainter& painter, const QRect& rect, qreal radius, const QBrush& fill, const QColor& frame) {
@@ -78,10 +94,10 @@ std::vector<std::unique_ptr<ColorScheme>>& Registered() {
         list.push_back(std::make_unique<ColorScheme>(
             QStringLiteral("Blue"),
             SchemeColors{rgb(0xBFDBFF), rgb(0x15428B), rgb(0xE7EFF9), rgb(0xC9DBF1), rgb(0x8DB2E3), rgb(0xC2D8F1),
-                         rgb(0x3E6AAA), rgb(0x15428B), rgb(0xC7DAF5), rgb(0xA9C5EB), rgb(0x15428B)}));
+                         rgb(0x33588D), rgb(0x143E83), rgb(0xC7DAF5), rgb(0xA9C5EB), rgb(0x15428B)}));
         list.push_back(std::make_unique<ColorScheme>(
             QStringLiteral("Black"),
-            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0x8A8A8A),
+            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0x666666),
                          rgb(0xFFFFFF), rgb(0x000000), rgb(0x555555), rgb(0x3B3B3B), rgb(0xFFFFFF)}));
         list.push_back(std::make_unique<ColorScheme>(
             QStringLiteral("Silver"),
@@ -93,6 +109,11 @@ std::vector<std::unique_ptr<ColorScheme>>& Registered() {
 }
 
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 ColorScheme::ColorScheme(const QString& name, const SchemeColors& colors) : name_(name), colors_(colors) {}
 
@@ -141,7 +162,8 @@ void ColorScheme::DrawTab(QPainter& painter, const QRect& rect, const QString& c
     } else if (look == TabLook::Hot) {
         painter.setPen(Qt::NoPen);
         // Lighter than the row, never so light that the row's caption colour gets lost on it.
-        painter.setBrush(Vertical(shape, Mix(colors_.tabRow, Qt::white, 0.4), Mix(colors_.tabRow, Qt::white, 0.12)));
+        painter.setBrush(Vertical(shape, LightenedUnder(colors_.tabRow, 0.4, colors_.tabText),
+                                  LightenedUnder(colors_.tabRow, 0.12, colors_.tabText)));
         painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1), 3));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Mix(colors_.groupFrame, colors_.tabRow, 0.3), 1));
@@ -296,7 +318,7 @@ void ColorScheme::DrawKeyTip(QPainter& painter, const QRect& rect, const QString
     FrameRounded(painter, rect, 2, Vertical(rect, Qt::white, Mix(colors_.areaTop, colors_.captionStrip, 0.5)),
                  Mix(colors_.groupFrame, colors_.buttonText, 0.4));
     painter.restore();
-    painter.setPen(colors_.buttonText);
+    painter.setPen(KeyTipTextColor());
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, tip);
 }
 

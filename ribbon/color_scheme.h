@@ -27,6 +27,11 @@ struct SchemeColors {
 enum class TabLook { Normal, Hot, Selected };
 enum class ButtonLook { Normal, Hot, Pressed, Down, DownHot };
 
+// WCAG 2 contrast ratio of two colours, from 1 (the same luminance) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// What every ribbon text keeps against what is behind it: level AA for text of the ribbon's size.
+constexpr double kMinTextContrast = 4.5;
+
 class ColorScheme {
 public:
     ColorScheme(const QString& name, const SchemeColors& colors);
@@ -62,6 +67,7 @@ public:
     QColor TabTextColor(TabLook look) const;
     QColor ButtonTextColor(bool enabled) const;
     QColor HintTextColor() const;
+    QColor KeyTipTextColor() const { return colors_.buttonText; }
     QColor StatusBarTextColor() const { return colors_.statusText; }
     // The hint window's padding around its text.
     QMargins HintMargins() const { return QMargins(6, 4, 6, 4); }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -242,7 +243,8 @@ struct JpegErrorExit {
     }
 };
 
-// Decodes with libjpeg itself rather than Qt, which could be built without JPEG.
+// Decodes with libjpeg itself rather than Qt, which could be built without JPEG, and as the
+// program does: floating-point inverse transform, fancy upsampling.
 QImage decode(const QByteArray& data) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -253,6 +255,8 @@ QImage decode(const QByteArray& data) {
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
+    cinfo.dct_method = JDCT_FLOAT;
+    cinfo.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&cinfo);
     QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                  QImage::Format_RGB888);
@@ -295,6 +299,49 @@ TEST(PictureContent, ColoursAtFixedPlaces) {
         EXPECT_NEAR(qRed(got), qRed(probe.colour), 12);
         EXPECT_NEAR(qGreen(got), qGreen(probe.colour), 12);
         EXPECT_NEAR(qBlue(got), qBlue(probe.colour), 12);
+    }
+}
+
+// Lines only a pixel or three across: the coder halves colour resolution, so unless they are drawn
+// for it, their colour decodes mixed with whatever is beside them. Their average must be their
+// colour, and no pixel may stray far; where a line ends or meets another colour the halved
+// resolution cannot be fully made up for, hence the wider bound per pixel.
+struct ThinLine {
+    const char* picture;
+    const char* what;
+    QRect rect;
+    QRgb colour;
+};
+
+const ThinLine kThinLines[] = {
+    {"design_view.jpg", "related-topics rule", QRect(QPoint(290, 439), QPoint(1001, 440)), qRgb(0x25, 0x51, 0x9A)},
+    {"design_view.jpg", "divider", QRect(QPoint(207, 0), QPoint(209, 712)), qRgb(0xAC, 0xC9, 0xE7)},
+};
+
+TEST(PictureContent, ThinLinesDecodeInTheirColour) {
+    for (const ThinLine& line : kThinLines) {
+        SCOPED_TRACE(std::string(line.picture) + ": " + line.what);
+        const QImage image = decode(readResource(line.picture));
+        ASSERT_FALSE(image.isNull());
+        const int want[3] = {qRed(line.colour), qGreen(line.colour), qBlue(line.colour)};
+        double sum[3] = {};
+        int worst = 0;
+        QPoint at;
+        for (int y = line.rect.top(); y <= line.rect.bottom(); ++y)
+            for (int x = line.rect.left(); x <= line.rect.right(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                const int got[3] = {qRed(px), qGreen(px), qBlue(px)};
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] += got[c];
+                    if (std::abs(got[c] - want[c]) > worst) {
+                        worst = std::abs(got[c] - want[c]);
+                        at = QPoint(x, y);
+                    }
+                }
+            }
+        const double pixels = double(line.rect.width()) * line.rect.height();
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c] / pixels, want[c], 3.0) << "channel " << c << " on average";
+        EXPECT_LE(worst, 24) << "at " << at.x() << "," << at.y() << ": #" << std::hex << (image.pixel(at) & 0xFFFFFF);
     }
 }
 

@@ -1,6 +1,6 @@
 // Renders, on the display the end-to-end test runs on, what the program should
-// show: the decoded pictures and the ribbon in each view, plus where the view
-// buttons are. The test compares the real window's screenshots with these.
+// show: the decoded pictures and the ribbon in each view and on the Project tab,
+// plus where the tabs, groups, buttons and their captions are. The test compares the real window's screenshots with these.
 
 #include "forms/application.h"
 #include "forms/jpeg_image.h"
@@ -37,12 +37,21 @@ QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; 
 
 QJsonObject Snapshot(main_window::TForm1& form, const QString& dir, const QString& view) {
     WritePpm(form.tdxr->grab().toImage(), dir + QStringLiteral("/ribbon_%1.ppm").arg(view));
-    QJsonObject buttons;
-    for (const ribbon::GroupBox& group : form.tdxr->Layout().groups)
-        for (const ribbon::ButtonBox& box : group.buttons) buttons.insert(box.button->Caption(), Rect(box.rect));
+    QJsonObject buttons, buttonCaptions, groupCaptions, tabs;
+    for (const ribbon::GroupBox& group : form.tdxr->Layout().groups) {
+        groupCaptions.insert(group.captionText, Rect(group.caption));
+        for (const ribbon::ButtonBox& box : group.buttons) {
+            buttons.insert(box.button->Caption(), Rect(box.rect));
+            buttonCaptions.insert(box.button->Caption(), Rect(box.caption));
+        }
+    }
+    for (const ribbon::TabBox& box : form.tdxr->Layout().tabs) tabs.insert(box.tab->Caption(), Rect(box.rect));
     return {{QStringLiteral("ribbon"), Rect(form.tdxr->geometry())},
             {QStringLiteral("view_area"), Rect(form.cxPageControl1->geometry())},
-            {QStringLiteral("buttons"), buttons}};
+            {QStringLiteral("buttons"), buttons},
+            {QStringLiteral("button_captions"), buttonCaptions},
+            {QStringLiteral("group_captions"), groupCaptions},
+            {QStringLiteral("tabs"), tabs}};
 }
 
 }  // namespace
@@ -64,6 +73,9 @@ int main(int argc, char** argv) {
     out.insert(QStringLiteral("design"), Snapshot(form, dir, QStringLiteral("design")));
     form.dxBarLargeButton4->Click();
     out.insert(QStringLiteral("msi"), Snapshot(form, dir, QStringLiteral("msi")));
+    form.tdxr->SetActiveTab(form.tdxrTab1);
+    out.insert(QStringLiteral("project"), Snapshot(form, dir, QStringLiteral("project")));
+    form.tdxr->SetActiveTab(form.tdxrTab2);
     out.insert(QStringLiteral("background"), form.cxTabSheet1->palette().color(QPalette::Window).name());
     QFile json(dir + QStringLiteral("/geometry.json"));
     if (!json.open(QIODevice::WriteOnly)) return 1;

@@ -72,6 +72,8 @@ constexpr int kTreeRight = 206;
 const QColor kLine(0xA0, 0xA0, 0xA0);
 const QColor kHighlight(0x3A, 0x6A, 0xAA);
 const QColor kLink(0x1A, 0x22, 0x66);
+const ThinDetail kDivider{QRect(kTreeRight + 1, 0, 3, 713), QColor(0xAC, 0xC9, 0xE7)};
+const ThinDetail kRelatedRule{QRect(290, 439, 1001 - 290 + 1, 2), QColor(0x25, 0x51, 0x9A)};
 
 void drawTree(QPainter& p) {
     p.setFont(kit::uiFont(11));
@@ -188,7 +190,7 @@ void drawContent(QPainter& p) {
     p.setPen(kHighlight);
     p.setFont(kit::uiFont(12, true));
     kit::textAtCapTop(p, 290, 425, QStringLiteral("Related Topics"));
-    p.fillRect(290, 439, 1001 - 290 + 1, 2, QColor(0x25, 0x51, 0x9A));
+    p.fillRect(kRelatedRule.rect, kRelatedRule.colour);
 
     const std::array<const Entry*, 3> related = {&sections()[0].entries[3], &sections()[0].entries[4],
                                                  &sections()[1].entries[0]};
@@ -203,7 +205,7 @@ void drawContent(QPainter& p) {
 
 }  // namespace
 
-QImage drawDesignView() {
+ScreenPicture drawDesignView() {
     QImage image(1013, 713, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -211,7 +213,7 @@ QImage drawDesignView() {
     p.setClipRect(0, 0, kTreeRight + 1, image.height());
     drawTree(p);
     p.setClipping(false);
-    p.fillRect(207, 0, 3, image.height(), QColor(0xAC, 0xC9, 0xE7));
+    p.fillRect(kDivider.rect, kDivider.colour);
     drawContent(p);
-    return image;
+    return {image, {kDivider, kRelatedRule}};
 }

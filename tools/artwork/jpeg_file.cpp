@@ -1,5 +1,6 @@
 #include "jpeg_file.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <csetjmp>
@@ -74,9 +75,43 @@ bool compress(const unsigned char* rgb, int width, int height, int stride, unsig
     return true;
 }
 
+// As the program decodes: floating-point inverse transform, fancy upsampling.
+bool decompress(const unsigned char* file, unsigned long size, unsigned char* rgb, int width, int height, int stride,
+                char* message) {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = onError;
+    err.message[0] = '\0';
+    if (setjmp(err.jump)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file, size);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.dct_method = JDCT_FLOAT;
+    cinfo.do_fancy_upsampling = TRUE;
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (static_cast<int>(cinfo.output_width) != width || static_cast<int>(cinfo.output_height) != height) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "decoded size differs");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb + static_cast<std::size_t>(cinfo.output_scanline) * stride;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 }  // namespace
 
-bool writeJpegFile(const QImage& image, const QString& path, QString* error) {
+QByteArray encodeJpeg(const QImage& image, QString* error) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     unsigned char* data = nullptr;
     unsigned long size = 0;
@@ -85,13 +120,29 @@ bool writeJpegFile(const QImage& image, const QString& path, QString* error) {
                   &size, message)) {
         std::free(data);
         if (error) *error = QString::fromLocal8Bit(message);
-        return false;
+        return {};
     }
-    QFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-                        static_cast<qint64>(size);
+    QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     std::free(data);
+    return file;
+}
+
+QImage decodeJpeg(const QByteArray& file, QSize size, QString* error) {
+    QImage rgb(size, QImage::Format_RGB888);
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!decompress(reinterpret_cast<const unsigned char*>(file.constData()), static_cast<unsigned long>(file.size()),
+                    rgb.bits(), size.width(), size.height(), static_cast<int>(rgb.bytesPerLine()), message)) {
+        if (error) *error = QString::fromLocal8Bit(message);
+        return {};
+    }
+    return rgb;
+}
+
+bool writeJpegFile(const QImage& image, const QString& path, QString* error) {
+    const QByteArray data = encodeJpeg(image, error);
+    if (data.isEmpty()) return false;
+    QFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
     if (!ok && error) *error = file.errorString();
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "jpeg_file.h"
 #include "pictures.h"
+#include "thin_details.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,9 +27,9 @@ bool savePng(const QImage& image, const QString& path) {
     return false;
 }
 
-bool saveJpeg(const QImage& image, const QString& path) {
+bool saveJpeg(const ScreenPicture& picture, const QString& path) {
     QString error;
-    if (writeJpegFile(image, path, &error)) return true;
+    if (writeJpegFile(withThinDetailsKept(picture.image, picture.thinDetails), path, &error)) return true;
     std::fprintf(stderr, "artwork_generator: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
     return false;
 }

@@ -350,7 +350,7 @@ void drawVariables(QPainter& p) {
 
 }  // namespace
 
-QImage drawMsiView() {
+ScreenPicture drawMsiView() {
     QImage image(1011, 714, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -360,5 +360,5 @@ QImage drawMsiView() {
     drawEditor(p);
     drawToolbox(p);
     drawVariables(p);
-    return image;
+    return {image, {}};
 }
