@@ -1,5 +1,7 @@
 #include "class_registry.h"
 
+#include <stdexcept>
+
 namespace forms {
 
 namespace {
@@ -34,12 +36,11 @@ const Setter* ClassInfo::FindProperty(const QString& path) const {
 }
 
 ClassInfo& ClassRegistry::Add(const QString& name, const QString& baseName, Factory create) {
-    const ClassInfo* base = nullptr;
-    if (!baseName.isEmpty()) {
-        base = Find(baseName);
-        Q_ASSERT_X(base, "ClassRegistry::Register", "base class not registered yet");
-    }
-    Q_ASSERT_X(!Contains(name), "ClassRegistry::Register", "class registered twice");
+    const ClassInfo* base = baseName.isEmpty() ? nullptr : Find(baseName);
+    if (!baseName.isEmpty() && !base)
+        throw std::logic_error(
+            QStringLiteral("class %1 is registered before its base %2").arg(name, baseName).toStdString());
+    if (Contains(name)) throw std::logic_error(QStringLiteral("class %1 is registered twice").arg(name).toStdString());
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->base = base;

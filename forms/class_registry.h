@@ -1,9 +1,11 @@
 #pragma once
 // What a layout may create: class name -> factory and property table.
 //
-// Each layer registers its own classes (forms::RegisterFormsClasses,
-// ribbon::RegisterRibbonClasses) into a registry the reader is given; nothing
-// registers itself from a static initialiser, so linking order never matters.
+// Each layer's registration function registers the layer below first, then its
+// own classes (ribbon::RegisterRibbonClasses runs forms::RegisterFormsClasses),
+// into a registry the reader is given; so a program makes one call and cannot
+// get the order wrong. Nothing registers itself from a static initialiser, so
+// linking order never matters either.
 // Property names and class names are matched without regard to case, as the
 // layout format has always done.
 
@@ -48,7 +50,8 @@ public:
     ClassRegistry(const ClassRegistry&) = delete;
     ClassRegistry& operator=(const ClassRegistry&) = delete;
 
-    // `baseName` must be registered already (or empty).
+    // `baseName` must be registered already (or empty); a base not yet registered, or a class
+    // registered twice, throws std::logic_error, which no layout can cause.
     template <class T>
     ClassBuilder<T> Register(const QString& name, const QString& baseName, Factory create = {});
 

@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include <QFontMetrics>
 #include <QHash>
 
 namespace forms {
@@ -8,6 +9,11 @@ QFont TFont::ToQFont(double scale) const {
     QFont font(name);
     const int pixels = qMax(1, qRound(std::abs(height) * scale));
     font.setPixelSize(pixels);
+    if (height > 0) {
+        // A cell height includes the internal leading that a pixel size leaves out: shrink by this face's ratio.
+        const int cell = QFontMetrics(font).height();
+        if (cell > pixels) font.setPixelSize(qMax(1, qRound(pixels * double(pixels) / cell)));
+    }
     font.setBold(style.contains(QStringLiteral("fsBold"), Qt::CaseInsensitive));
     font.setItalic(style.contains(QStringLiteral("fsItalic"), Qt::CaseInsensitive));
     font.setUnderline(style.contains(QStringLiteral("fsUnderline"), Qt::CaseInsensitive));

@@ -15,7 +15,7 @@ namespace forms {
 
 struct TFont {
     QString name = QStringLiteral("Tahoma");
-    int height = -11;  // negative: character height in pixels; positive: cell height
+    int height = -11;  // negative: character height in pixels; positive: cell height (character plus leading)
     QString color = QStringLiteral("clWindowText");
     QString charset = QStringLiteral("DEFAULT_CHARSET");
     QStringList style;  // fsBold, fsItalic, fsUnderline, fsStrikeOut

@@ -15,9 +15,7 @@ namespace {
 const forms::ClassRegistry& Registry() {
     static const forms::ClassRegistry* registry = [] {
         auto* r = new forms::ClassRegistry;
-        forms::RegisterFormsClasses(*r);
         ribbon::RegisterRibbonClasses(*r);
-        ribbon::RegisterRibbonFormClasses(*r);
         r->Register<TForm1>(QStringLiteral("TForm1"), QStringLiteral("TdxCustomRibbonForm"));
         return r;
     }();

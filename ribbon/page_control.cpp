@@ -1,5 +1,7 @@
 #include "page_control.h"
 
+#include "forms/raise_event.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +26,12 @@ void TcxTabSheet::SetCaption(const QString& caption) {
 
 TcxPageControl* TcxTabSheet::PageControl() const { return qobject_cast<TcxPageControl*>(parentWidget()); }
 
-TcxPageControl::TcxPageControl(QWidget* parent) : forms::TControl(parent) { setFocusPolicy(Qt::TabFocus); }
+TcxPageControl::TcxPageControl(QWidget* parent) : forms::TControl(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    MeasureTabRow();
+}
+
+void TcxPageControl::MeasureTabRow() { tabRowHeight_ = QFontMetrics(font()).height() + kTabRowPadding; }
 
 TcxTabSheet* TcxPageControl::Page(int index) const {
     return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
@@ -45,10 +52,15 @@ int TcxPageControl::ActivePageIndex() const { return active_ ? static_cast<int>(
 void TcxPageControl::SetActivePage(TcxTabSheet* page) {
     if (page && !pages_.contains(page)) page = nullptr;
     if (page == active_) return;
+    if (IsLoading()) {
+        active_ = page;
+        return;
+    }
+    forms::RaiseEvent(onPageChanging_, this);
     active_ = page;
-    if (IsLoading()) return;
     ShowOnly(page);
     update(TabRect(-1));
+    forms::RaiseEvent(onChange_, this);
 }
 
 void TcxPageControl::SetActivePageIndex(int index) { SetActivePage(Page(index)); }
@@ -73,17 +85,17 @@ void TcxPageControl::SetHideTabs(bool hide) {
 }
 
 QRect TcxPageControl::PageRect() const {
-    return hideTabs_ ? rect() : rect().adjusted(0, kTabRowHeight, 0, 0);
+    return hideTabs_ ? rect() : rect().adjusted(0, tabRowHeight_, 0, 0);
 }
 
 QRect TcxPageControl::TabRect(int index) const {
     if (hideTabs_) return {};
-    if (index < 0) return QRect(0, 0, width(), kTabRowHeight);
+    if (index < 0) return QRect(0, 0, width(), tabRowHeight_);
     const QFontMetrics metrics(font());
-    int left = 2;
+    int left = kTabRowInset;
     for (int i = 0; i < PageCount(); ++i) {
-        const int w = metrics.horizontalAdvance(pages_[i]->Caption()) + 16;
-        if (i == index) return QRect(left, 2, w, kTabRowHeight - 2);
+        const int w = metrics.horizontalAdvance(pages_[i]->Caption()) + kTabCaptionPadding;
+        if (i == index) return QRect(left, kTabRowInset, w, tabRowHeight_ - kTabRowInset);
         left += w;
     }
     return {};
@@ -109,7 +121,7 @@ void TcxPageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
     painter.setPen(pal.color(QPalette::Mid));
-    painter.drawLine(0, kTabRowHeight - 1, width(), kTabRowHeight - 1);
+    painter.drawLine(0, tabRowHeight_ - 1, width(), tabRowHeight_ - 1);
     for (int i = 0; i < PageCount(); ++i) {
         const QRect tab = TabRect(i);
         const bool selected = pages_[i] == active_;
@@ -132,6 +144,10 @@ void TcxPageControl::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TcxPageControl::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        MeasureTabRow();
+        LayOutPages();
+    }
     // Ctrl+Tab is a focus key to Qt, so it is caught before keyPressEvent would see it.
     if (event->type() == QEvent::KeyPress && !hideTabs_ && PageCount() > 0) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -51,9 +51,10 @@ public:
     // The pages' area: the whole control when the tabs are hidden, else below the tab row.
     QRect PageRect() const;
     QRect TabRect(int index) const;
-    static constexpr int kTabRowHeight = 24;
+    int TabRowHeight() const { return tabRowHeight_; }
 
-    // Present for completeness of the control; the program assigns none.
+    // OnPageChanging runs before the shown page changes, OnChange after; neither runs while loading
+    // or when the page asked for is the one shown.
     void SetOnPageChanging(forms::NotifyEvent handler) { onPageChanging_ = std::move(handler); }
     void SetOnChange(forms::NotifyEvent handler) { onChange_ = std::move(handler); }
 
@@ -71,10 +72,17 @@ private:
     void RemovePage(TcxTabSheet* page);
     void LayOutPages();
     void ShowOnly(TcxTabSheet* page);
+    void MeasureTabRow();
+
+    // The tab row's sizes beyond its caption text, at text height 13 a 24-pixel row.
+    static constexpr int kTabRowPadding = 11;
+    static constexpr int kTabCaptionPadding = 16;
+    static constexpr int kTabRowInset = 2;
 
     QList<TcxTabSheet*> pages_;
     TcxTabSheet* active_ = nullptr;
     bool hideTabs_ = false;
+    int tabRowHeight_ = 0;
     forms::NotifyEvent onPageChanging_;
     forms::NotifyEvent onChange_;
 };

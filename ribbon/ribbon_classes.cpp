@@ -5,8 +5,10 @@
 #include "forms/class_registry.h"
 #include "forms/font.h"
 #include "forms/image_list.h"
+#include "forms/layout_reader.h"
 #include "large_button.h"
 #include "ribbon.h"
+#include "ribbon_form.h"
 #include "ribbon_tab.h"
 #include "status_bar.h"
 
@@ -213,8 +215,10 @@ void RegisterBars(forms::ClassRegistry& registry) {
 }  // namespace
 
 void RegisterRibbonClasses(forms::ClassRegistry& registry) {
+    forms::RegisterFormsClasses(registry);
     RegisterRibbon(registry);
     RegisterBars(registry);
+    RegisterRibbonFormClasses(registry);
 }
 
 }  // namespace ribbon

@@ -1,7 +1,7 @@
 #pragma once
-// The ribbon layer's classes for the layout reader: TdxRibbon, TdxRibbonTab,
-// TdxRibbonStatusBar, TdxBarManager, TdxBar, TdxBarLargeButton and
-// TcxImageList. Needs TControl and TCustomImageList registered first.
+// The ribbon layer's classes for the layout reader, after the forms layer's:
+// TdxRibbon, TdxRibbonTab, TdxRibbonStatusBar, TdxBarManager, TdxBar,
+// TdxBarLargeButton, TcxImageList, TdxCustomRibbonForm and the page control.
 
 namespace forms {
 class ClassRegistry;

@@ -14,7 +14,8 @@ public:
     explicit TdxCustomRibbonForm(QWidget* parent = nullptr) : forms::TForm(parent) {}
 };
 
-// Registers TdxCustomRibbonForm (a base for declared windows) and the page control classes.
+// TdxCustomRibbonForm (a base for declared windows) and the page control classes; part of
+// RegisterRibbonClasses.
 void RegisterRibbonFormClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon

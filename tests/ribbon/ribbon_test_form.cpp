@@ -19,7 +19,6 @@ namespace {
 const forms::ClassRegistry& Registry() {
     static const forms::ClassRegistry* registry = [] {
         auto* r = new forms::ClassRegistry;
-        forms::RegisterFormsClasses(*r);
         RegisterRibbonClasses(*r);
         return r;
     }();

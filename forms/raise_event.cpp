@@ -1,0 +1,17 @@
+#include "raise_event.h"
+
+#include "application.h"
+
+namespace forms {
+
+void RaiseEvent(const NotifyEvent& handler, QObject* sender) {
+    if (!handler) return;
+    // A copy: the handler may replace the event it runs for, or delete its sender.
+    const NotifyEvent run = handler;
+    if (TApplication* app = TApplication::Instance())
+        app->Guard([&run, sender] { run(sender); });
+    else
+        run(sender);
+}
+
+}  // namespace forms
