@@ -89,11 +89,19 @@ class XSession:
         if not XSession.holds_within(condition, timeout):
             raise TimeoutError(f"gave up waiting for {what}")
 
-    def start(self, program, extra_env=None):
+    def start(self, program, extra_env=None, own_bus=True):
+        """Starts `program` in a D-Bus session of its own, which ends with it (a bus the program
+        launched on demand would outlive it); with own_bus=False it joins the caller's session."""
         env = dict(self.env, **(extra_env or {}))
         # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
         errors = tempfile.TemporaryFile(dir=self.runtime)
-        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        if own_bus:
+            # Only the program writes to `errors`: what the bus daemon says is the test bed's.
+            command = ["dbus-run-session", "--", "sh", "-c", f'exec "$0" 2>&{errors.fileno()}', program]
+            process = InOwnBus(command, program, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, pass_fds=(errors.fileno(),))
+        else:
+            process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
         process.errors = errors
         self.processes.append(process)
         return process
@@ -146,6 +154,40 @@ class XSession:
                     p.wait(10)
                 except subprocess.TimeoutExpired:
                     p.kill()
+
+
+class InOwnBus(subprocess.Popen):
+    """The program under dbus-run-session, which ends the bus when the program ends and with its
+    exit code, but passes no signal on: so signals go to the program itself."""
+
+    def __init__(self, command, program, **options):
+        super().__init__(command, **options)
+        self.program = os.path.realpath(program)
+
+    def _program_pid(self):
+        """The program's process, once dbus-run-session has started it; None once it has ended."""
+        deadline = time.monotonic() + 10
+        while self.poll() is None and time.monotonic() < deadline:
+            try:
+                with open(f"/proc/{self.pid}/task/{self.pid}/children") as f:
+                    children = f.read().split()
+                for child in children:
+                    if os.path.realpath(f"/proc/{child}/exe") == self.program:
+                        return int(child)
+            except OSError:
+                pass  # a child came or went while we looked
+            time.sleep(0.05)
+        return None
+
+    def send_signal(self, sig):
+        program = self._program_pid()
+        try:
+            if program:
+                os.kill(program, sig)
+            else:
+                super().send_signal(sig)
+        except ProcessLookupError:
+            pass  # it ended meanwhile
 
 
 def read_ppm(data):
