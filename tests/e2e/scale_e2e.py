@@ -1,4 +1,5 @@
-"""End-to-end: the real program at high-density scales on screens of several sizes.
+"""End-to-end: the real program at high-density scales (QT_SCALE_FACTOR, and
+QT_FONT_DPI=144, which Qt turns into a ratio of 1.5) on screens of several sizes.
 The window fits the screen, the picture covers its rectangle in the layout's units
 (exact blocks at whole-number scales, smoothed at fractional ones) and the ribbon's
 text is drawn at the screen's own density."""
@@ -18,14 +19,16 @@ STATUS_BAR = 23
 
 
 class Expected:
-    """What the program should draw at `scale`, rendered by the probe on the same display."""
+    """What the program should draw with `env`, rendered by the probe on the same display."""
 
-    def __init__(self, session, scale):
+    def __init__(self, session, env):
         self.dir = tempfile.mkdtemp(prefix="e2e-scale-")
-        subprocess.run([PROBE, self.dir], env=dict(session.env, QT_SCALE_FACTOR=str(scale)),
-                       check=True, timeout=60, capture_output=True)
+        subprocess.run([PROBE, self.dir], env=dict(session.env, **env), check=True, timeout=60, capture_output=True)
         with open(os.path.join(self.dir, "geometry.json")) as f:
             self.geometry = json.load(f)
+        self.ratio = self.geometry["device_pixel_ratio"]
+        # Device pixels per unit of the layout.
+        self.units = self.ratio * self.geometry["layout_scale"]
 
     def image(self, name):
         with open(os.path.join(self.dir, name + ".ppm"), "rb") as f:
@@ -60,13 +63,14 @@ def framed_geometry(session, window):
     return x - left, y - top, x + w + right, y + h + bottom
 
 
-def picture_shown(shot, client, scale, expected):
+def picture_shown(shot, client, expected):
     """Whether the view area shows the design picture over its rectangle in layout units."""
     pw, ph, picture = expected.image("design")
     _, vy, _, _ = expected.geometry["design"]["view_area"]
+    ratio, scale = expected.ratio, expected.units
     cx, cy, cw, ch = client
-    ox, oy = cx, cy + round(vy * scale)
-    view_w, view_h = cw, ch - round((vy + STATUS_BAR) * scale)
+    ox, oy = cx, cy + round(vy * ratio)
+    view_w, view_h = cw, ch - round(vy * ratio + STATUS_BAR * scale)
     covered_w, covered_h = pw * scale, ph * scale
     background = bytes.fromhex(expected.geometry["background"][1:])
     # Right of the picture, the page.
@@ -95,17 +99,17 @@ def picture_shown(shot, client, scale, expected):
     return abs(shown - original) < 4 and pixel(shot, ox + math.floor(covered_w) - 1, oy + 10) != background
 
 
-def tab_row_matches(shot, client, scale, expected):
+def tab_row_matches(shot, client, expected):
     """The left of the tab row, captions included, exactly as Qt draws it at this density."""
     w, h, pixels = expected.image("ribbon_design")
-    width, height = min(w, round(300 * scale)), round(20 * scale)
+    width, height = min(w, round(300 * expected.units)), round(20 * expected.units)
     return all(row(shot, client[0], client[1] + y, width) == pixels[y * w * 3:(y * w + width) * 3]
                for y in range(height))
 
 
-def check(session, scale):
-    expected = Expected(session, scale)
-    process = session.start(PROGRAM, {"QT_SCALE_FACTOR": str(scale)})
+def check(session, env):
+    expected = Expected(session, env)
+    process = session.start(PROGRAM, env)
     window = session.find_window("Form1", process)
     screen_w, screen_h = session.screen_size
 
@@ -115,7 +119,7 @@ def check(session, scale):
             frame[3] <= screen_h
     session.wait_for(fits, f"the window to fit the {screen_w} x {screen_h} screen")
     left, right, top, bottom = frame_extents(session, window)
-    wanted = [round(v * scale) for v in LAID_OUT]
+    wanted = [round(v * expected.units) for v in LAID_OUT]
     if wanted[0] + left + right <= screen_w and wanted[1] + top + bottom <= screen_h:
         assert session.geometry(window)[2:] == tuple(wanted), \
             f"changed although it fits: {session.geometry(window)[2:]}, laid out {wanted}"
@@ -126,33 +130,34 @@ def check(session, scale):
     def shows():
         client = session.geometry(window)
         shot = session.screenshot()
-        state["picture"] = picture_shown(shot, client, scale, expected)
-        state["tabs"] = tab_row_matches(shot, client, scale, expected)
+        state["picture"] = picture_shown(shot, client, expected)
+        state["tabs"] = tab_row_matches(shot, client, expected)
         return state["picture"] and state["tabs"]
     if not session.holds_within(shows, timeout=20):
-        raise AssertionError(f"at scale {scale}: picture {state.get('picture')}, tab row {state.get('tabs')}")
+        raise AssertionError(f"with {env}: picture {state.get('picture')}, tab row {state.get('tabs')}")
     process.terminate()
     assert process.wait(20) == 0
 
 
-CASES = [  # scale, screen
-    (1, (1280, 1024)),
-    (1.25, (1280, 1024)),
-    (1.5, (1600, 1200)),
-    (2, (1600, 1200)),
-    (2, (2560, 2048)),  # fits: opens at the laid-out size
+CASES = [  # name, environment, screen
+    ("scale_1", {"QT_SCALE_FACTOR": "1"}, (1280, 1024)),
+    ("scale_1_25", {"QT_SCALE_FACTOR": "1.25"}, (1280, 1024)),
+    ("scale_1_5", {"QT_SCALE_FACTOR": "1.5"}, (1600, 1200)),
+    ("scale_2", {"QT_SCALE_FACTOR": "2"}, (1600, 1200)),
+    ("scale_2_fitting", {"QT_SCALE_FACTOR": "2"}, (2560, 2048)),  # opens at the laid-out size
+    ("font_dpi_144", {"QT_FONT_DPI": "144"}, (1600, 1200)),
 ]
 
 
-def make_test(scale, screen):
+def make_test(env, screen):
     def test(session):
-        check(session, scale)
+        check(session, env)
     test.session = {"width": screen[0], "height": screen[1]}
     return test
 
 
-for _scale, _screen in CASES:
-    globals()[f"test_scale_{str(_scale).replace('.', '_')}_on_{_screen[0]}x{_screen[1]}"] = make_test(_scale, _screen)
+for _name, _env, _screen in CASES:
+    globals()[f"test_{_name}_on_{_screen[0]}x{_screen[1]}"] = make_test(_env, _screen)
 
 
 if __name__ == "__main__":
