@@ -35,7 +35,11 @@ class Compositor:
 
     def client_env(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-        return dict(env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland")
+        # The program paints with Qt's raster engine into shared-memory buffers. Left to itself Qt
+        # would also set up Mesa's EGL for GPU buffers it never uses here, and Mesa leaks a block
+        # at that set-up which the sanitizer run of this suite reports; without it nothing changes.
+        return dict(env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland",
+                    QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none")
 
 
 def design_picture(session):
