@@ -3,6 +3,7 @@
 #include "png_reader.h"
 #include "session_end.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -22,14 +23,23 @@ TApplication* g_instance = nullptr;
 // platform that the first window would otherwise carry.
 void ReadScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
 
+// MAINICON with its larger renderings (MAINICON_64 and up), so the desktop can pick a sharp one at any size.
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QDir resources(QStringLiteral(":/"));
+    for (const QString& name : resources.entryList({QStringLiteral("MAINICON*")}, QDir::Files))
+        if (const QImage image = ReadPngResource(resources.filePath(name)); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
     ReadScreenFonts(font());
-    // The program's own icon is the embedded MAINICON, for every window it opens.
-    if (const QImage icon = ReadPngResource(QStringLiteral(":/MAINICON")); !icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    // The program's own icon, for every window it opens.
+    if (const QIcon icon = ApplicationIcon(); !icon.isNull()) setWindowIcon(icon);
     auto* watcher = new SessionEndWatcher(this);
     connect(watcher, &SessionEndWatcher::SessionEnding, this, &QCoreApplication::quit);
 }

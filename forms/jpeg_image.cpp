@@ -261,19 +261,7 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
     if (state_ == State::Empty || state_ == State::Failed || rect.isEmpty()) return;
     Decode();
 
-    // One picture pixel per device pixel: undo whatever scale the painter has for
-    // a high-density surface (the widget's ratio, or that of an image rendered into).
-    qreal ratio = 1.0;
-    const QTransform device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
-        ratio = device.m11();
-    else if (painter.device())
-        ratio = painter.device()->devicePixelRatio();
-
-    const int w = std::min(width_, qCeil(rect.width() * ratio));
-    const int h = std::min(height_, qCeil(rect.height() * ratio));
-    if (CopyBgrBitmap(painter, rect.topLeft(), bitmap_, QSize(w, h))) return;
-    painter.drawImage(QRectF(QPointF(rect.topLeft()), QSizeF(w / ratio, h / ratio)), bitmap_, QRectF(0, 0, w, h));
+    DrawBitmap(painter, rect, bitmap_);
 }
 
 int TJPEGImage::StartupColorDepth() {

@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     out.insert(QStringLiteral("project"), Snapshot(form, dir, QStringLiteral("project")));
     form.tdxr->SetActiveTab(form.tdxrTab2);
     out.insert(QStringLiteral("background"), form.cxTabSheet1->palette().color(QPalette::Window).name());
+    out.insert(QStringLiteral("layout_scale"), form.LayoutScale());
+    out.insert(QStringLiteral("device_pixel_ratio"), form.devicePixelRatioF());
     QFile json(dir + QStringLiteral("/geometry.json"));
     if (!json.open(QIODevice::WriteOnly)) return 1;
     json.write(QJsonDocument(out).toJson());
