@@ -139,6 +139,15 @@ def check_damaged_layout(session, case):
     assert "terminate called" not in session.stderr_of(process)
 
 
+def test_term_while_an_error_box_is_open_ends_in_order(session):
+    """Ends the box's own loop too: 0 with the window up, the failure code without it."""
+    for case, code in (("design_cut_in_header", 0), ("layout_cut", 1)):
+        process = start_case(session, case)
+        session.wait_for(lambda: boxes(session), "the error box", timeout=30)
+        process.terminate()
+        assert process.wait(20) == code, f"{case}: ended with {process.returncode}"
+
+
 def make_test(case):
     check = check_damaged_layout if CASES[case][0] == "layout" else check_damaged_picture
     return lambda session: check(session, case)
