@@ -38,8 +38,8 @@ def startup(display, folder, rounds):
     return runs
 
 
-def gbench(display, program, *args):
-    out = subprocess.run([program, "--benchmark_format=json", *args], env=display.env,
+def gbench(display, program, *args, env=None):
+    out = subprocess.run([program, "--benchmark_format=json", *args], env=dict(display.env, **(env or {})),
                          capture_output=True, text=True, timeout=600)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
@@ -58,6 +58,12 @@ def main():
         runs = startup(display, folder, rounds)
         switch = gbench(display, os.path.join(folder, "bench", "switch_bench"))[0]
         decode = gbench(display, os.path.join(folder, "bench", "decode_bench"))
+    finally:
+        display.close()
+    # At scale 2 both windows are 2044 x 1626 and need a screen that holds them.
+    display = open_session(width=2560, height=2048)
+    try:
+        switch2 = gbench(display, os.path.join(folder, "bench", "switch_bench"), env={"QT_SCALE_FACTOR": "2"})[0]
     finally:
         display.close()
 
@@ -82,11 +88,13 @@ def main():
     add("Window construction, cold, within start-up (ms)", f"{construct:.1f}", f"{med('plain', 'construct_ms'):.1f}",
         "-", f"{construct / s_ours:.1%} of start-up",
         f"<= {GOALS['construct_share']:.0%}: {mark(construct / s_ours, GOALS['construct_share'])}")
+    for c, label in ((switch, "View switch MSI then Design with repaints"),
+                     (switch2, "View switch at scale 2 (Xvfb 2560x2048)")):
+        add(f"{label}, median of {c['iterations']} (ms)",
+            f"{c['ours_us'] / 1000:.2f}", f"{c['plain_us'] / 1000:.2f}", "-",
+            f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f})",
+            f"<= {GOALS['switch_vs_plain']} x plain: {mark(c['ours_us'] / c['plain_us'], GOALS['switch_vs_plain'])}")
     c = switch
-    add(f"View switch MSI then Design with repaints, median of {c['iterations']} (ms)",
-        f"{c['ours_us'] / 1000:.2f}", f"{c['plain_us'] / 1000:.2f}", "-",
-        f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f})",
-        f"<= {GOALS['switch_vs_plain']} x plain: {mark(c['ours_us'] / c['plain_us'], GOALS['switch_vs_plain'])}")
     add("Ribbon layouts / ribbon repaints per switch", f"{c['layouts_per_switch']:g} / "
         f"{c['ribbon_paints_per_switch']:g}", "-", "-", "", "1 / 1: " +
         ("met" if c['layouts_per_switch'] == 1 and c['ribbon_paints_per_switch'] == 1 else "MISSED"))

@@ -2,7 +2,9 @@
 // through the real click path, each followed by the repaint of the window it
 // causes, for our window and the plain-Qt one in the same run (alternating who
 // goes first, so that drift hits both alike). Goal: ours at most 1.0 x plain Qt,
-// at one ribbon layout and one ribbon repaint per switch.
+// at one ribbon layout and one ribbon repaint per switch. tools/bench runs it at
+// scale 1 and again with QT_SCALE_FACTOR=2, where our picture is drawn in 2 x 2
+// blocks and plain Qt's label draws its picture at the same size.
 //
 // A switch is done once the picture it brings has been painted and the events
 // that were still pending after that have run, so that a layout Qt defers to a

@@ -3,12 +3,19 @@
 #include "png_reader.h"
 #include "session_end.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QPointer>
+
+#include <cstdlib>
 
 namespace forms {
 
@@ -22,16 +29,46 @@ TApplication* g_instance = nullptr;
 // platform that the first window would otherwise carry.
 void ReadScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
 
+// MAINICON with its larger renderings (MAINICON_64 and up), so the desktop can pick a sharp one at any size.
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QDir resources(QStringLiteral(":/"));
+    for (const QString& name : resources.entryList({QStringLiteral("MAINICON*")}, QDir::Files))
+        if (const QImage image = ReadPngResource(resources.filePath(name)); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+// The standard error box. Ctrl+C copies its caption, message and button, framed
+// by rules, as the platform's message boxes do, so that a person can pass the error on.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& caption, const QString& message, QWidget* parent)
+        : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString rule = QStringLiteral("---------------------------\n");
+        QGuiApplication::clipboard()->setText(rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule +
+                                              button(QMessageBox::Ok)->text().remove(u'&') + u'\n' + rule);
+    }
+};
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
     ReadScreenFonts(font());
-    // The program's own icon is the embedded MAINICON, for every window it opens.
-    if (const QImage icon = ReadPngResource(QStringLiteral(":/MAINICON")); !icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    // The program's own icon, for every window it opens.
+    if (const QIcon icon = ApplicationIcon(); !icon.isNull()) setWindowIcon(icon);
+    // exit() rather than quit(): it also ends the loop of an error box that is open,
+    // even one shown before the main loop runs.
     auto* watcher = new SessionEndWatcher(this);
-    connect(watcher, &SessionEndWatcher::SessionEnding, this, &QCoreApplication::quit);
+    connect(watcher, &SessionEndWatcher::SessionEnding, this, [] { QCoreApplication::exit(0); });
 }
 
 TApplication::~TApplication() {
@@ -63,20 +100,33 @@ int TApplication::Run() {
     return code;
 }
 
-void TApplication::HandleException(const std::exception& error) {
-    const QString message = QString::fromStdString(error.what());
+void TApplication::ShowErrorBox(const QString& message) {
     if (presenter_) {
         presenter_(Title(), message);
         return;
     }
-    // Shown from the loop, not from inside the frame that failed: that may be a paint event.
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            QMessageBox box(QMessageBox::Critical, Title(), message, QMessageBox::Ok, mainForm_.data());
-            box.exec();
-        },
-        Qt::QueuedConnection);
+    ErrorBox box(Title(), message, mainForm_.data());
+    box.exec();
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    const QString message = QString::fromStdString(error.what());
+    // The box is shown from the loop, not from inside the frame that failed: that may be a paint event.
+    if (presenter_)
+        ShowErrorBox(message);
+    else
+        QMetaObject::invokeMethod(this, [this, message] { ShowErrorBox(message); }, Qt::QueuedConnection);
+}
+
+int TApplication::ShowFatalError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromStdString(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("An unknown error occurred."));
+    }
+    return EXIT_FAILURE;
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

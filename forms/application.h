@@ -49,6 +49,9 @@ public:
 
     // Reports an exception that escaped a handler; the program goes on.
     void HandleException(const std::exception& error);
+    // For a failure the program cannot go on from, such as a main window that could
+    // not be built: shows the error box at once and returns the exit code to end with.
+    int ShowFatalError(std::exception_ptr error);
     // Runs `handler`, reporting anything it throws. Use at every dispatch boundary.
     void Guard(const std::function<void()>& handler);
 
@@ -59,6 +62,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void ShowErrorBox(const QString& message);
     void Adopt(QWidget* form, std::function<void()> destroy);
     void DestroyForms();
 

@@ -5,7 +5,10 @@
 #include <QPaintEngine>
 #include <QRegion>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -49,8 +52,8 @@ bool IsOpaque32(QImage::Format format) {
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The painter's target surface, when a pixel written there is exactly a pixel drawn.
-QImage* PlainSurface(QPainter& painter, QPoint& offset) {
+// The painter's target surface, when each unit it draws is exactly a block of its pixels.
+QImage* PlainSurface(QPainter& painter, PixelGrid& grid) {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return nullptr;
     if (painter.opacity() < 1.0) return nullptr;
@@ -60,10 +63,27 @@ QImage* PlainSurface(QPainter& painter, QPoint& offset) {
     if (!device || device->devType() != QInternal::Image) return nullptr;
     auto* surface = static_cast<QImage*>(device);
     if (!IsOpaque32(surface->format())) return nullptr;
-    const std::optional<QPoint> shift = WholePixelOffset(painter);
-    if (!shift) return nullptr;
-    offset = *shift;
+    const std::optional<PixelGrid> whole = WholePixelGrid(painter);
+    if (!whole) return nullptr;
+    grid = *whole;
     return surface;
+}
+
+// Each pixel of `row` repeated `scale` times; `phase` is how much of the first block lies left of `target`.
+void SpreadRow(const quint32* row, int scale, int phase, quint32* target, int count) {
+    for (int x = 0; x < count; ++x) {
+        target[x] = *row;
+        if (++phase == scale) {
+            phase = 0;
+            ++row;
+        }
+    }
+}
+
+bool WholeNumberScale(const QPainter& painter) {
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxScale && device.m11() == device.m22() &&
+           device.m11() == std::floor(device.m11());
 }
 
 }  // namespace
@@ -77,25 +97,49 @@ void BgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
 
 bool CopyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
     if (bitmap.format() != QImage::Format_BGR888) return false;
-    QPoint offset;
-    QImage* surface = PlainSurface(painter, offset);
+    PixelGrid grid;
+    QImage* surface = PlainSurface(painter, grid);
     if (!surface) return false;
 
-    const QPoint origin = topLeft + offset;  // the bitmap's top-left on the surface
-    const QRect picture = QRect(origin, size.boundedTo(bitmap.size())) & surface->rect();
+    const int n = grid.scale;
+    const QPoint origin = topLeft * n + grid.offset;  // the bitmap's top-left on the surface
+    const QRect picture = QRect(origin, size.boundedTo(bitmap.size()) * n) & surface->rect();
     // The system clip is the part of the surface this paint may change; empty means all of it.
     const QRegion allowed = painter.paintEngine()->systemClip();
     const QRegion area = allowed.isEmpty() ? QRegion(picture) : allowed.intersected(picture);
     const qsizetype targetStride = surface->bytesPerLine();
     uchar* targetBits = surface->bits();
+    std::vector<quint32> blockRow;  // one bitmap row's pixels, converted once for the n surface rows it covers
     for (const QRect& r : area) {
+        const int firstColumn = (r.left() - origin.x()) / n;
+        const int phase = (r.left() - origin.x()) % n;
+        blockRow.resize(std::size_t((r.right() - origin.x()) / n - firstColumn + 1));
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar* from = bitmap.constScanLine(y - origin.y()) + 3 * (r.left() - origin.x());
+            const int sourceRow = (y - origin.y()) / n;
+            const uchar* from = bitmap.constScanLine(sourceRow) + 3 * firstColumn;
             auto* to = reinterpret_cast<quint32*>(targetBits + y * targetStride) + r.left();
-            BgrRowToRgb32(from, to, r.width());
+            if (n == 1) {
+                BgrRowToRgb32(from, to, r.width());
+            } else if (y > r.top() && (y - origin.y()) % n != 0) {
+                std::memcpy(to, reinterpret_cast<const uchar*>(to) - targetStride, sizeof(quint32) * r.width());
+            } else {
+                BgrRowToRgb32(from, blockRow.data(), int(blockRow.size()));
+                SpreadRow(blockRow.data(), n, phase, to, r.width());
+            }
         }
     }
     return true;
+}
+
+void DrawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {
+    const QSize size = rect.size().boundedTo(bitmap.size());
+    if (size.isEmpty()) return;
+    if (CopyBgrBitmap(painter, rect.topLeft(), bitmap, size)) return;
+    painter.save();
+    // Smoothing only where a picture pixel cannot become a whole block of device pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !WholeNumberScale(painter));
+    painter.drawImage(QRect(rect.topLeft(), size), bitmap, QRect(QPoint(0, 0), size));
+    painter.restore();
 }
 
 }  // namespace forms

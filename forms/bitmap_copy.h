@@ -1,18 +1,27 @@
 #pragma once
-// The plain copy of a decoded picture onto the window.
+// Drawing a decoded picture onto the window.
+//
+// A picture's pixels are units of the painter's coordinates: on a high-density
+// surface each becomes a block of device pixels, exact (n x n, unsmoothed) where
+// the painter's scale is a whole number and smoothed where it is not.
 //
 // Qt draws a 24-bit blue-green-red bitmap through its generic pixel-format path,
 // several times slower than a copy. When the painter's target is a 32-bit raster
-// surface that it reaches with nothing but an offset, the rows are written there
-// directly, inside the area the painter may touch; anything else (a scaled
-// target, a clip of the painter's own, opacity, another surface) is left to Qt.
+// surface that it reaches with nothing but an offset and a whole-number scale,
+// the rows are written there directly, inside the area the painter may touch;
+// anything else (a fractional scale, a clip of the painter's own, opacity,
+// another surface) is left to Qt.
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace forms {
+
+// The bitmap's top-left pixel at rect's top-left corner, clipped by rect.
+void DrawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap);
 
 // Copies the top-left `size` pixels of `bitmap` (Format_BGR888) so that they land
 // at `topLeft` in the painter's logical coordinates. Returns false, having drawn

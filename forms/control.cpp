@@ -47,15 +47,32 @@ void TControl::AlignControls() {
         if (!realignPending_) break;
     }
     aligning_ = false;
+    ControlsAligned();
 }
 
-void TControl::AlignOnce() {
+QList<TControl*> TControl::AlignedChildren() const {
     QList<TControl*> controls;
     for (QObject* child : children()) {
         auto* control = qobject_cast<TControl*>(child);
         if (control && !control->isWindow() && !control->isHidden() && control->align_ != TAlign::alNone)
             controls << control;
     }
+    return controls;
+}
+
+QSize TControl::AlignedMinimumSize() const {
+    QSize minimum(0, 0);
+    for (const TControl* control : AlignedChildren()) {
+        if (control->align_ == TAlign::alTop || control->align_ == TAlign::alBottom)
+            minimum.rheight() += control->height();
+        else if (control->align_ == TAlign::alLeft || control->align_ == TAlign::alRight)
+            minimum.rwidth() += control->width();
+    }
+    return minimum;
+}
+
+void TControl::AlignOnce() {
+    const QList<TControl*> controls = AlignedChildren();
     QRect rest = rect();
     // Each edge is cut by the size the control has once placed, not the size it had before.
     const auto place = [&](TAlign align, auto geometryFor, auto cut) {

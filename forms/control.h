@@ -30,6 +30,8 @@ public:
 
     // Lays out the aligned children for the current size.
     void AlignControls();
+    // The smallest size at which the aligned children, as they are now, do not overlap.
+    QSize AlignedMinimumSize() const;
 
     void Loaded() override;
 
@@ -37,9 +39,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Asks the parent control to arrange its children again (after an Align or size change).
     void RequestParentAlign();
+    // Runs after every completed arrangement of the aligned children.
+    virtual void ControlsAligned() {}
 
 private:
     void AlignOnce();
+    QList<TControl*> AlignedChildren() const;
 
     TAlign align_ = TAlign::alNone;
     bool aligning_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Whether a painter reaches its device by nothing but a whole-pixel shift, so that
-// a pixel addressed in its coordinates is exactly one device pixel.
+// Whether a painter reaches its device by a whole-pixel shift and a whole-number
+// scale, so that a unit of its coordinates is exactly a block of device pixels.
 
 #include <QPainter>
 #include <QPoint>
@@ -11,11 +11,25 @@
 
 namespace forms {
 
-inline std::optional<QPoint> WholePixelOffset(const QPainter& painter) {
+struct PixelGrid {
+    QPoint offset;  // where the painter's origin lies, in device pixels
+    int scale = 1;  // device pixels per unit, each way
+};
+
+inline std::optional<PixelGrid> WholePixelGrid(const QPainter& painter) {
     const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxTranslate) return std::nullopt;
+    if (device.type() > QTransform::TxScale) return std::nullopt;
+    const qreal scale = device.m11();
+    if (scale < 1 || scale != device.m22() || scale != std::floor(scale)) return std::nullopt;
     if (device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) return std::nullopt;
-    return QPoint(int(device.dx()), int(device.dy()));
+    return PixelGrid{QPoint(int(device.dx()), int(device.dy())), int(scale)};
+}
+
+// One unit is one device pixel.
+inline std::optional<QPoint> WholePixelOffset(const QPainter& painter) {
+    const std::optional<PixelGrid> grid = WholePixelGrid(painter);
+    if (!grid || grid->scale != 1) return std::nullopt;
+    return grid->offset;
 }
 
 }  // namespace forms

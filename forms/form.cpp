@@ -3,7 +3,12 @@
 #include "application.h"
 
 #include <QFontMetrics>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+
+#include <cmath>
 
 namespace forms {
 
@@ -52,8 +57,30 @@ void TForm::ScaleLayout(double factor) {
     resize(qRound(width() * factor), qRound(height() * factor));
 }
 
+void TForm::ControlsAligned() { setMinimumSize(AlignedMinimumSize()); }
+
+void TForm::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // At a fractional ratio the frame is rounded to logical pixels, perhaps down: allow one more on each side.
+    if (const qreal ratio = devicePixelRatioF(); ratio != std::floor(ratio) && !frame.isNull())
+        frame += QMargins(1, 1, 1, 1);
+    const QSize fitted = size().boundedTo(screen->availableGeometry().size().shrunkBy(frame));
+    if (fitted != size()) resize(fitted);
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    TControl::moveEvent(event);
+    // The window manager's frame is known only once it has taken the window; fit once more then.
+    if (fittedWithFrame_ || !isVisible() || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
+    fittedWithFrame_ = true;
+    FitToScreen();
+}
+
 void TForm::showEvent(QShowEvent* event) {
     TControl::showEvent(event);
+    if (!event->spontaneous()) FitToScreen();
     // A restore from minimised arrives as a spontaneous show; only a real hidden-to-shown change counts.
     if (event->spontaneous() || !onShow_) return;
     if (TApplication* app = TApplication::Instance())

@@ -4,6 +4,10 @@
 // The layout is given for a screen on which the window font's text is
 // TextHeight pixels high; when it measures otherwise here, every position and
 // size is scaled by the ratio once the layout is read, as forms always have.
+//
+// The window never opens larger than the screen's available area: a scaled
+// layout that does not fit opens at the largest size that does, and aligns as on
+// any resize. It cannot be made smaller than its aligned regions need.
 
 #include "control.h"
 #include "font.h"
@@ -40,13 +44,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void ControlsAligned() override;
 
 private:
     void ScaleLayout(double factor);
+    void FitToScreen();
 
     TFont font_;
     int textHeight_ = 13;
     double scale_ = 1.0;
+    bool fittedWithFrame_ = false;
     NotifyEvent onShow_;
 };
 

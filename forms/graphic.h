@@ -17,8 +17,9 @@ public:
     virtual int Height() const = 0;
     bool Empty() const { return Width() <= 0 || Height() <= 0; }
 
-    // Paints at natural size, one picture pixel per device pixel, with the top-left
-    // pixel at rect's top-left corner; whatever lies outside `rect` is left out.
+    // Paints at natural size, one picture pixel per unit of the painter's coordinates,
+    // with the top-left pixel at rect's top-left corner; whatever lies outside `rect`
+    // is left out.
     // May throw forms::Exception when the picture cannot be made ready.
     virtual void Draw(QPainter& painter, const QRect& rect) = 0;
 };

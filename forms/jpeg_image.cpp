@@ -12,6 +12,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -24,9 +25,9 @@ namespace forms {
 
 namespace {
 
-// Beyond this the bitmap would not be worth trying to allocate (and QImage's
-// row arithmetic gets close to its limits).
-constexpr std::size_t kMaxBitmapBytes = std::size_t{512} << 20;
+// Beyond this a picture is not worth trying to show (and QImage's row
+// arithmetic gets close to its limits).
+constexpr std::size_t kDefaultBudget = std::size_t{512} << 20;
 constexpr int kPaletteColors = 236;
 constexpr JDIMENSION kRowBatch = 16;
 
@@ -40,6 +41,7 @@ struct ErrorManager {
     std::jmp_buf jump;
     int warnings;
     int firstWarning;
+    bool endOfData;  // the memory source ran dry and fed end-of-image markers from then on
 };
 
 ErrorManager& Manager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
@@ -51,6 +53,7 @@ void CountWarning(j_common_ptr cinfo, int level) {
     if (level >= 0) return;
     ErrorManager& err = Manager(cinfo);
     if (err.warnings++ == 0) err.firstWarning = cinfo->err->msg_code;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF) err.endOfData = true;
 }
 
 void StaySilent(j_common_ptr) {}
@@ -75,7 +78,23 @@ struct HeaderFacts {
     int height;
     J_COLOR_SPACE space;
     bool progressive;
+    std::uint64_t coefficientBytes;
 };
+
+// A file of several scans is decoded from coefficient buffers that hold the whole
+// picture, sized as the library sizes them: per component, its blocks rounded up
+// to whole sampling groups.
+std::uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
+    if (!jpeg_has_multiple_scans(cinfo)) return 0;
+    const auto roundUp = [](std::uint64_t n, std::uint64_t m) { return (n + m - 1) / m * m; };
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        bytes += roundUp(comp.width_in_blocks, std::uint64_t(comp.h_samp_factor)) *
+                 roundUp(comp.height_in_blocks, std::uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
+    }
+    return bytes;
+}
 
 // setjmp lives in these two functions, whose locals need no destructors; they
 // report a failure by its message code, and the caller throws.
@@ -92,6 +111,7 @@ bool ReadHeaderFacts(Session* s, const unsigned char* data, unsigned long size, 
     facts->height = static_cast<int>(s->cinfo.image_height);
     facts->space = s->cinfo.jpeg_color_space;
     facts->progressive = s->cinfo.progressive_mode != 0;
+    facts->coefficientBytes = CoefficientBytes(&s->cinfo);
     jpeg_destroy_decompress(&s->cinfo);
     return true;
 }
@@ -103,6 +123,7 @@ struct DecodeJob {
     std::size_t stride;
     JDIMENSION width;
     JDIMENSION height;
+    long memoryLimit;  // for the library's own buffers
     bool indexed;
     QRgb palette[256];
     int colors;
@@ -117,6 +138,7 @@ bool RunDecode(Session* s, DecodeJob* job) {
         return false;
     }
     jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = job->memoryLimit;
     jpeg_mem_src(cinfo, job->file, job->fileSize);
     jpeg_read_header(cinfo, TRUE);
     cinfo->scale_num = 1;
@@ -176,6 +198,21 @@ int& StartupDepth() {
     return depth;
 }
 
+std::size_t& Budget() {
+    static std::size_t bytes = kDefaultBudget;
+    return bytes;
+}
+
+// `needed` is 0 where only the library knows it.
+Exception OverBudget(int width, int height, std::uint64_t needed) {
+    const auto mb = [](std::uint64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    const QString need = needed ? QStringLiteral("%1 MB, more than").arg(mb(needed)) : QStringLiteral("more than");
+    return Exception(QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show: decoding it needs %3 the %4 MB allowed")
+                         .arg(width)
+                         .arg(height)
+                         .arg(need, mb(Budget())));
+}
+
 }  // namespace
 
 JpegError::JpegError(int code) : Exception(QStringLiteral("JPEG error #%1").arg(code)), code_(code) {}
@@ -189,13 +226,8 @@ void TJPEGImage::LoadFromBytes(const QByteArray& file) {
 
     Session session;
     HeaderFacts facts{};
-    if (!ReadHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts))
-        throw JpegError(session.err.pub.msg_code);
-    const std::size_t rowBytes = PaddedRow(std::size_t(facts.width) * 3);
-    if (rowBytes * std::size_t(facts.height) > kMaxBitmapBytes)
-        throw Exception(QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show")
-                            .arg(facts.width)
-                            .arg(facts.height));
+    const bool readable = ReadHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts);
+    if (!readable) facts = HeaderFacts{};
 
     file_ = std::move(copy);
     fileSize_ = size;
@@ -203,19 +235,34 @@ void TJPEGImage::LoadFromBytes(const QByteArray& file) {
     height_ = facts.height;
     colorSpace_ = ToColorSpace(facts.space);
     progressive_ = facts.progressive;
+    headerError_ = readable ? 0 : session.err.pub.msg_code;
+    coefficientBytes_ = facts.coefficientBytes;
     state_ = State::Loaded;
     bitmap_ = QImage();
     pixels_.reset();
     bitmapSize_ = 0;
     warnings_ = 0;
     firstWarning_ = 0;
+    truncated_ = false;
+    truncationReported_ = false;
 }
 
 void TJPEGImage::Decode() {
     if (state_ != State::Loaded) return;
+    if (headerError_) {
+        state_ = State::Failed;
+        throw JpegError(headerError_);
+    }
     const bool indexed = StartupColorDepth() <= 8;
     const std::size_t stride = PaddedRow(std::size_t(width_) * (indexed ? 1 : 3));
     const std::size_t bytes = stride * std::size_t(height_);
+    // Two-pass colour quantisation keeps the whole 24-bit picture in the library first.
+    const std::uint64_t working =
+        coefficientBytes_ + (indexed ? std::uint64_t(PaddedRow(std::size_t(width_) * 3)) * std::uint64_t(height_) : 0);
+    if (bytes + working > DecodeBudget()) {
+        state_ = State::Failed;
+        throw OverBudget(width_, height_, bytes + working);
+    }
     std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
     if (!pixels) {
         state_ = State::Failed;
@@ -234,6 +281,8 @@ void TJPEGImage::Decode() {
     job->stride = stride;
     job->width = static_cast<JDIMENSION>(width_);
     job->height = static_cast<JDIMENSION>(height_);
+    // At least 1: the library reads 0 as no limit at all.
+    job->memoryLimit = static_cast<long>(std::clamp<std::size_t>(DecodeBudget() - bytes, 1, LONG_MAX));
     job->indexed = indexed;
     const bool ok = RunDecode(session.get(), job.get());
     warnings_ = session->err.warnings;
@@ -241,8 +290,11 @@ void TJPEGImage::Decode() {
     if (!ok) {
         state_ = State::Failed;
         if (job->mismatch) throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
+        // With no backing store, this is the library reaching the memory it was allowed.
+        if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw OverBudget(width_, height_, 0);
         throw JpegError(session->err.pub.msg_code);
     }
+    truncated_ = session->err.endOfData;
 
     pixels_ = std::move(pixels);
     bitmapSize_ = bytes;
@@ -261,19 +313,14 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
     if (state_ == State::Empty || state_ == State::Failed || rect.isEmpty()) return;
     Decode();
 
-    // One picture pixel per device pixel: undo whatever scale the painter has for
-    // a high-density surface (the widget's ratio, or that of an image rendered into).
-    qreal ratio = 1.0;
-    const QTransform device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22()))
-        ratio = device.m11();
-    else if (painter.device())
-        ratio = painter.device()->devicePixelRatio();
+    DrawBitmap(painter, rect, bitmap_);
 
-    const int w = std::min(width_, qCeil(rect.width() * ratio));
-    const int h = std::min(height_, qCeil(rect.height() * ratio));
-    if (CopyBgrBitmap(painter, rect.topLeft(), bitmap_, QSize(w, h))) return;
-    painter.drawImage(QRectF(QPointF(rect.topLeft()), QSizeF(w / ratio, h / ratio)), bitmap_, QRectF(0, 0, w, h));
+    if (truncated_ && !truncationReported_) {
+        truncationReported_ = true;
+        throw Exception(QStringLiteral("The picture's JPEG data ends early (JPEG warning #%1): "
+                                       "it is shown as far as it could be decoded.")
+                            .arg(JWRN_JPEG_EOF));
+    }
 }
 
 int TJPEGImage::StartupColorDepth() {
@@ -286,5 +333,9 @@ int TJPEGImage::StartupColorDepth() {
 }
 
 void TJPEGImage::SetStartupColorDepth(int bitsPerPixel) { StartupDepth() = bitsPerPixel; }
+
+std::size_t TJPEGImage::DecodeBudget() { return Budget(); }
+
+void TJPEGImage::SetDecodeBudget(std::size_t bytes) { Budget() = bytes; }
 
 }  // namespace forms

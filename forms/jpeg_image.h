@@ -6,6 +6,10 @@
 // from; the picture then holds the file and that bitmap and nothing else of
 // size. When the screen showed 256 colours or fewer at start-up, the decode
 // goes to an 8-bit bitmap with an optimised palette instead.
+//
+// Whatever is wrong with the file surfaces at that first decode, never at load:
+// a damaged picture costs one error box when it is shown, not the window it is
+// part of.
 
 #include "exception.h"
 #include "graphic.h"
@@ -35,9 +39,8 @@ public:
     TJPEGImage() = default;
     ~TJPEGImage() override;
 
-    // Copies the file and reads its header. Throws JpegError when the header
-    // cannot be read, forms::Exception when the picture is too large to show;
-    // the picture is unchanged then.
+    // Copies the file and reads its header. A header that cannot be read leaves a
+    // picture of no size whose first decode throws the library's error.
     void LoadFromBytes(const QByteArray& file);
 
     int Width() const override { return width_; }
@@ -46,8 +49,8 @@ public:
     bool Progressive() const { return progressive_; }
 
     // Decodes now unless decoded already or failed before. The first failure
-    // throws JpegError; the picture then stays failed, draws nothing and never
-    // throws again.
+    // throws JpegError, or forms::Exception for a picture over the decode budget;
+    // the picture then stays failed, draws nothing and never throws again.
     void Decode();
     bool Decoded() const { return state_ == State::Decoded; }
     bool Failed() const { return state_ == State::Failed; }
@@ -55,6 +58,9 @@ public:
     // Warnings the library gave during the decode (data it had to pad or skip).
     int DecodeWarnings() const { return warnings_; }
     int FirstWarningCode() const { return firstWarning_; }
+    // The file ended before the decoder was done: the bitmap holds what was decoded,
+    // and what the library makes of the rest (grey rows, or detail left out).
+    bool Truncated() const { return truncated_; }
 
     // Null until decoded; then Format_BGR888, or Format_Indexed8 with its palette,
     // over the picture's own rows (padded to 4 bytes).
@@ -65,7 +71,15 @@ public:
     // Everything of size the picture holds: the file, the bitmap and its palette.
     std::size_t MemoryHeld() const;
 
+    // Paints what was decoded; the first paint of a truncated picture then throws,
+    // so that its control reports the missing data once.
     void Draw(QPainter& painter, const QRect& rect) override;
+
+    // What one decode may hold at once, the bitmap and the library's working memory
+    // together (512 MB unless set). A picture that would need more is refused before
+    // anything is allocated, and the library is held to what the bitmap leaves.
+    static std::size_t DecodeBudget();
+    static void SetDecodeBudget(std::size_t bytes);
 
     // The colour depth of the screen when the program started, which picks the
     // decode. Read from the primary screen the first time it is needed unless set.
@@ -81,6 +95,8 @@ private:
     int height_ = 0;
     JpegColorSpace colorSpace_ = JpegColorSpace::Unknown;
     bool progressive_ = false;
+    int headerError_ = 0;  // the library's code when the header could not be read
+    std::size_t coefficientBytes_ = 0;  // the whole-file buffers a multi-scan decode needs
 
     State state_ = State::Empty;
     std::unique_ptr<unsigned char[]> pixels_;
@@ -89,6 +105,8 @@ private:
     int decodes_ = 0;
     int warnings_ = 0;
     int firstWarning_ = 0;
+    bool truncated_ = false;
+    bool truncationReported_ = false;
 };
 
 }  // namespace forms

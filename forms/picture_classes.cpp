@@ -14,12 +14,9 @@ void SetPictureData(TImage& image, const Value& value, LoadContext&) {
     const QByteArray& bytes = ToBinary(value);
     if (value.binaryKind.compare(QLatin1String("TJPEGImage"), Qt::CaseInsensitive) != 0)
         throw LayoutError(value.pos, QStringLiteral("unknown picture kind '%1'").arg(value.binaryKind));
+    // A damaged file loads too: it is reported when the picture is first shown.
     auto picture = std::make_unique<TJPEGImage>();
-    try {
-        picture->LoadFromBytes(bytes);
-    } catch (const Exception& e) {
-        throw LayoutError(value.pos, e.Message());
-    }
+    picture->LoadFromBytes(bytes);
     image.SetPicture(std::move(picture));
 }
 

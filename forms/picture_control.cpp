@@ -2,8 +2,10 @@
 
 #include "application.h"
 #include "exception.h"
+#include "form.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <exception>
 
@@ -22,14 +24,24 @@ void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     update();
 }
 
+double TImage::LayoutScale() const {
+    const auto* form = qobject_cast<const TForm*>(window());
+    return form ? form->LayoutScale() : 1.0;
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_) return;
     std::exception_ptr error;
     {
         QPainter painter(this);
+        QRect area = rect();
+        if (const double scale = LayoutScale(); scale != 1.0) {
+            painter.scale(scale, scale);
+            area.setSize(QSize(qCeil(width() / scale), qCeil(height() / scale)));
+        }
         // Nothing may unwind through Qt's paint machinery.
         try {
-            picture_->Draw(painter, rect());
+            picture_->Draw(painter, area);
         } catch (...) {
             error = std::current_exception();
         }

@@ -1,7 +1,10 @@
 #pragma once
 // The picture control: shows one picture at natural size from its top-left corner.
 //
-// The picture is never stretched, shrunk or centred; where the control is larger
+// Natural size is in the layout's units, like every other position of the window:
+// where the form scaled its layout, or the screen has a device-pixel ratio, the
+// picture covers the same part of the control as it would at 1. Beyond that it is
+// never stretched, shrunk or centred to the control; where the control is larger
 // nothing is painted, so the page behind shows. A picture that cannot be decoded
 // is reported once (through the application's error box) and leaves the control blank.
 
@@ -25,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double LayoutScale() const;
+
     std::unique_ptr<TGraphic> picture_;
 };
 

@@ -20,10 +20,21 @@ extern "C" void OnSessionSignal(int) {
 
 }  // namespace
 
+void CatchSessionEndSignals() {
+    if (g_pipe[0] >= 0) return;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // The handlers stay to the very end: a signal while the program is already
+    // ending finds its byte unread, and the end goes on in order.
+    struct sigaction action = {};
+    action.sa_handler = OnSessionSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 SessionEndWatcher::SessionEndWatcher(QObject* parent) : QObject(parent) {
-    if (g_pipe[0] < 0) {
-        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    }
+    CatchSessionEndSignals();
+    if (g_pipe[0] < 0) return;
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
@@ -31,20 +42,6 @@ SessionEndWatcher::SessionEndWatcher(QObject* parent) : QObject(parent) {
         }
         emit SessionEnding();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnSessionSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
-}
-
-SessionEndWatcher::~SessionEndWatcher() {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace forms

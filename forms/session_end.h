@@ -6,14 +6,18 @@ class QSocketNotifier;
 
 namespace forms {
 
-// Turns SIGTERM and SIGHUP (the end of the user's session) into an orderly quit
-// of the event loop: the signal handler only writes a byte to a pipe, and the
-// loop reads it like any other event.
+// Turns SIGINT, SIGTERM and SIGHUP (Ctrl+C in the terminal, the end of the user's
+// session) into an orderly end of the event loop: the signal handler only writes
+// a byte to a pipe, and the loop reads it like any other event.
+
+// Installs the handlers; safe to call again. Call it before anything else: a signal
+// that comes before the loop runs waits in the pipe, and the loop ends on its first turn.
+void CatchSessionEndSignals();
+
 class SessionEndWatcher : public QObject {
     Q_OBJECT
 public:
     explicit SessionEndWatcher(QObject* parent);
-    ~SessionEndWatcher() override;
 
 signals:
     void SessionEnding();

@@ -2,8 +2,10 @@
 // once into a 24-bit and once into an 8-bit bitmap, then a draw onto a window-like
 // surface that the picture overhangs on every side. Besides crashes and
 // sanitizer reports, it fails if a decoded bitmap does not match the size the
-// picture says it holds. Pictures over about a megapixel are skipped: they cost
-// time, not paths.
+// picture says it holds, or if a failure or the report of truncated data breaks
+// the picture's promises (a failed picture holds no bitmap; each is reported once).
+// Every header goes through the decode budget, kept small here so that a large
+// one is refused as the program refuses a huge one, not decoded for seconds.
 
 #include "forms/exception.h"
 #include "forms/jpeg_image.h"
@@ -20,17 +22,12 @@
 
 namespace {
 
-constexpr long long kMaxPixels = 1 << 20;
+constexpr std::size_t kFuzzBudget = std::size_t{1} << 20;
 
 void DecodeAt(const QByteArray& file, int depth) {
     forms::TJPEGImage::SetStartupColorDepth(depth);
     forms::TJPEGImage picture;
-    try {
-        picture.LoadFromBytes(file);
-    } catch (const forms::Exception&) {
-        return;
-    }
-    if (static_cast<long long>(picture.Width()) * picture.Height() > kMaxPixels) return;
+    picture.LoadFromBytes(file);
     try {
         picture.Decode();
     } catch (const forms::Exception&) {
@@ -40,13 +37,14 @@ void DecodeAt(const QByteArray& file, int depth) {
     const QImage& bitmap = picture.Bitmap();
     if (bitmap.width() != picture.Width() || bitmap.height() != picture.Height() ||
         std::size_t(bitmap.sizeInBytes()) != picture.BitmapBytes() ||
-        picture.MemoryHeld() != picture.FileBytes() + picture.BitmapBytes() + std::size_t(bitmap.colorCount()) * 4) {
+        picture.MemoryHeld() != picture.FileBytes() + picture.BitmapBytes() + std::size_t(bitmap.colorCount()) * 4 ||
+        picture.BitmapBytes() > kFuzzBudget) {
         std::fprintf(stderr, "decoded %dx%d bitmap of %lld bytes for a %dx%d picture said to hold %zu\n",
                      bitmap.width(), bitmap.height(), static_cast<long long>(bitmap.sizeInBytes()), picture.Width(),
                      picture.Height(), picture.BitmapBytes());
         std::abort();
     }
-    // Read every byte here, in instrumented code: the library writing the rows is not.
+    // Read every byte here, in instrumented code.
     const unsigned char* bits = bitmap.constBits();
     unsigned sum = 0;
     for (std::size_t i = 0; i < picture.BitmapBytes(); ++i) sum += bits[i];
@@ -61,12 +59,20 @@ void DecodeAt(const QByteArray& file, int depth) {
     surface.fill(0);
     QPainter painter(&surface);
     painter.translate(-3, 2);
-    picture.Draw(painter, QRect(1, 0, picture.Width(), picture.Height()));
+    const QRect rect(1, 0, picture.Width(), picture.Height());
+    for (int draw = 0; draw < 2; ++draw) {
+        try {
+            picture.Draw(painter, rect);
+        } catch (const forms::Exception&) {
+            if (draw > 0 || !picture.Truncated()) std::abort();
+        }
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    forms::TJPEGImage::SetDecodeBudget(kFuzzBudget);
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     DecodeAt(file, 24);
     DecodeAt(file, 8);

@@ -373,14 +373,27 @@ AlphaCensus census(const QImage& image, const QRect& area) {
 }
 
 // Straight alpha as stored in the file: Qt only keeps it if it loads as ARGB32.
-QImage loadStraight(const char* name) {
+QImage loadStraight(const QString& path) {
+    QFile file(path);
     QImage image;
-    image.loadFromData(readResource(name), "PNG");
+    if (file.open(QIODevice::ReadOnly)) image.loadFromData(file.readAll(), "PNG");
     return image.format() == QImage::Format_ARGB32 ? image : QImage();
 }
 
+// The mean difference per channel, 0 to 255, of two images of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                   std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * a.width() * a.height());
+}
+
 TEST(CommandIcons, SheetLayoutAndAlpha) {
-    const QImage sheet = loadStraight("command_icons.png");
+    const QImage sheet = loadStraight(QStringLiteral(":/artwork/command_icons.png"));
     ASSERT_FALSE(sheet.isNull()) << "missing, or not stored with straight alpha";
     ASSERT_EQ(sheet.size(), QSize(128, 64));
     EXPECT_EQ(census(sheet, sheet.rect()).dirtyTransparent, 0);
@@ -397,20 +410,25 @@ TEST(CommandIcons, SheetLayoutAndAlpha) {
     }
 }
 
-TEST(AppIcon, SizesAndAlpha) {
+// MAINICON and its larger renderings, as the application object finds them.
+TEST(AppIcon, EveryRenderingIsTheSameArtworkWithCleanAlpha) {
     const struct {
-        const char* name;
+        const char* path;
         int size;
-    } icons[] = {{"main_icon.png", 32}, {"main_icon_256.png", 256}};
+    } icons[] = {{":/MAINICON", 32}, {":/MAINICON_64", 64}, {":/MAINICON_128", 128}, {":/MAINICON_256", 256}};
+    const QImage small = loadStraight(QString::fromLatin1(icons[0].path));
     for (const auto& icon : icons) {
-        SCOPED_TRACE(icon.name);
-        const QImage image = loadStraight(icon.name);
+        SCOPED_TRACE(icon.path);
+        const QImage image = loadStraight(QString::fromLatin1(icon.path));
         ASSERT_FALSE(image.isNull()) << "missing, or not stored with straight alpha";
         EXPECT_EQ(image.size(), QSize(icon.size, icon.size));
         const AlphaCensus c = census(image, image.rect());
         EXPECT_EQ(c.dirtyTransparent, 0);
         EXPECT_GT(c.transparent, 0);
         EXPECT_GT(c.opaque, icon.size * icon.size / 4);
+        // Brought down to 32 pixels, a larger rendering shows what MAINICON shows.
+        const QImage reduced = image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(reduced, small), 12.0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -57,14 +58,16 @@ QJsonObject Snapshot(main_window::TForm1& form, const QString& dir, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: e2e_probe <output folder>\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: e2e_probe <output folder> [<client width> <client height>]\n");
         return 2;
     }
     forms::TApplication app(argc, argv);
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     main_window::TForm1 form;
+    // At another size than the laid-out one (a maximised window), the ribbon is drawn for that width.
+    if (argc == 4) form.resize(std::atoi(argv[2]), std::atoi(argv[3]));
     form.FormShow(&form);
     form.AlignControls();
     WritePpm(Picture(form.Image1), dir + QStringLiteral("/design.ppm"));
@@ -77,6 +80,8 @@ int main(int argc, char** argv) {
     out.insert(QStringLiteral("project"), Snapshot(form, dir, QStringLiteral("project")));
     form.tdxr->SetActiveTab(form.tdxrTab2);
     out.insert(QStringLiteral("background"), form.cxTabSheet1->palette().color(QPalette::Window).name());
+    out.insert(QStringLiteral("layout_scale"), form.LayoutScale());
+    out.insert(QStringLiteral("device_pixel_ratio"), form.devicePixelRatioF());
     QFile json(dir + QStringLiteral("/geometry.json"));
     if (!json.open(QIODevice::WriteOnly)) return 1;
     json.write(QJsonDocument(out).toJson());

@@ -16,9 +16,9 @@ PROGRAM, PROBE = sys.argv[1], sys.argv[2]
 class Expected:
     """The decoded pictures and the ribbon of each view, rendered on the same display."""
 
-    def __init__(self, session):
+    def __init__(self, session, size=None):
         self.dir = tempfile.mkdtemp(prefix="e2e-probe-")
-        session.run(PROBE, self.dir)
+        session.run(PROBE, self.dir, *(str(n) for n in size or ()))
         with open(os.path.join(self.dir, "geometry.json")) as f:
             self.geometry = json.load(f)
 
@@ -52,7 +52,7 @@ def view_matches(shot, client, expected, view):
 def ribbon_matches(shot, client, expected, view):
     rx, ry, rw, rh = expected.geometry[view]["ribbon"]
     if client[2] != rw:
-        return True  # drawn for another width; the picture check still holds
+        raise AssertionError(f"the window is {client[2]} wide but the ribbon was drawn for {rw}")
     w, h, pixels = expected.image("ribbon_" + view)
     return (w, h) == (rw, rh) and region(shot, client[0] + rx, client[1] + ry, rw, rh) == pixels
 
@@ -80,12 +80,12 @@ def click_button(session, window, expected, view, caption):
     session.run("xdotool", "mousemove", "--sync", str(client[0] + 600), str(client[1] + 500))
 
 
-def open_in_design_view(session):
+def open_in_design_view(session, maximised=False):
     """Starts the program and waits until it shows the design view; returns what it should
     draw, the process and its window."""
-    expected = Expected(session)
     process = session.start(PROGRAM)
     window = session.find_window("Form1", process)
+    expected = Expected(session, session.geometry(window)[2:] if maximised else None)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
     wait_for_view(session, window, expected, "design")
     return expected, process, window
@@ -120,7 +120,7 @@ def test_minimising_and_restoring_keeps_the_current_view(session):
 
 
 def test_a_maximised_start_spans_the_screen_and_keeps_the_picture_at_natural_size(session):
-    expected, process, window = open_in_design_view(session)
+    expected, process, window = open_in_design_view(session, maximised=True)
     _, _, width, height = session.geometry(window)
     assert width == 1280 and height > 900, f"not maximised: {width} x {height}"
     click_button(session, window, expected, "design", "MSI")

@@ -2,6 +2,7 @@
 closed the way a person's desktop does it."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -21,6 +22,30 @@ def test_window_maps_with_its_title_and_client_size(session):
     process, window = start(session)
     _, _, width, height = session.geometry(window)
     assert (width, height) == (1022, 813), f"client area {width} x {height}"
+    process.terminate()
+    process.wait(20)
+
+
+def test_window_offers_its_icon_at_every_size_it_carries(session):
+    process, window = start(session)
+    # xprop reads only the first few kilobytes of a property unless told more.
+    icon = session.run("xprop", "-len", "4000000", "-id", window, "_NET_WM_ICON")
+    sizes = sorted({int(s) for s in re.findall(r"Icon \((\d+) x \1\)", icon)})
+    assert sizes == [32, 64, 128, 256], f"icon sizes {sizes}"
+    process.terminate()
+    process.wait(20)
+
+
+def test_cannot_be_made_so_small_that_the_status_bar_covers_the_ribbon(session):
+    process, window = start(session)
+    hints = session.run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    minimum = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    assert minimum, hints
+    # The ribbon's height, whatever its fonts make it, and the status bar's 23 pixels.
+    assert int(minimum.group(2)) > 23 + 60, hints
+    session.run("xdotool", "windowsize", "--sync", window, "400", "30")
+    session.wait_for(lambda: session.geometry(window)[2] == 400, "the window at 400 wide")
+    assert session.geometry(window)[3] == int(minimum.group(2)), session.geometry(window)
     process.terminate()
     process.wait(20)
 

@@ -12,6 +12,7 @@ import time
 class XSession:
     def __init__(self, width=1280, height=1024, window_manager=True, maximise_class=None):
         self.runtime = tempfile.mkdtemp(prefix="e2e-")
+        self.screen_size = (width, height)
         os.chmod(self.runtime, 0o700)
         # -noreset: by default the server resets whenever its last client leaves, so our first
         # check leaving could reset it while the window manager connected, and drop it.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 namespace {
 
 TEST(ApplicationErrors, AHandlerThatThrowsIsReportedWithTheTitleAndTheLoopGoesOn) {
@@ -44,6 +47,42 @@ TEST(ApplicationForms, CreateFormStoresTheReferenceBeforeConstructingAndMakesThe
     app->CreateForm(probe);
     EXPECT_TRUE(Probe::storedBeforeConstruction);
     EXPECT_EQ(app->MainForm(), probe);
+}
+
+struct Unbuildable : forms::TForm {
+    static inline std::function<void()> fail;
+    Unbuildable() { fail(); }
+};
+
+// The entry sequence's boundary around building the main window: whatever escapes is
+// shown once in the error box, and the program ends with a failure code, not an abort.
+TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode) {
+    forms::TApplication* app = forms::TApplication::Instance();
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString message;
+    } cases[] = {
+        {"layoutError", [] { throw forms::Exception(QStringLiteral("layout line 85, column 24: no component named 'x'")); },
+         QStringLiteral("layout line 85, column 24: no component named 'x'")},
+        {"badAlloc", [] { throw std::bad_alloc(); }, QStringLiteral("std::bad_alloc")},
+        {"notAnException", [] { throw 42; }, QStringLiteral("An unknown error occurred.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedErrors().clear();
+        Unbuildable::fail = c.fail;
+        Unbuildable* form = nullptr;
+        int code = 0;
+        try {
+            app->CreateForm(form);
+        } catch (...) {
+            code = app->ShowFatalError(std::current_exception());
+        }
+        EXPECT_NE(code, 0);
+        EXPECT_EQ(form, nullptr);
+        EXPECT_EQ(ReportedErrors(), QStringList{app->Title() + QStringLiteral(": ") + c.message});
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 
 
 namespace {
@@ -78,6 +81,50 @@ TEST(FormAlignment, AControlThatResizesItselfWhilePlacedStillLeavesTheClientTheR
         form.SetSize(size);
         EXPECT_EQ(top->geometry(), QRect(0, 0, size.width(), topHeight)) << size.width();
         EXPECT_EQ(client->geometry(), QRect(0, topHeight, size.width(), size.height() - topHeight)) << size.width();
+    }
+}
+
+// Below the height of the top and bottom regions the status bar would cover the ribbon.
+TEST(FormMinimumSize, IsWhatTheTopAndBottomRegionsTakeAsTheyAreNow) {
+    Regions r;
+    r.form.SetSize({1022, 813});
+    EXPECT_EQ(r.form.minimumSize(), QSize(0, 139));
+    r.form.SetSize({300, 30});
+    EXPECT_EQ(r.form.size(), QSize(300, 139));
+    EXPECT_EQ(r.bottom->geometry(), QRect(0, 116, 300, 23));
+    EXPECT_EQ(r.client->height(), 0);
+
+    r.top->SetHeight(60);  // a top region that shrinks (a minimised ribbon) lowers the minimum
+    EXPECT_EQ(r.form.minimumSize(), QSize(0, 83));
+    r.top->hide();  // one that gives way leaves only the bottom region
+    r.form.AlignControls();
+    EXPECT_EQ(r.form.minimumSize(), QSize(0, 23));
+}
+
+TEST(FormFitsTheScreen, OpensNoLargerThanTheAvailableAreaAndUnchangedWhereItFits) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    // Room for the client area once the window's frame is around it.
+    TForm framed;
+    framed.show();
+    const QSize room = screen.shrunkBy(framed.windowHandle()->frameMargins());
+    struct Case {
+        const char* name;
+        QSize laidOut, opened;
+    };
+    const Case cases[] = {
+        {"larger_both_ways", screen + QSize(222, 213), room},
+        {"only_too_high", QSize(room.width() - 100, screen.height() + 50), QSize(room.width() - 100, room.height())},
+        {"fits", room - QSize(100, 100), room - QSize(100, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Regions r;
+        r.form.SetSize(c.laidOut);
+        r.form.show();
+        EXPECT_EQ(r.form.size(), c.opened);
+        // Aligned as on any resize.
+        EXPECT_EQ(r.bottom->geometry(), QRect(0, c.opened.height() - 23, c.opened.width(), 23));
+        EXPECT_EQ(r.client->geometry(), QRect(0, 116, c.opened.width(), c.opened.height() - 139));
     }
 }
 

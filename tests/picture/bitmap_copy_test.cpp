@@ -81,6 +81,60 @@ INSTANTIATE_TEST_SUITE_P(
         Surface{"exposed_piece_elsewhere", QImage::Format_RGB32, {}, {}, {61, 47}, QRegion(100, 80, 10, 10)}),
     [](const testing::TestParamInfo<Surface>& param) { return std::string(param.param.name); });
 
+struct Blocks {
+    const char* name;
+    int scale;         // device pixels per painter unit
+    QPoint offset;     // the painter's translation, in device pixels
+    QPoint at;         // where the bitmap goes, in the painter's coordinates
+    QSize copied;      // how much of the 21 x 17 bitmap
+    QRegion allowed;   // the system clip in surface pixels; empty: all of it
+};
+void PrintTo(const Blocks& b, std::ostream* os) { *os << b.name; }
+
+class CopyInBlocks : public testing::TestWithParam<Blocks> {};
+
+// On a surface of ratio n each bitmap pixel is an n x n block of its own colour, nothing smoothed.
+TEST_P(CopyInBlocks, EveryBitmapPixelFillsItsWholeBlockAndNothingElseChanges) {
+    const Blocks& b = GetParam();
+    const QImage bitmap = Bitmap(QSize(21, 17));
+    QImage actual = Blank(QImage::Format_ARGB32_Premultiplied);
+    actual.paintEngine()->setSystemClip(b.allowed);
+    {
+        QPainter painter(&actual);
+        painter.translate(b.offset);
+        painter.scale(b.scale, b.scale);
+        EXPECT_TRUE(CopyBgrBitmap(painter, b.at, bitmap, b.copied));
+    }
+    const QPoint origin = b.at * b.scale + b.offset;
+    const QRect picture(origin, b.copied.boundedTo(bitmap.size()) * b.scale);
+    const QRegion changes = b.allowed.isEmpty() ? QRegion(actual.rect()) : b.allowed;
+    int wrong = 0;
+    for (int y = 0; y < actual.height() && wrong < 5; ++y)
+        for (int x = 0; x < actual.width() && wrong < 5; ++x) {
+            const QPoint p(x, y);
+            const bool drawn = picture.contains(p) && changes.contains(p);
+            const QRgb expected =
+                drawn ? bitmap.pixel((x - origin.x()) / b.scale, (y - origin.y()) / b.scale) | 0xff000000u : kMarker;
+            if (actual.pixel(p) != expected) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(p)
+                              << ", expected " << expected;
+                ++wrong;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, CopyInBlocks,
+    testing::Values(
+        Blocks{"double_at_origin", 2, {}, {}, {21, 17}, {}},
+        Blocks{"triple_offset_and_placed", 3, {5, 3}, {2, 1}, {21, 17}, {}},
+        Blocks{"part_of_the_bitmap", 2, {}, {3, 2}, {7, 5}, {}},
+        Blocks{"runs_off_the_surface", 4, {}, {20, 15}, {21, 17}, {}},
+        Blocks{"starts_left_of_the_surface", 2, {-9, -7}, {}, {21, 17}, {}},
+        Blocks{"exposed_pieces_cut_through_blocks", 3, {1, 0}, {}, {21, 17},
+               QRegion(4, 5, 17, 22) + QRegion(30, 40, 25, 3)}),
+    [](const testing::TestParamInfo<Blocks>& param) { return std::string(param.param.name); });
+
 // Whatever the copy cannot do exactly, it leaves to Qt, untouched.
 TEST(CopyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
     const QImage bitmap = Bitmap(QSize(20, 20));
@@ -91,7 +145,10 @@ TEST(CopyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
         QImage source;
     };
     const std::vector<Case> cases = {
-        {"scaled", QImage::Format_RGB32, [](QPainter& p) { p.scale(2, 2); }, bitmap},
+        {"fractional_scale", QImage::Format_RGB32, [](QPainter& p) { p.scale(1.5, 1.5); }, bitmap},
+        {"uneven_scale", QImage::Format_RGB32, [](QPainter& p) { p.scale(2, 3); }, bitmap},
+        {"scaled_to_half_pixels", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0); p.scale(2, 2); },
+         bitmap},
         {"half_pixel_offset", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0); }, bitmap},
         {"clip_of_its_own", QImage::Format_RGB32, [](QPainter& p) { p.setClipRect(0, 0, 5, 5); }, bitmap},
         {"translucent", QImage::Format_RGB32, [](QPainter& p) { p.setOpacity(0.5); }, bitmap},

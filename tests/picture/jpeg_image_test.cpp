@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -34,8 +35,22 @@ private:
     int old_;
 };
 
+class Budget {
+public:
+    explicit Budget(std::size_t bytes) : old_(TJPEGImage::DecodeBudget()) { TJPEGImage::SetDecodeBudget(bytes); }
+    ~Budget() { TJPEGImage::SetDecodeBudget(old_); }
+
+private:
+    std::size_t old_;
+};
+
+// A surface the picture fills, up to a size any test picture fits; a huge header does not make it huge.
+QSize Surface(const TJPEGImage& picture) {
+    return {std::clamp(picture.Width(), 1, 1024), std::clamp(picture.Height(), 1, 1024)};
+}
+
 void DrawOnce(TJPEGImage& picture) {
-    QImage target(std::max(1, picture.Width()), std::max(1, picture.Height()), QImage::Format_ARGB32_Premultiplied);
+    QImage target(Surface(picture), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     picture.Draw(painter, target.rect());
 }
@@ -169,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Artwork, RealPictures,
 
 // --- Damaged files -------------------------------------------------------
 
-enum class Outcome { LoadFails, DecodeFails, DecodesWithWarning, TooLarge };
+enum class Outcome { HeaderFails, DecodeFails, TooLarge, Truncated, DecodesWithWarning };
 
 struct Damage {
     const char* name;
@@ -217,18 +232,18 @@ QByteArray ScanDataScrambled() {
 }
 
 const Damage kDamage[] = {
-    {"empty", [] { return QByteArray(); }, Outcome::LoadFails, JERR_INPUT_EMPTY},
-    {"notAJpeg", [] { return QByteArray("\x89PNG\r\n\x1a\n not a jpeg at all"); }, Outcome::LoadFails, JERR_NO_SOI},
-    {"onlyTheStartMarker", [] { return QByteArray("\xFF\xD8"); }, Outcome::LoadFails, JERR_NO_IMAGE},
+    {"empty", [] { return QByteArray(); }, Outcome::HeaderFails, JERR_INPUT_EMPTY},
+    {"notAJpeg", [] { return QByteArray("\x89PNG\r\n\x1a\n not a jpeg at all"); }, Outcome::HeaderFails, JERR_NO_SOI},
+    {"onlyTheStartMarker", [] { return QByteArray("\xFF\xD8"); }, Outcome::HeaderFails, JERR_NO_IMAGE},
     // Past the end the library reads end-of-image markers (FF D9) over and over; what
     // that does depends on where the cut falls. Quantizer values accept them, and then the file ends:
-    {"cutInsideTheQuantTable", [] { return CutInsideFirst(0xDB); }, Outcome::LoadFails, JERR_NO_IMAGE},
+    {"cutInsideTheQuantTable", [] { return CutInsideFirst(0xDB); }, Outcome::HeaderFails, JERR_NO_IMAGE},
     // ... code counts do not (FF D9 ... sums past 256):
-    {"cutInsideTheHuffmanTable", [] { return CutInsideFirst(0xC4); }, Outcome::LoadFails, JERR_BAD_HUFF_TABLE},
+    {"cutInsideTheHuffmanTable", [] { return CutInsideFirst(0xC4); }, Outcome::HeaderFails, JERR_BAD_HUFF_TABLE},
     // ... and a complete-looking frame header is followed by the end, with no scan.
-    {"cutInsideTheFrameHeader", [] { return CutInsideFirst(0xC0); }, Outcome::LoadFails, JERR_SOF_NO_SOS},
+    {"cutInsideTheFrameHeader", [] { return CutInsideFirst(0xC0); }, Outcome::HeaderFails, JERR_SOF_NO_SOS},
     {"huffmanCountsBeyondTheTable",
-     [] { return WithCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::LoadFails,
+     [] { return WithCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::HeaderFails,
      JERR_BAD_HUFF_TABLE},
     {"zeroWidth",
      [] {
@@ -236,18 +251,27 @@ const Damage kDamage[] = {
          const qsizetype sof = picture_test::FindSegment(f, 0xC0);
          return WithByte(WithByte(f, sof + 7, 0), sof + 8, 0);
      },
-     Outcome::LoadFails, JERR_EMPTY_IMAGE},
+     Outcome::HeaderFails, JERR_EMPTY_IMAGE},
     {"twelveBitSamples",
      [] {
          const QByteArray f = Good();
          return WithByte(f, picture_test::FindSegment(f, 0xC0) + 4, 12);
      },
-     Outcome::LoadFails, JERR_BAD_PRECISION},
+     Outcome::HeaderFails, JERR_BAD_PRECISION},
     {"hugeDimensions",
      [] {
          QByteArray f = Good();
          const qsizetype sof = picture_test::FindSegment(f, 0xC0);
          for (int i = 5; i <= 8; ++i) f[sof + i] = char(i % 2 ? 0xFF : 0xDC);  // 65500 x 65500
+         return f;
+     },
+     Outcome::TooLarge, 0},
+    // 12000 x 12000 over a few hundred bytes: the coefficient buffers alone would hold 432 MB.
+    {"progressiveHugeDimensions",
+     [] {
+         QByteArray f = MakeJpeg({.width = 16, .height = 16, .progressive = true});
+         const qsizetype sof = picture_test::FindSegment(f, 0xC2);
+         for (int i = 5; i <= 8; ++i) f[sof + i] = char(i % 2 ? 0x2E : 0xE0);  // 12000 x 12000
          return f;
      },
      Outcome::TooLarge, 0},
@@ -263,41 +287,53 @@ const Damage kDamage[] = {
      Outcome::DecodeFails, JERR_BAD_HUFF_TABLE},
     {"cmyk", [] { return MakeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
     // The library pads what is missing and carries on.
-    {"scanDataHalved", [] { return ScanDataHalved(false); }, Outcome::DecodesWithWarning, JWRN_JPEG_EOF},
-    {"progressiveScanDataHalved", [] { return ScanDataHalved(true); }, Outcome::DecodesWithWarning, JWRN_JPEG_EOF},
+    {"scanDataHalved", [] { return ScanDataHalved(false); }, Outcome::Truncated, JWRN_JPEG_EOF},
+    {"progressiveScanDataHalved", [] { return ScanDataHalved(true); }, Outcome::Truncated, JWRN_JPEG_EOF},
+    {"cutRightAfterTheScanHeader",
+     [] {
+         const QByteArray f = Good();
+         const qsizetype sos = f.indexOf("\xFF\xDA");
+         return f.left(sos + 2 + ((uchar(f[sos + 2]) << 8) | uchar(f[sos + 3])));
+     },
+     Outcome::Truncated, JWRN_JPEG_EOF},
     {"scanDataScrambled", ScanDataScrambled, Outcome::DecodesWithWarning, JWRN_EXTRANEOUS_DATA},
 };
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
 
+// What the first draw throws, or an empty string; the target shows what was drawn.
+QString FirstDrawError(TJPEGImage& picture, QImage* target) {
+    *target = QImage(Surface(picture), QImage::Format_RGB32);
+    target->fill(Qt::magenta);
+    QPainter painter(target);
+    try {
+        picture.Draw(painter, target->rect());
+    } catch (const forms::Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 TEST_P(DamagedFile, GivesItsOwnOutcome) {
     const Damage& damage = GetParam();
     const QByteArray file = damage.make();
     TJPEGImage picture;
+    // Loading never fails: whatever is wrong shows at the first draw, so that a
+    // damaged picture costs its error box, not the window it belongs to.
+    ASSERT_NO_THROW(picture.LoadFromBytes(file));
+    EXPECT_FALSE(picture.Decoded());
+    QImage target;
+    const QString error = FirstDrawError(picture, &target);
     switch (damage.outcome) {
-    case Outcome::LoadFails:
-        try {
-            picture.LoadFromBytes(file);
-            FAIL() << "loaded";
-        } catch (const JpegError& e) {
-            EXPECT_EQ(e.Code(), damage.code);
-            EXPECT_EQ(e.Message(), QStringLiteral("JPEG error #%1").arg(damage.code));
-        }
-        EXPECT_EQ(picture.Width(), 0);
-        DrawOnce(picture);
-        EXPECT_EQ(picture.DecodeCount(), 0);
-        return;
+    case Outcome::HeaderFails:
+    case Outcome::DecodeFails:
     case Outcome::TooLarge:
-        EXPECT_THROW(picture.LoadFromBytes(file), forms::Exception);
-        return;
-    case Outcome::DecodeFails: {
-        picture.LoadFromBytes(file);
-        try {
-            DrawOnce(picture);
-            FAIL() << "decoded";
-        } catch (const JpegError& e) {
-            EXPECT_EQ(e.Code(), damage.code);
-            EXPECT_EQ(e.Message(), QStringLiteral("JPEG error #%1").arg(damage.code));
+        if (damage.outcome == Outcome::TooLarge)
+            EXPECT_TRUE(error.contains(QStringLiteral("is too large to show"))) << error.toStdString();
+        else
+            EXPECT_EQ(error, QStringLiteral("JPEG error #%1").arg(damage.code));
+        if (damage.outcome == Outcome::HeaderFails) {
+            EXPECT_EQ(picture.Width(), 0);
         }
         EXPECT_TRUE(picture.Failed());
         EXPECT_TRUE(picture.Bitmap().isNull());
@@ -307,19 +343,87 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
         EXPECT_NO_THROW(picture.Decode());
         EXPECT_EQ(picture.DecodeCount(), 0);
         return;
-    }
+    case Outcome::Truncated:
+        EXPECT_TRUE(error.contains(QStringLiteral("ends early"))) << error.toStdString();
+        EXPECT_TRUE(picture.Truncated());
+        // Drawn before it was reported: what the file held is on show.
+        EXPECT_EQ(target, picture.Bitmap().convertToFormat(QImage::Format_RGB32));
+        EXPECT_NO_THROW(DrawOnce(picture)) << "reported twice";
+        break;
     case Outcome::DecodesWithWarning:
-        picture.LoadFromBytes(file);
-        EXPECT_NO_THROW(DrawOnce(picture));
-        EXPECT_TRUE(picture.Decoded());
-        EXPECT_GT(picture.DecodeWarnings(), 0);
-        EXPECT_EQ(picture.FirstWarningCode(), damage.code);
-        EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
-        return;
+        EXPECT_EQ(error, QString());
+        EXPECT_FALSE(picture.Truncated());
+        break;
     }
+    EXPECT_TRUE(picture.Decoded());
+    EXPECT_GT(picture.DecodeWarnings(), 0);
+    EXPECT_EQ(picture.FirstWarningCode(), damage.code);
+    EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedFile, testing::ValuesIn(kDamage),
                          [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --- The decode budget ----------------------------------------------------
+
+// 256 x 256, 4:2:0: a 24-bit bitmap of 196 608 bytes; as a progressive file, coefficient
+// buffers of as much again; at 8 bits, a bitmap of 65 536 bytes and the quantiser's
+// whole-picture buffer of 196 608.
+constexpr std::size_t kBitmap24 = 196608;
+constexpr std::size_t kCoefficients = 196608;
+constexpr std::size_t kBitmap8 = 65536;
+
+struct BudgetCase {
+    const char* name;
+    bool progressive;
+    int depth;
+    std::size_t budget;
+    const char* refusal;  // the message's telling part, or null when it decodes
+};
+
+class DecodeBudget : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(DecodeBudget, HoldsTheBitmapAndTheLibraryTogether) {
+    const BudgetCase& c = GetParam();
+    const ColorDepth screen(c.depth);
+    const Budget budget(c.budget);
+    const QByteArray file = MakeJpeg({.width = 256, .height = 256, .progressive = c.progressive});
+    TJPEGImage picture;
+    picture.LoadFromBytes(file);
+    if (!c.refusal) {
+        EXPECT_NO_THROW(picture.Decode());
+        EXPECT_TRUE(picture.Decoded());
+        return;
+    }
+    try {
+        picture.Decode();
+        FAIL() << "decoded";
+    } catch (const JpegError& e) {
+        FAIL() << e.Message().toStdString();
+    } catch (const forms::Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("a JPEG picture of 256 x 256 pixels is too large to show")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String(c.refusal))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(picture.Failed());
+    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()));
+}
+
+// Refused before anything is allocated, the need named; or, with just enough for
+// the estimate, by the library held to what the bitmap leaves it.
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DecodeBudget,
+    testing::Values(BudgetCase{"baselineFits", false, 24, kBitmap24 + (64 << 10), nullptr},
+                    BudgetCase{"bitmapOver", false, 24, kBitmap24 - 1, "needs 1 MB, more than"},
+                    BudgetCase{"progressiveFits", true, 24, kBitmap24 + kCoefficients + (256 << 10), nullptr},
+                    BudgetCase{"coefficientsOver", true, 24, kBitmap24 + kCoefficients - 1, "needs 1 MB, more than"},
+                    BudgetCase{"libraryOver", true, 24, kBitmap24 + kCoefficients, "needs more than"},
+                    BudgetCase{"indexedFits", false, 8, kBitmap8 + kBitmap24 + (256 << 10), nullptr},
+                    BudgetCase{"quantiserBufferOver", false, 8, kBitmap8 + kBitmap24 - 1, "needs 1 MB, more than"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

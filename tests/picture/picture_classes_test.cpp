@@ -101,6 +101,20 @@ TEST_F(PictureClasses, PictureDataMakesAJpegPictureOfTheNamedKind) {
     }
 }
 
+// A damaged picture is the picture's own failure, shown when it is first drawn, not the layout's.
+TEST_F(PictureClasses, PictureDataAcceptsADamagedJpegThatFailsAtItsFirstDecode) {
+    TImage image(&parent);
+    EXPECT_EQ(Rejection(&image, "TImage", "Picture.Data", Binary(QStringLiteral("TJPEGImage"), "GIF89a")), QString());
+    auto* jpeg = dynamic_cast<TJPEGImage*>(image.Picture());
+    ASSERT_NE(jpeg, nullptr);
+    try {
+        jpeg->Decode();
+        ADD_FAILURE() << "decoded";
+    } catch (const forms::JpegError& e) {
+        EXPECT_EQ(e.Code(), JERR_NO_SOI);
+    }
+}
+
 TEST_F(PictureClasses, PictureDataRejectsWhatItCannotShowAtTheValue) {
     const QByteArray jpeg = picture_test::MakeJpeg({});
     const struct {
@@ -109,8 +123,6 @@ TEST_F(PictureClasses, PictureDataRejectsWhatItCannotShowAtTheValue) {
     } cases[] = {
         {Binary(QStringLiteral("TBitmap"), jpeg), QStringLiteral("unknown picture kind 'TBitmap'")},
         {Binary(QString(), jpeg), QStringLiteral("unknown picture kind ''")},
-        {Binary(QStringLiteral("TJPEGImage"), "GIF89a"), QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI)},
-        {Binary(QStringLiteral("TJPEGImage"), jpeg.left(2)), QStringLiteral("JPEG error #%1").arg(JERR_NO_IMAGE)},
         {Identifier(QStringLiteral("nil")), QStringLiteral("binary data")},
     };
     for (const auto& c : cases) {

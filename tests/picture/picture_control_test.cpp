@@ -1,5 +1,6 @@
 #include "jpeg_fixture.h"
 
+#include "forms/form.h"
 #include "forms/jpeg_image.h"
 #include "forms/picture_control.h"
 #include "reported_errors.h"
@@ -106,15 +107,82 @@ TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
     }
 }
 
-TEST(PictureOnPage, StaysPixelForPixelOnADoubleDensitySurface) {
-    const QRect control(3, 2, 40, 20);  // 80 x 40 device pixels
-    Page page({60, 30}, control, picture_test::MakeJpeg({.width = 64, .height = 48}));
-    QImage shot(page.page.size() * 2, QImage::Format_RGB32);
-    shot.setDevicePixelRatio(2);
-    page.page.render(&shot);
+struct Density {
+    const char* name;
+    qreal ratio;       // device pixels per logical pixel
+    int textHeight;    // measured for the form's font, against the layout's 13
+};
+void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
+
+class PictureAtDensity : public testing::TestWithParam<Density> {
+protected:
+    void TearDown() override { forms::TForm::SetTextHeightMeasure({}); }
+};
+
+// The picture's rectangle is in the layout's units: however many device pixels a unit has
+// (the screen's ratio times the layout's own scale), the picture covers the same part of the page.
+TEST_P(PictureAtDensity, CoversItsLayoutRectangleInExactBlocksOrSmoothly) {
+    const Density& d = GetParam();
+    const int measured = d.textHeight;
+    forms::TForm::SetTextHeightMeasure([measured](const QFont&) { return measured; });
+    forms::TForm form;
+    form.resize(60, 40);
+    auto* image = new TImage(&form);
+    image->setGeometry(3, 2, 40, 24);
+    auto owned = std::make_unique<TJPEGImage>();
+    owned->LoadFromBytes(picture_test::MakeJpeg({.width = 30, .height = 20}));
+    TJPEGImage* picture = owned.get();
+    image->SetPicture(std::move(owned));
+    form.SetColor(QColor(kPage));
+    form.Loaded();  // scales the layout by the ratio of text heights
+    const qreal units = d.ratio * form.LayoutScale();
+
+    QImage shot((QSizeF(form.size()) * d.ratio).toSize(), QImage::Format_RGB32);
+    shot.setDevicePixelRatio(d.ratio);
+    form.render(&shot);
     shot.setDevicePixelRatio(1);
-    ExpectPictureAtControlOrigin(shot, QRect(control.topLeft() * 2, control.size() * 2), page.jpegPicture->Bitmap());
+    ASSERT_EQ(picture->DecodeCount(), 1);
+    const QImage bitmap = picture->Bitmap();
+
+    const QRectF control(image->geometry());
+    const QPointF origin = control.topLeft() * d.ratio;
+    const QRectF covered(origin, QSizeF(30, 20) * units);
+    const int whole = qRound(units);
+    const bool exact = qFuzzyCompare(units, qreal(whole));
+    double shownSum = 0, bitmapSum = 0;
+    int shownCount = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            const QRgb pixel = shot.pixel(x, y);
+            if (!covered.contains(centre)) {
+                // Up to a pixel of blending where a fractional edge falls inside a device pixel.
+                if (!covered.adjusted(-1, -1, 1, 1).contains(centre)) {
+                    ASSERT_EQ(pixel, kPage) << x << ", " << y;
+                }
+                continue;
+            }
+            if (exact) {
+                const QPoint source((x - qRound(origin.x())) / whole, (y - qRound(origin.y())) / whole);
+                ASSERT_EQ(pixel, bitmap.pixel(source)) << x << ", " << y;
+            } else if (covered.adjusted(1, 1, -1, -1).contains(centre)) {
+                shownSum += qGray(pixel);
+                ++shownCount;
+            }
+        }
+    if (exact) return;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) bitmapSum += qGray(bitmap.pixel(x, y));
+    // Smoothed, the picture keeps its overall tone; drawn at another size, the page would show through.
+    EXPECT_NEAR(shownSum / shownCount, bitmapSum / (bitmap.width() * bitmap.height()), 6.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, PictureAtDensity,
+    testing::Values(Density{"ratio1", 1, 13}, Density{"ratio1_25", 1.25, 13}, Density{"ratio1_5", 1.5, 13},
+                    Density{"ratio2", 2, 13}, Density{"ratio3", 3, 13}, Density{"layoutScaled2", 1, 26},
+                    Density{"layoutScaledFractionallyOnRatio2", 2, 20}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PictureOnPage, AFailedDecodeIsReportedOnceAndLeavesThePage) {
     const QRect control(0, 0, 64, 48);

@@ -11,7 +11,7 @@ QStringList& ReportedErrors() {
 
 int main(int argc, char** argv) {
     // Widget tests need a platform; the offscreen one needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", OFFSCREEN_PLATFORM);
     testing::InitGoogleTest(&argc, argv);
     forms::TApplication app(argc, argv);
     // A modal box would wait for a person; tests read what would have been shown instead.

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     ok = saveJpeg(drawMsiView(), out.filePath("msi_view.jpg")) && ok;
     ok = savePng(drawCommandIcons(), out.filePath("command_icons.png")) && ok;
     ok = savePng(drawAppIcon(32), out.filePath("main_icon.png")) && ok;
-    ok = savePng(drawAppIcon(256), out.filePath("main_icon_256.png")) && ok;
+    for (const int size : {64, 128, 256})
+        ok = savePng(drawAppIcon(size), out.filePath(QStringLiteral("main_icon_%1.png").arg(size))) && ok;
     return ok ? 0 : 1;
 }

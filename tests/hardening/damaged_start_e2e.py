@@ -1,0 +1,160 @@
+"""End-to-end: the program's own start with one built-in picture (or the layout)
+damaged, on a real X server. A damaged picture costs one error box, shown when
+the picture is first shown; the window comes up and works, and closing it ends
+with 0. A layout that cannot be read shows its error and ends with a failure code."""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from x_session import run_tests  # noqa: E402
+from view_e2e import Expected, click_button, ribbon_matches, view_matches  # noqa: E402
+
+PROGRAM, PROBE, CLIPBOARD, CASES_DIR, JPEG_CODES = sys.argv[1:6]
+TITLE = os.path.basename(PROGRAM)
+CODES = dict(line.split() for line in subprocess.run([JPEG_CODES], capture_output=True, text=True,
+                                                     check=True).stdout.splitlines())
+
+
+def jpeg_error(symbol):
+    """The box's text for a library error, numbered as the installed library numbers it."""
+    return f"JPEG error #{CODES[symbol]}"
+
+
+TOO_LARGE = "is too large to show"
+TRUNCATED = "JPEG data ends early"
+
+# case: (the picture that is damaged, or "layout"; what its box says)
+CASES = {
+    "empty": ("msi", jpeg_error("JERR_INPUT_EMPTY")),
+    "cut_in_header": ("msi", jpeg_error("JERR_BAD_HUFF_TABLE")),
+    "huge_header": ("msi", "a JPEG picture of 65500 x 65500 pixels " + TOO_LARGE),
+    "zero_height": ("msi", jpeg_error("JERR_EMPTY_IMAGE")),
+    "twelve_bit": ("msi", jpeg_error("JERR_BAD_PRECISION")),
+    "lossless": ("msi", jpeg_error("JERR_SOF_UNSUPPORTED")),
+    "png_bytes": ("msi", jpeg_error("JERR_NO_SOI")),
+    "scan_cut_halfway": ("msi", TRUNCATED),
+    "progressive_huge": ("msi", "a JPEG picture of 12000 x 12000 pixels " + TOO_LARGE),
+    "design_cut_in_header": ("design", jpeg_error("JERR_BAD_HUFF_TABLE")),
+    "layout_cut": ("layout", "layout line"),
+}
+
+
+def boxes(session):
+    return session.run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check=False).split()
+
+
+def read_box(session, process):
+    """Waits for the one error box, copies its text as a person would (Ctrl+C), closes it."""
+    def shown():
+        if process.poll() is not None:
+            raise RuntimeError(f"ended with {process.returncode}: {session.stderr_of(process)}")
+        return boxes(session)
+
+    session.wait_for(shown, "the error box", timeout=30)
+    found = boxes(session)
+    assert len(found) == 1, f"{len(found)} error boxes"
+    session.activate(found[0])
+    session.run("xdotool", "key", "--clearmodifiers", "ctrl+c")
+    text = session.run(CLIPBOARD)
+    session.run("xdotool", "key", "--clearmodifiers", "Return")
+    session.wait_for(lambda: not boxes(session), "the error box to close")
+    return text
+
+
+def wait_until(session, window, condition, what, timeout=15.0):
+    end = time.monotonic() + timeout
+    while True:
+        client = session.geometry(window)
+        if condition(session.screenshot(), client):
+            return
+        if time.monotonic() > end:
+            raise AssertionError(f"the window does not show {what}")
+        time.sleep(0.2)
+
+
+def shows(expected, view, damaged):
+    """The view's ribbon, and its picture unless that is the damaged one."""
+    return lambda shot, client: ribbon_matches(shot, client, expected, view) and (
+        view == damaged or view_matches(shot, client, expected, view))
+
+
+def upper_rows_match(expected, rows):
+    """The MSI picture's first rows, as far as its data reached, pixel for pixel."""
+    def check(shot, client):
+        vx, vy, _, _ = expected.geometry["msi"]["view_area"]
+        pw, _, picture = expected.image("msi")
+        sw = shot[0]
+        ox, oy = client[0] + vx, client[1] + vy
+        return all(shot[2][((oy + r) * sw + ox) * 3:((oy + r) * sw + ox + pw) * 3] ==
+                   picture[r * pw * 3:(r + 1) * pw * 3] for r in range(rows))
+    return check
+
+
+def start_case(session, case):
+    resource = "layout" if CASES[case][0] == "layout" else "artwork"
+    return session.start(PROGRAM, {"DAMAGED_RESOURCE": resource,
+                                    "DAMAGED_RCC": os.path.join(CASES_DIR, f"{case}.rcc")})
+
+
+def check_damaged_picture(session, case):
+    damaged, message = CASES[case]
+    expected = Expected(session)
+    process = start_case(session, case)
+    window = session.find_window("Form1", process)
+    session.run("xdotool", "mousemove", "--sync", "1270", "1010")
+    if damaged == "design":
+        text = read_box(session, process)
+        assert message in text, text
+        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+    else:
+        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+        assert not boxes(session), "a box before the damaged picture was shown"
+        click_button(session, window, expected, "design", "MSI")
+        text = read_box(session, process)
+        assert message in text, text
+        wait_until(session, window, shows(expected, "msi", damaged), "the MSI view")
+        if case == "scan_cut_halfway":
+            wait_until(session, window, upper_rows_match(expected, 64), "the decoded part of the MSI picture")
+    # Both views still switch, and the damaged picture is not reported again.
+    for view, button in (("design", "Design"), ("msi", "MSI"), ("design", "Design")):
+        click_button(session, window, expected, "design" if view == "msi" else "msi", button)
+        wait_until(session, window, shows(expected, view, damaged), f"the {view} view")
+    time.sleep(0.5)
+    assert not boxes(session), "reported a second time"
+    session.activate(window)
+    session.run("xdotool", "key", "--clearmodifiers", "alt+F4")
+    assert process.wait(20) == 0
+    assert "terminate called" not in session.stderr_of(process)
+
+
+def check_damaged_layout(session, case):
+    process = start_case(session, case)
+    text = read_box(session, process)
+    assert CASES[case][1] in text, text
+    assert process.wait(20) != 0
+    assert process.returncode > 0, f"ended by signal {-process.returncode}"
+    assert "terminate called" not in session.stderr_of(process)
+
+
+def test_term_while_an_error_box_is_open_ends_in_order(session):
+    """Ends the box's own loop too: 0 with the window up, the failure code without it."""
+    for case, code in (("design_cut_in_header", 0), ("layout_cut", 1)):
+        process = start_case(session, case)
+        session.wait_for(lambda: boxes(session), "the error box", timeout=30)
+        process.terminate()
+        assert process.wait(20) == code, f"{case}: ended with {process.returncode}"
+
+
+def make_test(case):
+    check = check_damaged_layout if CASES[case][0] == "layout" else check_damaged_picture
+    return lambda session: check(session, case)
+
+
+for name in CASES:
+    globals()[f"test_{name}"] = make_test(name)
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
