@@ -26,6 +26,7 @@ class XSession:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
+        self.bus = None
         self.processes = []
         if window_manager:
             command = ["openbox", "--sm-disable"]
@@ -70,6 +71,20 @@ class XSession:
             f.write(config.replace("<applications>", rule, 1))
         return path
 
+    def private_bus(self):
+        """The address of a D-Bus session of this session's own, started on first use: a bus the
+        program launched on demand would outlive it. dbus-run-session ends it when its command
+        ends, and that command ends when its input closes: at close(), or when this process ends
+        however it ends."""
+        if not self.bus:
+            self.bus = subprocess.Popen(
+                ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+                env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.bus_address = self.bus.stdout.readline().decode().strip()
+            if not self.bus_address:
+                raise RuntimeError("dbus-run-session did not start a bus")
+        return self.bus_address
+
     def run(self, *args, check=True):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
         if check and result.returncode != 0:
@@ -91,18 +106,14 @@ class XSession:
             raise TimeoutError(f"gave up waiting for {what}")
 
     def start(self, program, extra_env=None, own_bus=True):
-        """Starts `program` in a D-Bus session of its own, which ends with it (a bus the program
-        launched on demand would outlive it); with own_bus=False it joins the caller's session."""
+        """Starts `program` on this display, on this session's own D-Bus session (see private_bus);
+        with own_bus=False on the caller's."""
         env = dict(self.env, **(extra_env or {}))
+        if own_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.private_bus()
         # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
         errors = tempfile.TemporaryFile(dir=self.runtime)
-        if own_bus:
-            # Only the program writes to `errors`: what the bus daemon says is the test bed's.
-            command = ["dbus-run-session", "--", "sh", "-c", f'exec "$0" 2>&{errors.fileno()}', program]
-            process = InOwnBus(command, program, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, pass_fds=(errors.fileno(),))
-        else:
-            process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
         process.errors = errors
         self.processes.append(process)
         return process
@@ -155,40 +166,9 @@ class XSession:
                     p.wait(10)
                 except subprocess.TimeoutExpired:
                     p.kill()
-
-
-class InOwnBus(subprocess.Popen):
-    """The program under dbus-run-session, which ends the bus when the program ends and with its
-    exit code, but passes no signal on: so signals go to the program itself."""
-
-    def __init__(self, command, program, **options):
-        super().__init__(command, **options)
-        self.program = os.path.realpath(program)
-
-    def _program_pid(self):
-        """The program's process, once dbus-run-session has started it; None once it has ended."""
-        deadline = time.monotonic() + 10
-        while self.poll() is None and time.monotonic() < deadline:
-            try:
-                with open(f"/proc/{self.pid}/task/{self.pid}/children") as f:
-                    children = f.read().split()
-                for child in children:
-                    if os.path.realpath(f"/proc/{child}/exe") == self.program:
-                        return int(child)
-            except OSError:
-                pass  # a child came or went while we looked
-            time.sleep(0.05)
-        return None
-
-    def send_signal(self, sig):
-        program = self._program_pid()
-        try:
-            if program:
-                os.kill(program, sig)
-            else:
-                super().send_signal(sig)
-        except ProcessLookupError:
-            pass  # it ended meanwhile
+        if self.bus:
+            self.bus.stdin.close()
+            self.bus.wait(10)
 
 
 def read_ppm(data):
