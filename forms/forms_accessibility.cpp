@@ -46,9 +46,13 @@ public:
         return ControlAccessible::interface_cast(type);
     }
 
-    // The picture is drawn at natural size from the control's top-left corner and clipped by
-    // the control, so that is what lies on screen.
-    QRect rect() const override { return QRect(imagePosition(), imageSize()) & ControlAccessible::rect(); }
+    // The picture is drawn from the control's top-left corner at its natural size in layout
+    // units and cut by the control: that is what lies on screen.
+    QRect rect() const override {
+        const auto* form = qobject_cast<const TForm*>(widget()->window());
+        const QSize drawn = (QSizeF(imageSize()) * (form ? form->LayoutScale() : 1.0)).toSize();
+        return QRect(imagePosition(), drawn) & ControlAccessible::rect();
+    }
 
     QString imageDescription() const override { return text(QAccessible::Description); }
     QSize imageSize() const override {

@@ -95,4 +95,18 @@ TEST(Accessibility, ShownPictureIsAnImageNamedForItsViewWithItsSize) {
     }
 }
 
+TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
+    forms::TForm::SetTextHeightMeasure([](const QFont&) { return 26; });
+    {
+        ShownForm s;
+        ASSERT_EQ(s.form.LayoutScale(), 2.0);
+        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(s.form.Image1);
+        EXPECT_EQ(image->imageInterface()->imageSize(), QSize(1013, 713)) << "in the picture's own pixels";
+        const QRect page(s.form.Image1->mapToGlobal(QPoint(0, 0)), s.form.Image1->size());
+        ASSERT_GT(page.width(), 1013) << "a page this narrow would cut either size alike";
+        EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(2026, 1426)) & page);
+    }
+    forms::TForm::SetTextHeightMeasure({});
+}
+
 }  // namespace
