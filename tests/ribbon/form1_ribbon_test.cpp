@@ -167,7 +167,7 @@ QString Signature(const RibbonLayout& l) {
         groups << QStringLiteral("%1%2@%3").arg(g.captionText, g.collapsed ? "*" : "").arg(g.rect.left());
     return QStringLiteral("%1 hidden=%2 arrows=%3%4 | %5")
         .arg(l.height)
-        .arg(l.groupsHidden)
+        .arg(l.tooSmall)
         .arg(!l.scrollLeft.isEmpty())
         .arg(!l.scrollRight.isEmpty())
         .arg(groups.join(' '));
@@ -201,13 +201,13 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
             down.insert(width, Signature(l));
             ASSERT_EQ(s.form.tdxr->width(), width);
             if (width < 300) {
-                ASSERT_TRUE(l.groupsHidden) << width;
+                ASSERT_TRUE(l.tooSmall) << width;
                 ASSERT_TRUE(l.groups.isEmpty());
                 // The view area takes the room the group area gave up.
                 ASSERT_EQ(s.form.cxPageControl1->geometry().top(), l.height);
                 continue;
             }
-            ASSERT_FALSE(l.groupsHidden) << width;
+            ASSERT_FALSE(l.tooSmall) << width;
             // Steps only ever add up going narrower, always the rightmost groups.
             ASSERT_GE(l.collapsedCount, collapsed) << width;
             collapsed = l.collapsedCount;

@@ -1,0 +1,160 @@
+"""End-to-end: the ribbon away from its main surface, on the real window with real
+input: hints and hover in drop-downs, Alt+F4 with one open, the Alt chord, Alt
+then Left, a window too small for a ribbon, and the right-click menu."""
+
+import re
+import sys
+import time
+
+from keyboard_e2e import alive, keys, resize
+from view_e2e import open_in_design_view, region, wait_for_view
+from x_session import run_tests
+
+TAB_ROW = bytes.fromhex("BFDBFF")  # the "Blue" scheme's tab row
+
+
+def viewable_windows(session):
+    """Every mapped top-level window with its geometry: popups, hints, badges and menus included."""
+    tree = session.run("xwininfo", "-root", "-children")
+    found = {}
+    for wid, w, h, x, y in re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", tree, re.M):
+        if "IsViewable" in session.run("xwininfo", "-id", wid, check=False):
+            found[wid] = (int(x), int(y), int(w), int(h))
+    return found
+
+
+def new_window(session, before, what, condition=lambda geometry: True):
+    """Waits for a window that was not there `before` and meets `condition`; returns its geometry."""
+    found = []
+
+    def look():
+        found[:] = [g for wid, g in viewable_windows(session).items() if wid not in before and condition(g)]
+        return bool(found)
+
+    session.wait_for(look, what, timeout=10)
+    return found[0]
+
+
+def started(session):
+    """The program in the design view, its window active."""
+    expected, process, window = open_in_design_view(session)
+    session.activate(window)
+    return expected, process, window
+
+
+def run_drop_down(session, window):
+    """The MSI view narrowed until its "Run" group is collapsed, and that group's drop-down opened
+    from the keyboard; returns the drop-down's geometry."""
+    keys(session, "alt", "g", "m")
+    resize(session, window, 330, 700)
+    time.sleep(0.3)
+    before = viewable_windows(session)
+    keys(session, "alt", "g", "u")
+    return new_window(session, before, "the Run group's drop-down", lambda g: g[3] > 60 and g[2] < 400)
+
+
+def test_a_hint_shows_inside_a_collapsed_groups_drop_down(session):
+    expected, process, window = started(session)
+    x, y, w, h = run_drop_down(session, window)
+    # Found from the keyboard; now opened by the mouse, on the collapsed group's button above it.
+    keys(session, "Escape", "Escape", "Escape")
+    before = viewable_windows(session)
+    session.click(x + 19, y - 40)
+    x, y, w, h = new_window(session, before, "the drop-down opened by the mouse", lambda g: g[3] > 60 and g[2] < 400)
+    # The pointer comes to rest on "Run" inside it.
+    before = viewable_windows(session)
+    session.run("xdotool", "mousemove", "--sync", str(x + 20), str(y + 30))
+    session.run("xdotool", "mousemove", "--sync", str(x + 22), str(y + 32))
+    hint = new_window(session, before, "a hint under the drop-down", lambda g: g[1] > y + h - 1 and g[3] < 40)
+    assert abs(hint[0] - x) < 30, f"the hint at {hint} is not under the button of the drop-down at {x}"
+    alive(session, process)
+    process.terminate()
+
+
+def test_no_hover_is_left_after_a_drop_down_closes(session):
+    expected, process, window = started(session)
+    x, y, w, h = run_drop_down(session, window)
+    keys(session, "Escape", "Escape", "Escape")
+    client = session.geometry(window)
+    # The collapsed group's button, just above where its drop-down hung.
+    gx, gy = x + 4, y - 70
+    cold = region(session.screenshot(), gx, gy, 30, 60)
+    session.click(gx + 15, gy + 30)
+    time.sleep(0.4)
+    # Away over the picture while the drop-down holds the pointer, then closed from the keyboard.
+    session.run("xdotool", "mousemove", "--sync", str(client[0] + 100), str(client[1] + 500))
+    keys(session, "Escape")
+    session.wait_for(lambda: region(session.screenshot(), gx, gy, 30, 60) == cold,
+                     "the collapsed group to look as before it was hovered", timeout=5)
+    process.terminate()
+
+
+def test_alt_f4_with_a_drop_down_open_closes_the_window(session):
+    expected, process, window = started(session)
+    run_drop_down(session, window)
+    session.run("xdotool", "key", "alt+F4")
+    session.wait_for(lambda: process.poll() is not None, "the program to end")
+    assert process.returncode == 0, f"exit code {process.returncode}: {session.stderr_of(process)}"
+
+
+def test_the_alt_chord_is_alt_then_the_letter(session):
+    expected, process, window = started(session)
+    keys(session, "alt+g", "m")
+    wait_for_view(session, window, expected, "msi")
+    keys(session, "alt+g", "alt+d")
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_alt_then_left_shows_the_tab_it_selects(session):
+    expected, process, window = started(session)
+    client = session.geometry(window)
+    rx, ry, rw, rh = expected.geometry["design"]["ribbon"]
+    general = region(session.screenshot(), client[0] + rx, client[1] + ry + 30, rw, rh - 30)
+    keys(session, "alt", "Left")
+    session.wait_for(lambda: region(session.screenshot(), client[0] + rx, client[1] + ry + 30, rw, rh - 30) != general,
+                     "the groups of the tab Left selected")
+    # Left again goes round to "General"; Down goes into its groups, Right to "MSI", Enter clicks it.
+    keys(session, "Left", "Down", "Right", "Return")
+    wait_for_view(session, window, expected, "msi")
+    process.terminate()
+
+
+def test_a_tiny_window_gives_the_whole_ribbon_to_the_view_and_gets_it_back(session):
+    expected, process, window = started(session)
+    for width, height in ((280, 600), (600, 200)):
+        resize(session, window, width, height)
+        client = session.geometry(window)
+        session.wait_for(lambda: region(session.screenshot(), client[0] + 100, client[1] + 5, 1, 1) != TAB_ROW,
+                         f"the tab row to give way at {width} x {height}")
+        # Nothing to minimise: the shortcut waits for a ribbon.
+        keys(session, "ctrl+F1")
+        alive(session, process)
+    resize(session, window, 1022, 813)
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+def test_right_click_offers_minimize_the_ribbon(session):
+    expected, process, window = started(session)
+    client = session.geometry(window)
+    rx, ry, rw, rh = expected.geometry["design"]["ribbon"]
+    group_area = (client[0] + 500, client[1] + ry + 60)
+    for _ in range(2):
+        before = viewable_windows(session)
+        session.run("xdotool", "mousemove", "--sync", str(client[0] + 400), str(client[1] + ry + 10))
+        session.run("xdotool", "click", "3")
+        mx, my, mw, mh = new_window(session, before, "the ribbon's context menu", lambda g: g[3] < 60)
+        session.click(mx + mw // 2, my + mh // 2)
+        time.sleep(0.4)
+        session.run("xdotool", "mousemove", "--sync", str(client[0] + 600), str(client[1] + 500))
+        if _ == 0:
+            # Minimised: where the groups were, the view now shows.
+            session.wait_for(lambda: region(session.screenshot(), *group_area, 1, 1) != region(
+                expected.image("ribbon_design"), 500 - rx, 60, 1, 1), "the ribbon to minimise")
+    wait_for_view(session, window, expected, "design")
+    process.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
