@@ -34,7 +34,10 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
     Relayout();
 }
 
-GroupPopup::~GroupPopup() = default;
+GroupPopup::~GroupPopup() {
+    // Before the layout it reads goes, and before the hide that closing the window sends it.
+    delete surface_;
+}
 
 bool GroupPopup::Relayout() {
     if (!ribbon_) return false;

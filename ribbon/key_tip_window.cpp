@@ -6,22 +6,12 @@
 
 namespace ribbon {
 
-void KeyTipWindow::ShowTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect) {
-    tip_ = tip;
-    badgeScheme_ = &scheme;
-    setFont(font);
-    setGeometry(rect);
-    show();
-    raise();
-    update();
-}
-
 void KeyTipWindow::paintEvent(QPaintEvent*) {
-    if (!badgeScheme_) return;
+    if (!Scheme()) return;
     QPainter painter(this);
     // Round the badge's corners, the tab row's colour above which it hangs.
-    painter.fillRect(rect(), badgeScheme_->Colors().tabRow);
-    badgeScheme_->DrawKeyTip(painter, rect(), tip_);
+    painter.fillRect(rect(), Scheme()->Colors().tabRow);
+    Scheme()->DrawKeyTip(painter, rect(), Text());
 }
 
 }  // namespace ribbon

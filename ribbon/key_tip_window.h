@@ -13,15 +13,13 @@ public:
     using HintWindow::HintWindow;
 
     // At `rect` (global).
-    void ShowTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect);
-    QString Tip() const { return tip_; }
+    void ShowTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect) {
+        Present(tip, scheme, font, rect);
+    }
+    QString Tip() const { return Text(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString tip_;
-    const ColorScheme* badgeScheme_ = nullptr;
 };
 
 }  // namespace ribbon

@@ -126,7 +126,7 @@ struct RibbonLayout {
 
     bool minimized = false;  // tab row only, by choice
     bool tooSmall = false;   // nothing at all, for lack of room
-    int collapsedCount = 0;     // rightmost groups collapsed
+    int collapsedCount = 0;     // how many groups are collapsed
     // Scrolling, once every group is collapsed and they still do not fit.
     int scrollOffset = 0;
     int maxScroll = 0;

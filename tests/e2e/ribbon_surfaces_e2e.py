@@ -13,6 +13,17 @@ from x_session import run_tests
 TAB_ROW = bytes.fromhex("BFDBFF")  # the "Blue" scheme's tab row
 
 
+def on_screen(session, x, y, w, h):
+    return region(session.screenshot(), x, y, w, h)
+
+
+def ribbon_on_screen(session, window, expected):
+    """Where the design view's ribbon is on the screen: x, y, width, height."""
+    client = session.geometry(window)
+    rx, ry, rw, rh = expected.geometry["design"]["ribbon"]
+    return client[0] + rx, client[1] + ry, rw, rh
+
+
 def viewable_windows(session):
     """Every mapped top-level window with its geometry: popups, hints, badges and menus included."""
     tree = session.run("xwininfo", "-root", "-children")
@@ -78,13 +89,13 @@ def test_no_hover_is_left_after_a_drop_down_closes(session):
     client = session.geometry(window)
     # The collapsed group's button, just above where its drop-down hung.
     gx, gy = x + 4, y - 70
-    cold = region(session.screenshot(), gx, gy, 30, 60)
+    cold = on_screen(session, gx, gy, 30, 60)
     session.click(gx + 15, gy + 30)
     time.sleep(0.4)
     # Away over the picture while the drop-down holds the pointer, then closed from the keyboard.
     session.run("xdotool", "mousemove", "--sync", str(client[0] + 100), str(client[1] + 500))
     keys(session, "Escape")
-    session.wait_for(lambda: region(session.screenshot(), gx, gy, 30, 60) == cold,
+    session.wait_for(lambda: on_screen(session, gx, gy, 30, 60) == cold,
                      "the collapsed group to look as before it was hovered", timeout=5)
     process.terminate()
 
@@ -108,12 +119,11 @@ def test_the_alt_chord_is_alt_then_the_letter(session):
 
 def test_alt_then_left_shows_the_tab_it_selects(session):
     expected, process, window = started(session)
-    client = session.geometry(window)
-    rx, ry, rw, rh = expected.geometry["design"]["ribbon"]
-    general = region(session.screenshot(), client[0] + rx, client[1] + ry + 30, rw, rh - 30)
+    x, y, w, h = ribbon_on_screen(session, window, expected)
+    groups = (x, y + 30, w, h - 30)
+    general = on_screen(session, *groups)
     keys(session, "alt", "Left")
-    session.wait_for(lambda: region(session.screenshot(), client[0] + rx, client[1] + ry + 30, rw, rh - 30) != general,
-                     "the groups of the tab Left selected")
+    session.wait_for(lambda: on_screen(session, *groups) != general, "the groups of the tab Left selected")
     # Left again goes round to "General"; Down goes into its groups, Right to "MSI", Enter clicks it.
     keys(session, "Left", "Down", "Right", "Return")
     wait_for_view(session, window, expected, "msi")
@@ -125,8 +135,8 @@ def test_a_tiny_window_gives_the_whole_ribbon_to_the_view_and_gets_it_back(sessi
     for width, height in ((280, 600), (600, 200)):
         resize(session, window, width, height)
         client = session.geometry(window)
-        session.wait_for(lambda: region(session.screenshot(), client[0] + 100, client[1] + 5, 1, 1) != TAB_ROW,
-                         f"the tab row to give way at {width} x {height}")
+        top = (client[0] + 100, client[1] + 5, 1, 1)
+        session.wait_for(lambda: on_screen(session, *top) != TAB_ROW, f"the tab row to give way at {width} x {height}")
         # Nothing to minimise: the shortcut waits for a ribbon.
         keys(session, "ctrl+F1")
         alive(session, process)
@@ -137,21 +147,20 @@ def test_a_tiny_window_gives_the_whole_ribbon_to_the_view_and_gets_it_back(sessi
 
 def test_right_click_offers_minimize_the_ribbon(session):
     expected, process, window = started(session)
-    client = session.geometry(window)
-    rx, ry, rw, rh = expected.geometry["design"]["ribbon"]
-    group_area = (client[0] + 500, client[1] + ry + 60)
-    for _ in range(2):
+    x, y, _, _ = ribbon_on_screen(session, window, expected)
+    # A point of the group area, in the ribbon's coordinates.
+    gx, gy = 500, 60
+    for turn in ("minimise", "restore"):
         before = viewable_windows(session)
-        session.run("xdotool", "mousemove", "--sync", str(client[0] + 400), str(client[1] + ry + 10))
+        session.run("xdotool", "mousemove", "--sync", str(x + 400), str(y + 10))
         session.run("xdotool", "click", "3")
         mx, my, mw, mh = new_window(session, before, "the ribbon's context menu", lambda g: g[3] < 60)
         session.click(mx + mw // 2, my + mh // 2)
-        time.sleep(0.4)
-        session.run("xdotool", "mousemove", "--sync", str(client[0] + 600), str(client[1] + 500))
-        if _ == 0:
-            # Minimised: where the groups were, the view now shows.
-            session.wait_for(lambda: region(session.screenshot(), *group_area, 1, 1) != region(
-                expected.image("ribbon_design"), 500 - rx, 60, 1, 1), "the ribbon to minimise")
+        session.run("xdotool", "mousemove", "--sync", str(x + 600), str(y + 500))
+        if turn == "minimise":
+            # Where the groups were, the view now shows.
+            drawn = region(expected.image("ribbon_design"), gx, gy, 1, 1)
+            session.wait_for(lambda: on_screen(session, x + gx, y + gy, 1, 1) != drawn, "the ribbon to minimise")
     wait_for_view(session, window, expected, "design")
     process.terminate()
 
