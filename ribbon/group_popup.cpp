@@ -1,10 +1,7 @@
 #include "group_popup.h"
 
-#include "bar_manager.h"
-#include "key_tips.h"
-#include "large_button.h"
 #include "ribbon.h"
-#include "ribbon_painter.h"
+#include "ribbon_surface.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,13 +15,14 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
     : QWidget(ribbon, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       ribbon_(ribbon),
       bar_(bar),
-      parent_(parentPopup) {
+      parent_(parentPopup),
+      surface_(new RibbonSurface(
+          this, ribbon, [this]() -> const RibbonLayout& { return layout_; }, [this](int direction) { Scroll(direction); })) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A press outside is handled here, so the press that closes a drop-down never lands twice.
     setAttribute(Qt::WA_NoMouseReplay);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     connect(ribbon, &TdxRibbon::LayoutRecalculated, this, [this] {
         // Widened so far that the group is no longer collapsed: nothing left to drop down.
         const bool stillCollapsed = !bar_ || parent_ || [this] {
@@ -36,15 +34,17 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
     Relayout();
 }
 
-GroupPopup::~GroupPopup() = default;
+GroupPopup::~GroupPopup() {
+    // Before the layout it reads goes, and before the hide that closing the window sends it.
+    delete surface_;
+}
 
 bool GroupPopup::Relayout() {
     if (!ribbon_) return false;
     layout_ = ribbon_->DropDownLayout(bar_, scrollOffset_);
     scrollOffset_ = layout_.scrollOffset;
     if (layout_.groupArea.isEmpty()) return false;
-    if (hot_ && !layout_.FindButton(hot_)) hot_ = nullptr;
-    if (pressed_ && !layout_.FindButton(pressed_)) pressed_ = nullptr;
+    surface_->Relaid();
     if (size() != layout_.groupArea.size()) resize(layout_.groupArea.size());
     update();
     return true;
@@ -79,71 +79,15 @@ void GroupPopup::ScrollIntoView(const QRect& rect) {
 void GroupPopup::paintEvent(QPaintEvent* event) {
     if (!ribbon_) return;
     QPainter painter(this);
-    painter.setFont(ribbon_->RibbonFont());
-    RibbonPaintState state;
-    state.hotButton = hot_;
-    state.pressedButton = pressed_;
-    state.hotGroup = hotGroup_;
-    state.openGroup = child_ ? child_->Bar() : nullptr;
-    state.hotScroll = hotScroll_;
-    state.largeImages = ribbon_->BarManager() ? ribbon_->BarManager()->LargeImages() : nullptr;
-    const KeyTipController* keys = ribbon_->KeyTips();
-    if (keys->IsActive() && keys->Container() == this) {
-        state.framed = keys->Framed();
-        state.keyTips = &keys->Tips();
-        state.typed = keys->Typed();
-    }
-    PaintRibbon(painter, layout_, ribbon_->Scheme(), state, event->rect());
-    PaintKeyboard(painter, layout_, ribbon_->Scheme(), state, rect());
+    surface_->Paint(painter, event->rect(), nullptr);
 }
-
-void GroupPopup::UpdateHot(QPoint pos) {
-    TdxBarLargeButton* button = nullptr;
-    if (const ButtonBox* box = layout_.ButtonAt(pos); box && box->button->Enabled()) button = box->button;
-    TdxBar* group = nullptr;
-    if (const GroupBox* box = layout_.CollapsedGroupAt(pos)) group = box->bar;
-    const int scroll = layout_.ScrollAt(pos);
-    if (button != hot_ || group != hotGroup_ || scroll != hotScroll_) {
-        hot_ = button;
-        hotGroup_ = group;
-        hotScroll_ = scroll;
-        update();
-    }
-}
-
-void GroupPopup::mouseMoveEvent(QMouseEvent* event) { UpdateHot(event->position().toPoint()); }
 
 void GroupPopup::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint pos = event->position().toPoint();
-    if (!rect().contains(pos))
-        PressOutside(event->globalPosition().toPoint());
-    else
-        PressInside(pos);
+    // Inside, the surface has seen it already.
+    if (!rect().contains(event->position().toPoint())) PressOutside(event->globalPosition().toPoint(), event->button());
 }
 
-void GroupPopup::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a fast pair may come as this alone: it is a press like any other.
-    mousePressEvent(event);
-}
-
-void GroupPopup::PressInside(QPoint pos) {
-    UpdateHot(pos);
-    if (const int scroll = layout_.ScrollAt(pos)) {
-        Scroll(scroll);
-        return;
-    }
-    if (const GroupBox* group = layout_.CollapsedGroupAt(pos)) {
-        ribbon_->OpenGroupDropDown(group->bar, this);
-        return;
-    }
-    if (const ButtonBox* box = layout_.ButtonAt(pos); box && box->button->Enabled()) {
-        pressed_ = box->button;
-        update();
-    }
-}
-
-void GroupPopup::PressOutside(QPoint global) {
+void GroupPopup::PressOutside(QPoint global, Qt::MouseButton button) {
     QPointer<TdxRibbon> ribbon = ribbon_;
     QPointer<GroupPopup> parent = parent_;
     TdxBar* bar = bar_;
@@ -152,27 +96,13 @@ void GroupPopup::PressOutside(QPoint global) {
     // The press lands where it was aimed: the drop-down this one came from, or the ribbon.
     if (parent && parent->isVisible()) {
         if (parent->geometry().contains(global))
-            parent->PressInside(parent->mapFromGlobal(global));
+            parent->Surface().Press(parent->mapFromGlobal(global), button);
         else
-            parent->PressOutside(global);
+            parent->PressOutside(global, button);
         return;
     }
-    if (ribbon) ribbon->PressFromDropDown(ribbon->mapFromGlobal(global), bar, age);
+    if (ribbon) ribbon->PressFromDropDown(ribbon->mapFromGlobal(global), button, bar, age);
 }
-
-void GroupPopup::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_) return;
-    QPointer<TdxBarLargeButton> pressed = pressed_;
-    pressed_ = nullptr;
-    update();
-    const ButtonBox* box = layout_.ButtonAt(event->position().toPoint());
-    if (!box || box->button != pressed) return;
-    QPointer<TdxRibbon> ribbon = ribbon_;
-    pressed->Click();
-    if (ribbon) ribbon->CloseDropDowns();
-}
-
-void GroupPopup::leaveEvent(QEvent*) { UpdateHot(QPoint(-1, -1)); }
 
 void GroupPopup::keyPressEvent(QKeyEvent* event) {
     // Reached only without key tips: they take every key while on.
@@ -186,7 +116,7 @@ void GroupPopup::keyPressEvent(QKeyEvent* event) {
 void GroupPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (parent_) {
-        parent_->SetChildPopup(nullptr);
+        parent_->Surface().HoverFromCursor();
         parent_->update();
     }
     if (ribbon_) ribbon_->DropDownClosed(this);

@@ -1,9 +1,9 @@
 #pragma once
 // A ribbon drop-down: either one collapsed group shown in full, or, while the
 // ribbon is minimised, the selected tab's whole group area over the view.
-// It is a popup window drawn with the ribbon's scheme and laid out by the same
-// pass; a button clicked in it is clicked through TdxBarLargeButton::Click,
-// then every drop-down closes. A click outside, or Esc, closes it.
+// It is a popup window laid out by the same pass as the ribbon and met through
+// the same surface (ribbon_surface.h); what is its own is what closes it: a
+// button clicked in it, a press outside, or Esc.
 
 #include "ribbon_layout.h"
 
@@ -13,8 +13,8 @@
 
 namespace ribbon {
 
+class RibbonSurface;
 class TdxBar;
-class TdxBarLargeButton;
 class TdxRibbon;
 
 class GroupPopup : public QWidget {
@@ -29,10 +29,7 @@ public:
     GroupPopup* ParentPopup() const { return parent_; }
     // In the popup's own coordinates.
     const RibbonLayout& Layout() const { return layout_; }
-    TdxBarLargeButton* HotButton() const { return hot_; }
-    // A collapsed group's drop-down opened from this one, if any.
-    GroupPopup* ChildPopup() const { return child_; }
-    void SetChildPopup(GroupPopup* child) { child_ = child; }
+    RibbonSurface& Surface() const { return *surface_; }
     // Milliseconds since it was shown.
     qint64 Age() const { return shown_.isValid() ? shown_.elapsed() : 0; }
 
@@ -45,29 +42,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void UpdateHot(QPoint pos);
-    void PressOutside(QPoint global);
-    void PressInside(QPoint pos);
+    void PressOutside(QPoint global, Qt::MouseButton button);
 
     QPointer<TdxRibbon> ribbon_;
     QPointer<TdxBar> bar_;
     QPointer<GroupPopup> parent_;
-    QPointer<GroupPopup> child_;
     RibbonLayout layout_;
     int scrollOffset_ = 0;
-    QPointer<TdxBarLargeButton> hot_;
-    QPointer<TdxBarLargeButton> pressed_;
-    QPointer<TdxBar> hotGroup_;
-    int hotScroll_ = 0;
+    RibbonSurface* surface_;
     QElapsedTimer shown_;
 };
 

@@ -17,15 +17,22 @@ HintWindow::HintWindow(QWidget* owner)
 
 void HintWindow::ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& anchor,
                           int below) {
-    text_ = text;
-    scheme_ = &scheme;
     setFont(font);
+    text_ = text;
     const QSize size = sizeHint();
     QPoint pos(anchor.left(), below);
     if (const QScreen* screen = QGuiApplication::screenAt(anchor.center()))
         pos = Place(size, anchor, below, screen->availableGeometry());
-    setGeometry(QRect(pos, size));
+    Present(text, scheme, font, QRect(pos, size));
+}
+
+void HintWindow::Present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry) {
+    text_ = text;
+    scheme_ = &scheme;
+    setFont(font);
+    setGeometry(geometry);
     show();
+    raise();
     update();
 }
 

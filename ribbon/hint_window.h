@@ -24,6 +24,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Shows `text` at `geometry` (global) as it is.
+    void Present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry);
     void paintEvent(QPaintEvent* event) override;
 
 private:

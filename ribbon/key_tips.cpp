@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSet>
 
 namespace ribbon {
@@ -115,7 +116,7 @@ QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target) {
     const KeyTipMap tabs = TabKeyTips(ribbon);
     if (tabs.contains(target)) return path({tabs.value(target)});
     TdxRibbonTab* active = ribbon.ActiveTab();
-    if (!active || layout.groupsHidden) return {};
+    if (!active || (layout.groupArea.isEmpty() && !layout.minimized)) return {};
     const KeyTipMap items = ItemKeyTips(*active, ribbon.BarManager());
     const QString tab = tabs.value(active);
     if (!items.contains(target)) return {};
@@ -133,12 +134,6 @@ QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target) {
     return {};
 }
 
-struct KeyTipController::Target {
-    QObject* object;
-    QRect rect;
-    int group;  // position in the container's groups; -1 for tabs
-};
-
 KeyTipController::KeyTipController(TdxRibbon* ribbon) : QObject(ribbon), ribbon_(ribbon) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -153,10 +148,26 @@ bool KeyTipController::Owns(const QWidget* widget) const {
     return popup && popup->Ribbon() == ribbon_;
 }
 
+bool KeyTipController::ClosesTheWindow(QObject* watched, QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F4 || key->modifiers() != Qt::AltModifier) return false;
+    if (!watched->isWidgetType()) return false;
+    // A drop-down or the context menu holds the keyboard, so the window manager never sees the keys.
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    const auto* popup = qobject_cast<const GroupPopup*>(window);
+    if (!(popup && popup->Ribbon() == ribbon_) && !(window && window == ribbon_->ContextMenu())) return false;
+    if (IsActive()) Stop(false, false);
+    ribbon_->CloseDropDowns();
+    if (QMenu* menu = ribbon_->ContextMenu()) menu->close();
+    ribbon_->window()->close();
+    return true;
+}
+
 bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        if (ClosesTheWindow(watched, event)) return true;
         if (!watched->isWidgetType() || !Owns(static_cast<QWidget*>(watched)) || !ribbon_->isVisible()) return false;
         return HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
@@ -198,6 +209,8 @@ bool KeyTipController::HandleKey(QKeyEvent* event) {
     }
     altArmed_ = false;
     if (key == Qt::Key_F1 && modifiers == Qt::ControlModifier) {
+        // With no room for a ribbon there is nothing to minimise; the choice waits for the room.
+        if (ribbon_->Layout().tooSmall) return false;
         const bool wasActive = IsActive();
         if (wasActive) Stop(false, true);
         ribbon_->SetMinimized(!ribbon_->Minimized());
@@ -211,9 +224,23 @@ bool KeyTipController::HandleKey(QKeyEvent* event) {
             Enter();
         return true;
     }
-    if (!IsActive()) return false;
+    if (!IsActive()) {
+        // Alt and a letter together do what Alt, then the letter, does.
+        const QChar letter = Letter(event);
+        if (modifiers != Qt::AltModifier || letter.isNull() || ribbon_->Layout().tabs.isEmpty()) return false;
+        Enter();
+        Type(letter);
+        return true;
+    }
     HandleModeKey(event);
     return true;
+}
+
+QChar KeyTipController::Letter(const QKeyEvent* event) {
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return QChar(key);
+    const QString text = event->text();
+    return text.size() == 1 && text[0].isLetterOrNumber() ? text[0].toUpper() : QChar();
 }
 
 void KeyTipController::HandleModeKey(QKeyEvent* event) {
@@ -223,8 +250,8 @@ void KeyTipController::HandleModeKey(QKeyEvent* event) {
     case Qt::Key_Right: Move(1); return;
     case Qt::Key_Up: Up(); return;
     case Qt::Key_Down: Down(); return;
-    case Qt::Key_Tab: MoveGroup(1); return;
-    case Qt::Key_Backtab: MoveGroup(-1); return;
+    case Qt::Key_Tab: Step(1); return;
+    case Qt::Key_Backtab: Step(-1); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -232,9 +259,8 @@ void KeyTipController::HandleModeKey(QKeyEvent* event) {
         return;
     default: break;
     }
-    const QString text = event->text();
-    if (text.size() == 1 && text[0].isLetterOrNumber() && !(event->modifiers() & Qt::ControlModifier))
-        Type(text[0].toUpper());
+    const QChar letter = Letter(event);
+    if (!letter.isNull() && !(event->modifiers() & Qt::ControlModifier)) Type(letter);
 }
 
 const RibbonLayout* KeyTipController::ContainerLayout() const {
@@ -243,41 +269,32 @@ const RibbonLayout* KeyTipController::ContainerLayout() const {
     return nullptr;
 }
 
-QList<KeyTipController::Target> KeyTipController::Targets() const {
-    QList<Target> targets;
-    if (level_ == Level::Tabs) {
-        for (const TabBox& box : ribbon_->Layout().tabs) targets.append({box.tab, box.rect, -1});
-        return targets;
-    }
-    const RibbonLayout* layout = ContainerLayout();
+QList<ShownItem> KeyTipController::Targets() const {
+    QList<ShownItem> targets;
+    const RibbonLayout* layout = level_ == Level::Tabs ? &ribbon_->Layout() : ContainerLayout();
     if (!layout) return targets;
-    for (qsizetype i = 0; i < layout->groups.size(); ++i) {
-        const GroupBox& group = layout->groups[i];
-        if (group.collapsed) {
-            targets.append({group.bar, group.dropDown, int(i)});
-            continue;
-        }
-        for (const ButtonBox& box : group.buttons)
-            if (box.button->Enabled()) targets.append({box.button, box.rect, int(i)});
-    }
+    const ShownItem::Kind tabs = ShownItem::Kind::Tab;
+    for (const ShownItem& item : layout->items)
+        if ((level_ == Level::Tabs) == (item.kind == tabs) && item.Enabled()) targets << item;
     return targets;
 }
 
 void KeyTipController::Enter() {
-    if (IsActive() || !ribbon_->isVisible()) return;
+    if (IsActive() || !ribbon_->isVisible() || ribbon_->Layout().tabs.isEmpty()) return;
     ribbon_->CloseDropDowns();
     ribbon_->HideHint();
     savedFocus_ = QApplication::focusWidget();
     if (savedFocus_ && savedFocus_->window() != ribbon_->window()) savedFocus_ = nullptr;
     // The ribbon takes no focus; the focused control just stops taking keys until the mode ends.
     if (savedFocus_) savedFocus_->clearFocus();
+    tipsShown_ = true;
     ShowTabLevel();
 }
 
 void KeyTipController::ShowTabLevel() {
     level_ = Level::Tabs;
     container_ = ribbon_;
-    tips_ = TabKeyTips(*ribbon_);
+    tips_ = tipsShown_ ? TabKeyTips(*ribbon_) : KeyTipMap();
     typed_.clear();
     Repaint();
 }
@@ -293,6 +310,7 @@ void KeyTipController::Stop(bool restoreFocus, bool closeDropDowns) {
     typed_.clear();
     framed_ = nullptr;
     altArmed_ = false;
+    tipsShown_ = false;
     Repaint();
     if (closeDropDowns) ribbon_->CloseDropDowns();
     if (restoreFocus) RestoreFocus();
@@ -335,9 +353,8 @@ void KeyTipController::Type(QChar key) {
     const QString typed = typed_ + key;
     QObject* exact = nullptr;
     bool prefix = false;
-    const RibbonLayout* layout = ContainerLayout();
-    for (const Target& target : Targets()) {
-        if (level_ == Level::Items && layout && !layout->IsVisible(target.rect)) continue;
+    for (const ShownItem& target : Targets()) {
+        if (!target.visible) continue;
         const QString tip = tips_.value(target.object);
         if (tip == typed) exact = target.object;
         else if (tip.startsWith(typed)) prefix = true;
@@ -385,8 +402,8 @@ void KeyTipController::Activate(QObject* target) {
 
 void KeyTipController::SelectTab(TdxRibbonTab* tab) {
     ribbon_->SetActiveTab(tab);
-    if (ribbon_->Layout().groupsHidden) {
-        // No room for its groups: choosing the tab is all there is to do.
+    if (ribbon_->Layout().groupArea.isEmpty() && !ribbon_->Minimized()) {
+        // No groups shown under the tabs: choosing the tab is all there is to do.
         Leave();
         return;
     }
@@ -398,7 +415,7 @@ void KeyTipController::SelectTab(TdxRibbonTab* tab) {
     }
     level_ = Level::Items;
     container_ = container;
-    tips_ = ItemKeyTips(*tab, ribbon_->BarManager());
+    tips_ = tipsShown_ ? ItemKeyTips(*tab, ribbon_->BarManager()) : KeyTipMap();
     typed_.clear();
     framed_ = nullptr;
     Repaint();
@@ -407,81 +424,70 @@ void KeyTipController::SelectTab(TdxRibbonTab* tab) {
 void KeyTipController::SetFramed(QObject* target) {
     framed_ = target;
     if (target && level_ == Level::Items) {
-        for (const Target& t : Targets())
-            if (t.object == target) {
-                if (container_ == ribbon_)
-                    ribbon_->ScrollIntoView(t.rect);
-                else if (auto* popup = qobject_cast<GroupPopup*>(container_.data()))
-                    popup->ScrollIntoView(t.rect);
-                break;
-            }
+        const RibbonLayout* layout = ContainerLayout();
+        if (const ShownItem* item = layout ? layout->FindItem(target) : nullptr) {
+            if (container_ == ribbon_)
+                ribbon_->ScrollIntoView(item->rect);
+            else if (auto* popup = qobject_cast<GroupPopup*>(container_.data()))
+                popup->ScrollIntoView(item->rect);
+        }
     }
     Repaint();
 }
 
 void KeyTipController::FrameFirst(bool last) {
-    const QList<Target> targets = Targets();
-    if (targets.isEmpty()) {
+    const QList<ShownItem> targets = Targets();
+    if (targets.isEmpty())
         SetFramed(nullptr);
-        return;
-    }
-    if (level_ == Level::Tabs) {
+    else if (level_ == Level::Tabs)
         SetFramed(ribbon_->ActiveTab());
-        return;
-    }
-    if (!last) {
-        SetFramed(targets.first().object);
-        return;
-    }
-    const int group = targets.last().group;
-    for (const Target& target : targets)
-        if (target.group == group) {
-            SetFramed(target.object);
-            return;
-        }
+    else
+        SetFramed((last ? targets.last() : targets.first()).object);
+}
+
+void KeyTipController::TakeTipsDown() {
+    tipsShown_ = false;
+    tips_.clear();
+    typed_.clear();
 }
 
 void KeyTipController::Move(int step) {
-    const QList<Target> targets = Targets();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < targets.size(); ++i)
-        if (targets[i].object == framed_) at = i;
-    if (at < 0) {
-        FrameFirst();
+    TakeTipsDown();
+    if (level_ == Level::Tabs) {
+        // The framed tab is the shown one: an arrow selects the neighbour, round from the ends.
+        const QList<TdxRibbonTab*> tabs = ribbon_->Tabs();
+        if (tabs.isEmpty()) return;
+        const qsizetype at = tabs.indexOf(ribbon_->ActiveTab());
+        TdxRibbonTab* tab = tabs[(at + step + tabs.size()) % tabs.size()];
+        ribbon_->SetActiveTab(tab);
+        SetFramed(tab);
         return;
     }
-    SetFramed(targets[std::clamp<qsizetype>(at + step, 0, targets.size() - 1)].object);
+    Step(step);
 }
 
-void KeyTipController::MoveGroup(int step) {
+void KeyTipController::Step(int step) {
+    TakeTipsDown();
     if (level_ == Level::Tabs) {
         Down();
         if (level_ == Level::Items && step < 0) FrameFirst(true);
         return;
     }
-    const QList<Target> targets = Targets();
-    int group = -1;
-    for (const Target& target : targets)
-        if (target.object == framed_) group = target.group;
-    if (group < 0) {
+    const QList<ShownItem> targets = Targets();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        if (targets[i].object == framed_) at = i;
+    if (at < 0) {
         FrameFirst(step < 0);
         return;
     }
-    // The first item of the nearest group that way that has any.
-    int to = -1;
-    for (const Target& target : targets)
-        if (step > 0 ? target.group > group && (to < 0 || target.group < to)
-                     : target.group < group && target.group > to)
-            to = target.group;
-    for (const Target& target : targets)
-        if (target.group == to) {
-            SetFramed(target.object);
-            return;
-        }
+    // One item at a time across the groups, round from the ends.
+    SetFramed(targets[(at + step + targets.size()) % targets.size()].object);
 }
 
 void KeyTipController::Up() {
     if (level_ != Level::Items) return;
+    TakeTipsDown();
     auto* popup = qobject_cast<GroupPopup*>(container_.data());
     if (popup && popup->Bar()) return;  // a group's drop-down has no tab row above it
     if (popup) popup->close();
@@ -491,6 +497,7 @@ void KeyTipController::Up() {
 
 void KeyTipController::Down() {
     if (level_ != Level::Tabs) return;
+    TakeTipsDown();
     auto* tab = qobject_cast<TdxRibbonTab*>(framed_.data());
     if (!tab) tab = ribbon_->ActiveTab();
     if (!tab) return;

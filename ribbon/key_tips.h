@@ -5,8 +5,11 @@
 // shows a badge with a letter on every tab; typing one selects that tab and
 // shows badges on its buttons (and on collapsed groups, which open their
 // drop-down); typing a button's letters clicks it through TdxBarLargeButton::Click,
-// as the mouse does. Esc steps back one level; arrows, Tab, Enter and Space move
-// and use a frame over tabs and buttons. The keys are watched with an event
+// as the mouse does. Alt and a letter as one chord is Alt, then the letter.
+// Esc steps back one level. Arrows, Tab, Enter and Space move and use a frame
+// over tabs and buttons instead, and take the badges down: on the tab row Left
+// and Right select the neighbouring tab, Down goes into its groups, and every
+// move goes round from the ends. The keys are watched with an event
 // filter on the application, so the focus stays where it was; it is only
 // cleared while the mode is on and given back when it ends.
 
@@ -26,6 +29,7 @@ class TdxBarManager;
 class TdxRibbon;
 class TdxRibbonTab;
 struct RibbonLayout;
+struct ShownItem;
 
 // One key tip per caption, in order: a single letter or digit of the caption
 // (initials first) where one is still free, else two characters whose first is
@@ -71,16 +75,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Target;
-
     bool Owns(const QWidget* widget) const;
+    // Alt+F4 while a drop-down or the menu holds the keyboard: all of it closes, the window too.
+    bool ClosesTheWindow(QObject* watched, QEvent* event);
     bool HandleKey(QKeyEvent* event);
     void HandleModeKey(QKeyEvent* event);
-    QList<Target> Targets() const;
+    static QChar Letter(const QKeyEvent* event);
+    // What the keyboard can reach at this level: the tabs, or the container's enabled items.
+    QList<ShownItem> Targets() const;
     const RibbonLayout* ContainerLayout() const;
     void Type(QChar key);
+    // An arrow across: a tab on the tab row, else one item.
     void Move(int step);
-    void MoveGroup(int step);
+    // One item, from the tab row into the groups.
+    void Step(int step);
+    void TakeTipsDown();
     void Up();
     void Down();
     void Activate(QObject* target);
@@ -101,6 +110,7 @@ private:
     QPointer<QObject> framed_;
     QPointer<QWidget> savedFocus_;
     bool altArmed_ = false;
+    bool tipsShown_ = false;
 };
 
 }  // namespace ribbon

@@ -10,16 +10,15 @@
 #include "large_button.h"
 #include "ribbon_accessibility.h"
 #include "ribbon_layout.h"
-#include "ribbon_painter.h"
+#include "ribbon_surface.h"
 #include "ribbon_tab.h"
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace ribbon {
@@ -43,13 +42,9 @@ struct TdxRibbon::State {
     int layoutWidth = -1;
     quint64 layoutRevision = 0;  // the manager's revision the layout shows
 
-    QPointer<TdxRibbonTab> hotTab;
-    QPointer<TdxBarLargeButton> hotButton;
-    QPointer<TdxBarLargeButton> pressedButton;
-    QPointer<TdxBar> hotGroup;
-    int hotScroll = 0;
+    RibbonSurface* surface = nullptr;
     QPointer<HintWindow> hint;
-    QTimer hintTimer;
+    QPointer<QMenu> contextMenu;
 
     bool minimized = false;
     int scrollOffset = 0;
@@ -66,22 +61,22 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     InstallRibbonAccessibility();
     SetAlign(forms::TAlign::alTop);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    d_->hintTimer.setSingleShot(true);
-    d_->hintTimer.setInterval(kHintDelayMs);
-    connect(&d_->hintTimer, &QTimer::timeout, this, [this] { HintTimeout(); });
     d_->keyTips = new KeyTipController(this);
+    d_->surface = new RibbonSurface(
+        this, this, [this]() -> const RibbonLayout& { return d_->layout; }, [this](int direction) { ScrollGroups(direction); });
 }
 
 TdxRibbon::~TdxRibbon() {
     d_->destroying = true;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
-    delete d_->keyTips;
-    d_->keyTips = nullptr;
     delete d_->groupPopup;
     delete d_->minimizedPopup;
+    delete d_->surface;
+    delete d_->keyTips;
+    d_->keyTips = nullptr;
     delete d_->hint;
+    delete d_->contextMenu;
 }
 
 TdxBarManager* TdxRibbon::BarManager() const { return d_->manager; }
@@ -186,8 +181,9 @@ bool TdxRibbon::IsUpdating() const { return d_->updateCount > 0; }
 QFont TdxRibbon::RibbonFont() const { return d_->manager ? d_->manager->Font() : font(); }
 
 const RibbonLayout& TdxRibbon::Layout() const { return d_->layout; }
-TdxBarLargeButton* TdxRibbon::HotButton() const { return d_->hotButton; }
-TdxBarLargeButton* TdxRibbon::PressedButton() const { return d_->pressedButton; }
+RibbonSurface& TdxRibbon::Surface() const { return *d_->surface; }
+TdxBarLargeButton* TdxRibbon::HotButton() const { return d_->surface->HotButton(); }
+TdxBarLargeButton* TdxRibbon::PressedButton() const { return d_->surface->PressedButton(); }
 HintWindow* TdxRibbon::Hint() const { return d_->hint; }
 KeyTipController* TdxRibbon::KeyTips() const { return d_->keyTips; }
 
@@ -223,7 +219,6 @@ GroupPopup* TdxRibbon::OpenGroupDropDown(TdxBar* bar, GroupPopup* from) {
         return nullptr;
     }
     d_->groupPopup = popup;
-    if (from) from->SetChildPopup(popup);
     popup->ShowUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
     host->update();
     return popup;
@@ -249,8 +244,18 @@ void TdxRibbon::CloseDropDowns() {
     if (d_->minimizedPopup) d_->minimizedPopup->close();
 }
 
-void TdxRibbon::DropDownClosed(GroupPopup*) {
-    if (!d_->destroying) update();
+GroupPopup* TdxRibbon::DropDownFrom(const QWidget* surface) const {
+    const GroupPopup* popup = d_->groupPopup;
+    if (!popup || !popup->isVisible()) return nullptr;
+    const QWidget* from = popup->ParentPopup() ? static_cast<const QWidget*>(popup->ParentPopup()) : this;
+    return from == surface ? d_->groupPopup.data() : nullptr;
+}
+
+void TdxRibbon::DropDownClosed(GroupPopup* popup) {
+    if (d_->destroying) return;
+    // The pointer may have left while the drop-down held it: the ribbon's hover is what it is now.
+    if (!popup->ParentPopup()) d_->surface->HoverFromCursor();
+    update();
 }
 
 RibbonLayout TdxRibbon::DropDownLayout(const TdxBar* bar, int scrollOffset) const {
@@ -340,12 +345,7 @@ void TdxRibbon::RecalculateLayout() {
     d_->scrollOffset = d_->layout.scrollOffset;
     d_->layoutRevision = d_->manager ? d_->manager->Revision() : 0;
 
-    // Pointer state for buttons that are no longer shown goes with them.
-    if (d_->hotButton && !d_->layout.FindButton(d_->hotButton)) d_->hotButton = nullptr;
-    if (d_->pressedButton && !d_->layout.FindButton(d_->pressedButton)) d_->pressedButton = nullptr;
-    if (d_->hotGroup && !d_->layout.FindGroup(d_->hotGroup)) d_->hotGroup = nullptr;
-    if (!d_->hotButton) d_->hintTimer.stop();
-    if (d_->hint && d_->hint->isVisible() && !d_->hotButton) HideHint();
+    d_->surface->Relaid();
 
     // SetHeight asks the parent to arrange its children again.
     if (d_->layout.height != height()) SetHeight(d_->layout.height);
@@ -387,18 +387,6 @@ void TdxRibbon::BarAreasRepaint() {
 
 bool TdxRibbon::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::ToolTip: {
-        // Asked for explicitly (the platform's help key): shown at once, as the delay would.
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const ButtonBox* box = d_->layout.ButtonAt(help->pos());
-        if (box && d_->manager && d_->manager->ShowHint() && !box->button->Hint().isEmpty() && !d_->keyTips->IsActive()) {
-            ShowHintFor(*box);
-        } else {
-            HideHint();
-            event->ignore();
-        }
-        return true;
-    }
     case QEvent::ApplicationFontChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -437,11 +425,11 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
         if (watched == d_->watchedParent && width() != d_->watchedParent->width()) {
             resize(d_->watchedParent->width(), height());
         } else {
-            // A window too low for the group area shows only the tab row; only crossing that line lays out again.
+            // A window too small for a ribbon has none; only crossing that line lays out again.
             const RibbonLayoutInput input = LayoutInput();
-            const bool tooLow = input.windowHeight >= 0 && input.windowHeight < input.metrics.minWindowHeight;
-            const bool hidden = d_->layout.groupsHidden && width() >= input.metrics.minGroupAreaWidth;
-            if (tooLow != hidden) RecalculateLayout();
+            const bool tooSmall = input.width < input.metrics.minWidth ||
+                                  (input.windowHeight >= 0 && input.windowHeight < input.metrics.minWindowHeight);
+            if (tooSmall != d_->layout.tooSmall) RecalculateLayout();
         }
     }
     return TControl::eventFilter(watched, event);
@@ -449,26 +437,8 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
 
 void TdxRibbon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setFont(RibbonFont());
-    RibbonPaintState state;
     // Minimised, a tab shows as selected only while its groups are dropped down.
-    state.activeTab = !d_->minimized || DropDown() ? d_->activeTab.data() : nullptr;
-    state.hotTab = d_->hotTab;
-    state.hotButton = d_->hotButton;
-    state.pressedButton = d_->pressedButton;
-    state.hotGroup = d_->hotGroup;
-    state.hotScroll = d_->hotScroll;
-    if (d_->groupPopup && d_->groupPopup->isVisible() && !d_->groupPopup->ParentPopup())
-        state.openGroup = d_->groupPopup->Bar();
-    state.largeImages = d_->manager ? d_->manager->LargeImages() : nullptr;
-    const bool keys = d_->keyTips && d_->keyTips->IsActive() && d_->keyTips->Container() == this;
-    if (keys) {
-        state.framed = d_->keyTips->Framed();
-        state.keyTips = &d_->keyTips->Tips();
-        state.typed = d_->keyTips->Typed();
-    }
-    PaintRibbon(painter, d_->layout, *d_->scheme, state, event->rect());
-    if (keys) PaintKeyboard(painter, d_->layout, *d_->scheme, state, rect());
+    d_->surface->Paint(painter, event->rect(), !d_->minimized || DropDown() ? d_->activeTab.data() : nullptr);
 }
 
 void TdxRibbon::resizeEvent(QResizeEvent* event) {
@@ -476,74 +446,18 @@ void TdxRibbon::resizeEvent(QResizeEvent* event) {
     if (width() != d_->layoutWidth) RecalculateLayout();
 }
 
-void TdxRibbon::UpdateHot(QPoint pos) {
-    TdxRibbonTab* tab = nullptr;
-    if (const TabBox* box = d_->layout.TabAt(pos)) tab = box->tab;
-    TdxBarLargeButton* button = nullptr;
-    if (const ButtonBox* box = d_->layout.ButtonAt(pos); box && box->button->Enabled()) button = box->button;
-    TdxBar* group = nullptr;
-    if (const GroupBox* box = d_->layout.CollapsedGroupAt(pos)) group = box->bar;
-    const int scroll = d_->layout.ScrollAt(pos);
-
-    if (tab != d_->hotTab) {
-        if (const TabBox* old = d_->layout.FindTab(d_->hotTab)) Invalidate(old->rect.adjusted(0, 0, 0, 1));
-        d_->hotTab = tab;
-        if (const TabBox* now = d_->layout.FindTab(tab)) Invalidate(now->rect.adjusted(0, 0, 0, 1));
-    }
-    if (button != d_->hotButton) {
-        if (d_->hint && d_->hint->isVisible()) HideHint();
-        InvalidateButton(d_->hotButton);
-        d_->hotButton = button;
-        InvalidateButton(button);
-        // The delay runs from when the pointer comes to rest on a new button.
-        if (button)
-            d_->hintTimer.start();
-        else
-            d_->hintTimer.stop();
-    }
-    if (group != d_->hotGroup) {
-        if (const GroupBox* old = d_->layout.FindGroup(d_->hotGroup)) Invalidate(old->rect);
-        d_->hotGroup = group;
-        if (const GroupBox* now = d_->layout.FindGroup(group)) Invalidate(now->rect);
-    }
-    if (scroll != d_->hotScroll) {
-        d_->hotScroll = scroll;
-        Invalidate(d_->layout.scrollLeft.united(d_->layout.scrollRight));
-    }
-}
-
-void TdxRibbon::mouseMoveEvent(QMouseEvent* event) {
-    UpdateHot(event->position().toPoint());
-    TControl::mouseMoveEvent(event);
-}
-
-void TdxRibbon::mousePressEvent(QMouseEvent* event) {
+void TdxRibbon::TabPressed(TdxRibbonTab* tab) {
     d_->swallowDoubleClick = false;
-    HideHint();
-    if (event->button() != Qt::LeftButton) return TControl::mousePressEvent(event);
-    const QPoint pos = event->position().toPoint();
-    UpdateHot(pos);
-    if (const TabBox* tab = d_->layout.TabAt(pos)) {
-        SetActiveTab(tab->tab);
-        if (d_->minimized) OpenMinimizedDropDown();
-        return;
-    }
-    if (const int scroll = d_->layout.ScrollAt(pos)) {
-        ScrollGroups(scroll);
-        return;
-    }
-    if (const GroupBox* group = d_->layout.CollapsedGroupAt(pos)) {
-        OpenGroupDropDown(group->bar);
-        return;
-    }
-    if (const ButtonBox* box = d_->layout.ButtonAt(pos); box && box->button->Enabled()) {
-        d_->pressedButton = box->button;
-        InvalidateButton(box->button);
-        NotifyButtonStateChanged(box->button);
-    }
+    SetActiveTab(tab);
+    if (d_->minimized) OpenMinimizedDropDown();
 }
 
-void TdxRibbon::PressFromDropDown(QPoint pos, const TdxBar* bar, qint64 age) {
+void TdxRibbon::PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age) {
+    if (button == Qt::RightButton) {
+        if (d_->layout.tabRow.contains(pos) || d_->layout.groupArea.contains(pos)) ShowContextMenu(mapToGlobal(pos));
+        return;
+    }
+    if (button != Qt::LeftButton) return;
     // The minimised ribbon's tab pressed again: at double-click speed it restores the ribbon, else it only closes.
     if (const TabBox* tab = d_->layout.TabAt(pos); tab && d_->minimized && !bar) {
         if (tab->tab != d_->activeTab) {
@@ -556,35 +470,17 @@ void TdxRibbon::PressFromDropDown(QPoint pos, const TdxBar* bar, qint64 age) {
         return;
     }
     if (const GroupBox* group = d_->layout.CollapsedGroupAt(pos); group && group->bar == bar) return;  // toggled shut
-    if (!rect().contains(pos)) return;
     // Anything else of the ribbon gets the press it was aimed at.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(mapToGlobal(pos)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    mousePressEvent(&press);
-}
-
-void TdxRibbon::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !d_->pressedButton) return TControl::mouseReleaseEvent(event);
-    QPointer<TdxBarLargeButton> pressed = d_->pressedButton;
-    d_->pressedButton = nullptr;
-    InvalidateButton(pressed);
-    NotifyButtonStateChanged(pressed);
-    const QPoint pos = event->position().toPoint();
-    UpdateHot(pos);
-    const ButtonBox* box = d_->layout.ButtonAt(pos);
-    if (box && box->button == pressed) pressed->Click();
+    if (rect().contains(pos)) d_->surface->Press(pos, Qt::LeftButton);
 }
 
 void TdxRibbon::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && d_->layout.TabAt(event->position().toPoint())) {
-        if (d_->swallowDoubleClick)
-            d_->swallowDoubleClick = false;
-        else
-            SetMinimized(!d_->minimized);
-        return;
-    }
-    // Elsewhere the second press of a fast pair is a press like any other.
-    mousePressEvent(event);
+    // Reached for a tab only: elsewhere the surface takes the second press of a fast pair as a press.
+    if (event->button() != Qt::LeftButton) return TControl::mouseDoubleClickEvent(event);
+    if (d_->swallowDoubleClick)
+        d_->swallowDoubleClick = false;
+    else
+        SetMinimized(!d_->minimized);
 }
 
 void TdxRibbon::wheelEvent(QWheelEvent* event) {
@@ -604,35 +500,36 @@ void TdxRibbon::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void TdxRibbon::leaveEvent(QEvent* event) {
-    HideHint();
-    UpdateHot(QPoint(-1, -1));
-    TControl::leaveEvent(event);
-}
-
 void TdxRibbon::childEvent(QChildEvent* event) {
     // A tab deleted at run time; at ChildRemoved it is no longer among the children.
     if (event->type() == QEvent::ChildRemoved && !d_->destroying && !IsLoading()) RecalculateLayout();
     TControl::childEvent(event);
 }
 
-void TdxRibbon::HintTimeout() {
-    if (!d_->hotButton || d_->pressedButton || !d_->manager || !d_->manager->ShowHint()) return;
-    if ((d_->keyTips && d_->keyTips->IsActive()) || DropDown()) return;
-    if (d_->hotButton->Hint().isEmpty()) return;
-    if (const ButtonBox* box = d_->layout.FindButton(d_->hotButton)) ShowHintFor(*box);
-}
-
-void TdxRibbon::ShowHintFor(const ButtonBox& box) {
+void TdxRibbon::ShowHint(const QString& text, const QRect& anchor, int below) {
     if (!d_->hint) d_->hint = new HintWindow(this);
-    // Under the ribbon at the button's left edge, so it never covers the captions.
-    const QRect anchor(mapToGlobal(box.rect.topLeft()), box.rect.size());
-    d_->hint->ShowHint(box.button->Hint(), *d_->scheme, RibbonFont(), anchor, mapToGlobal(QPoint(0, d_->layout.height + 2)).y());
+    d_->hint->ShowHint(text, *d_->scheme, RibbonFont(), anchor, below);
 }
 
 void TdxRibbon::HideHint() {
-    d_->hintTimer.stop();
     if (d_->hint) d_->hint->hide();
+}
+
+QMenu* TdxRibbon::ContextMenu() const { return d_->contextMenu; }
+
+void TdxRibbon::ShowContextMenu(QPoint global) {
+    if (d_->layout.tabs.isEmpty() && d_->layout.groupArea.isEmpty()) return;
+    HideHint();
+    d_->keyTips->Leave();
+    CloseDropDowns();
+    if (!d_->contextMenu) {
+        d_->contextMenu = new QMenu(this);
+        QAction* minimize = d_->contextMenu->addAction(QStringLiteral("Minimize the Ribbon"));
+        minimize->setCheckable(true);
+        connect(minimize, &QAction::triggered, this, [this](bool checked) { SetMinimized(checked); });
+    }
+    d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);
+    d_->contextMenu->popup(global);
 }
 
 }  // namespace ribbon

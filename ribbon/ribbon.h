@@ -14,6 +14,8 @@
 //     part; the status bar (status_bar.h) takes its colours from the linked ribbon.
 //   GroupPopup (group_popup.h) is a drop-down: a collapsed group in full, or the
 //     minimised ribbon's groups; KeyTipController (key_tips.h) is the keyboard.
+//   RibbonSurface (ribbon_surface.h) is how the pointer, hints, key tips and the
+//     context menu meet the ribbon and each drop-down alike.
 //
 // Both the ribbon and the manager have an update bracket. While either is open
 // nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
@@ -26,12 +28,15 @@
 
 #include <QList>
 
+class QMenu;
+
 #include <memory>
 
 namespace ribbon {
 
 class ColorScheme;
 class GroupPopup;
+class RibbonSurface;
 class HintWindow;
 class KeyTipController;
 class TdxBarLargeButton;
@@ -75,18 +80,26 @@ public:
     QFont RibbonFont() const;
     // The geometry of the last layout pass, in the ribbon's coordinates.
     const RibbonLayout& Layout() const;
+    // How the pointer meets the tab row and the group area.
+    RibbonSurface& Surface() const;
     // Mouse state as painted: the button under the pointer and the one held down.
     TdxBarLargeButton* HotButton() const;
     TdxBarLargeButton* PressedButton() const;
-    // The hint window, created on the first hint; null before.
+    // The hint window, shared by the ribbon and its drop-downs, created on the first hint; null before.
     HintWindow* Hint() const;
     // How long the pointer rests on a button before its hint shows.
     static constexpr int kHintDelayMs = 500;
+    // `text` for the item at `anchor` (global), at `below` (a global y under the surface showing it).
+    void ShowHint(const QString& text, const QRect& anchor, int below);
     void HideHint();
 
     // Minimised: only the tab row, a tab's groups dropping down over the view when it is clicked.
     bool Minimized() const;
     void SetMinimized(bool minimized);
+
+    // The menu a right-click on the tab row or the group area opens; null before the first.
+    QMenu* ContextMenu() const;
+    void ShowContextMenu(QPoint global);
 
     KeyTipController* KeyTips() const;
 
@@ -97,6 +110,8 @@ public:
     // While minimised: the active tab's groups under the tab row.
     GroupPopup* OpenMinimizedDropDown();
     void CloseDropDowns();
+    // The collapsed group's drop-down opened from `surface` (the ribbon or a drop-down); null when none.
+    GroupPopup* DropDownFrom(const QWidget* surface) const;
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
     RibbonLayout DropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
     // Where the active tab's groups are laid out now: this layout, or the minimised drop-down's.
@@ -111,8 +126,10 @@ public:
 
     // Called by the tabs.
     void TabChanged(TdxRibbonTab* tab);
+    // Called by the surface: a tab header pressed.
+    void TabPressed(TdxRibbonTab* tab);
     // Called by drop-downs: a press outside them at `pos` (ours), closing the one of `bar` opened `age` ms ago.
-    void PressFromDropDown(QPoint pos, const TdxBar* bar, qint64 age);
+    void PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age);
     void DropDownClosed(GroupPopup* popup);
 
 signals:
@@ -125,12 +142,8 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -141,9 +154,6 @@ private:
     void RecalculateLayout();
     void Invalidate(const QRect& rect = {});
     void InvalidateButton(const TdxBarLargeButton* button);
-    void UpdateHot(QPoint pos);
-    void HintTimeout();
-    void ShowHintFor(const ButtonBox& box);
     void WatchWindow();
     void BarRecalculated();
     void BarAreasRepaint();

@@ -6,6 +6,7 @@
 #include "large_button.h"
 #include "ribbon.h"
 #include "ribbon_layout.h"
+#include "ribbon_surface.h"
 #include "ribbon_tab.h"
 
 #include <QAccessible>
@@ -24,32 +25,22 @@ QRect GlobalRect(const QWidget* host, const QRect& rect) {
 
 // A widget that shows groups: a ribbon, or a drop-down.
 const RibbonLayout* HostLayout(const QWidget* host) {
-    if (const auto* ribbon = qobject_cast<const TdxRibbon*>(host)) return &ribbon->Layout();
-    if (const auto* popup = qobject_cast<const GroupPopup*>(host)) return &popup->Layout();
-    return nullptr;
+    const RibbonSurface* surface = RibbonSurface::Of(host);
+    return surface ? &surface->Layout() : nullptr;
 }
 
 // What a host lists after the tabs: each shown button, and each collapsed group as one item.
 QList<QObject*> ShownItems(const QWidget* host) {
     QList<QObject*> items;
-    const RibbonLayout* layout = HostLayout(host);
-    if (!layout) return items;
-    for (const GroupBox& group : layout->groups) {
-        if (group.collapsed) {
-            items << group.bar;
-            continue;
-        }
-        for (const ButtonBox& box : group.buttons) items << box.button;
-    }
+    if (const RibbonLayout* layout = HostLayout(host))
+        for (const ShownItem& item : layout->items)
+            if (item.kind != ShownItem::Kind::Tab) items << item.object;
     return items;
 }
 
 QRect ItemRect(const RibbonLayout& layout, const QObject* item) {
-    if (const auto* button = qobject_cast<const TdxBarLargeButton*>(item))
-        if (const ButtonBox* box = layout.FindButton(button)) return box->rect;
-    if (const auto* bar = qobject_cast<const TdxBar*>(item))
-        if (const GroupBox* group = layout.FindGroup(bar); group && group->collapsed) return group->dropDown;
-    return {};
+    const ShownItem* shown = layout.FindItem(item);
+    return shown && shown->kind != ShownItem::Kind::Tab ? shown->rect : QRect();
 }
 
 // The visible drop-down or ribbon that shows a button or collapsed group; drop-downs first, as they lie on top.
@@ -115,13 +106,8 @@ public:
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint pos = Ribbon()->mapFromGlobal(QPoint(x, y));
-        if (const TabBox* tab = Ribbon()->Layout().TabAt(pos)) return QAccessible::queryAccessibleInterface(tab->tab);
-        if (const ButtonBox* box = Ribbon()->Layout().ButtonAt(pos))
-            return QAccessible::queryAccessibleInterface(box->button);
-        if (const GroupBox* group = Ribbon()->Layout().CollapsedGroupAt(pos))
-            return QAccessible::queryAccessibleInterface(group->bar);
-        return nullptr;
+        const ShownItem* item = Ribbon()->Layout().ItemAt(Ribbon()->mapFromGlobal(QPoint(x, y)));
+        return item ? QAccessible::queryAccessibleInterface(item->object) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override {
@@ -287,12 +273,12 @@ public:
         QAccessible::State s;
         const TdxBarLargeButton* button = Button();
         QWidget* host = HostShowing(button);
-        const TdxRibbon* ribbon = RibbonOf(host);
+        const RibbonSurface* surface = RibbonSurface::Of(host);
         s.disabled = !button->Enabled();
         s.invisible = !host || !host->isVisible();
         s.checkable = button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
         s.checked = button->Down();
-        s.pressed = ribbon && ribbon->PressedButton() == button;
+        s.pressed = surface && surface->PressedButton() == button;
         return s;
     }
 

@@ -194,17 +194,42 @@ QList<GroupBox> FullGroups(const RibbonLayoutInput& input, int left, int top) {
     return groups;
 }
 
-// The full groups with the last `collapsed` of them collapsed, closed up again from `left`.
-QList<GroupBox> WithCollapsed(const RibbonLayoutInput& input, const QList<GroupBox>& full, int collapsed, int left) {
+// The full groups with those at the positions in `collapsed` collapsed, closed up again from `left`.
+QList<GroupBox> WithCollapsed(const RibbonLayoutInput& input, const QList<GroupBox>& full,
+                              const QList<qsizetype>& collapsed, int left) {
     QList<GroupBox> groups;
     int x = left;
     for (qsizetype i = 0; i < full.size(); ++i) {
-        GroupBox group = i >= full.size() - collapsed ? CollapseGroup(input, full[i], x) : full[i];
+        GroupBox group = collapsed.contains(i) ? CollapseGroup(input, full[i], x) : full[i];
         if (!group.collapsed) Translate(group, x - group.rect.left());
         x = group.rect.right() + 1 + input.metrics.groupSpacing;
         groups.append(std::move(group));
     }
     return groups;
+}
+
+// The order groups collapse in: from the right, passing over those no narrower collapsed.
+QList<qsizetype> CollapseOrder(const RibbonLayoutInput& input, const QList<GroupBox>& full) {
+    QList<qsizetype> order;
+    for (qsizetype i = full.size() - 1; i >= 0; --i)
+        if (CollapseGroup(input, full[i], 0).rect.width() < full[i].rect.width()) order << i;
+    return order;
+}
+
+void AddItems(RibbonLayout& layout, const QFontMetrics& fm) {
+    for (const TabBox& box : layout.tabs)
+        layout.items.append({ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom()});
+    for (qsizetype i = 0; i < layout.groups.size(); ++i) {
+        const GroupBox& group = layout.groups[i];
+        if (group.collapsed) {
+            layout.items.append({ShownItem::Kind::Group, group.bar, group.dropDown, int(i),
+                                 layout.IsVisible(group.dropDown), group.dropDown.bottom()});
+            continue;
+        }
+        for (const ButtonBox& box : group.buttons)
+            layout.items.append({ShownItem::Kind::Button, box.button, box.rect, int(i), layout.IsVisible(box.rect),
+                                 box.caption.top() + int(box.lines.size()) * fm.height() - 1});
+    }
 }
 
 }  // namespace
@@ -215,10 +240,10 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
     RibbonLayout layout;
     // Minimised is a state of the tab row: without one there is nothing to minimise to.
     layout.minimized = input.minimized && input.showTabHeaders && input.showTabGroups;
-    layout.groupsHidden = input.showTabGroups && !layout.minimized &&
-                          (input.width < m.minGroupAreaWidth ||
-                           (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
-    const bool groupArea = input.showTabGroups && !layout.minimized && !layout.groupsHidden;
+    layout.tooSmall = (input.showTabHeaders || input.showTabGroups) &&
+                      (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+    if (layout.tooSmall) return layout;
+    const bool groupArea = input.showTabGroups && !layout.minimized;
     layout.height = m.RibbonHeight(input.showTabHeaders, groupArea);
 
     int y = 0;
@@ -232,7 +257,10 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
         }
         y = m.tabRowHeight;
     }
-    if (!groupArea) return layout;
+    if (!groupArea) {
+        AddItems(layout, fm);
+        return layout;
+    }
 
     layout.groupArea = QRect(0, y, input.width, layout.height - y);
     layout.groupClip = layout.groupArea.adjusted(1, 0, -1, 0);
@@ -241,10 +269,14 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
     const auto fits = [&](const QList<GroupBox>& groups) {
         return groups.isEmpty() || groups.back().rect.right() + 1 + m.areaPaddingX <= input.width;
     };
-    int collapsed = 0;
+    const QList<qsizetype> order = CollapseOrder(input, full);
+    QList<qsizetype> collapsed;
     QList<GroupBox> groups = full;
-    while (!fits(groups) && collapsed < full.size()) groups = WithCollapsed(input, full, ++collapsed, m.areaPaddingX);
-    layout.collapsedCount = collapsed;
+    while (!fits(groups) && collapsed.size() < order.size()) {
+        collapsed << order[collapsed.size()];
+        groups = WithCollapsed(input, full, collapsed, m.areaPaddingX);
+    }
+    layout.collapsedCount = int(collapsed.size());
     if (!fits(groups)) {
         layout.maxScroll = groups.back().rect.right() + 1 + m.areaPaddingX - input.width;
         layout.scrollOffset = std::clamp(input.scrollOffset, 0, layout.maxScroll);
@@ -255,6 +287,7 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
             layout.scrollRight = arrow.translated(input.width - 1 - m.scrollButtonWidth, 0);
     }
     layout.groups = std::move(groups);
+    AddItems(layout, fm);
     return layout;
 }
 
@@ -271,6 +304,7 @@ RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int posi
     layout.height = m.areaPaddingTop + m.GroupHeight() + m.areaPaddingBottom;
     layout.groupArea = QRect(0, 0, width, layout.height);
     layout.groupClip = layout.groupArea;
+    AddItems(layout, QFontMetrics(input.font));
     return layout;
 }
 
@@ -306,21 +340,36 @@ int OffsetShowing(const RibbonLayout& layout, const QRect& rect) {
     return std::clamp(offset, 0, layout.maxScroll);
 }
 
+bool ShownItem::Enabled() const {
+    return kind != Kind::Button || static_cast<const TdxBarLargeButton*>(object)->Enabled();
+}
+
+const ShownItem* RibbonLayout::ItemAt(QPoint point) const {
+    if (ScrollAt(point) != 0) return nullptr;
+    const bool inGroups = groupClip.contains(point);
+    return FindIn(items, [&](const ShownItem& item) {
+        return item.rect.contains(point) && (item.kind == ShownItem::Kind::Tab || inGroups);
+    });
+}
+
+const ShownItem* RibbonLayout::FindItem(const QObject* object) const {
+    return FindIn(items, [object](const ShownItem& item) { return item.object == object; });
+}
+
 const TabBox* RibbonLayout::TabAt(QPoint point) const {
-    return FindIn(tabs, [point](const TabBox& box) { return box.rect.contains(point); });
+    const ShownItem* item = ItemAt(point);
+    return item && item->kind == ShownItem::Kind::Tab ? FindTab(static_cast<TdxRibbonTab*>(item->object)) : nullptr;
 }
 
 const ButtonBox* RibbonLayout::ButtonAt(QPoint point) const {
-    if (!groupClip.contains(point) || ScrollAt(point) != 0) return nullptr;
-    for (const GroupBox& group : groups)
-        if (group.rect.contains(point))
-            return FindIn(group.buttons, [point](const ButtonBox& box) { return box.rect.contains(point); });
-    return nullptr;
+    const ShownItem* item = ItemAt(point);
+    return item && item->kind == ShownItem::Kind::Button ? FindButton(static_cast<TdxBarLargeButton*>(item->object))
+                                                         : nullptr;
 }
 
 const GroupBox* RibbonLayout::CollapsedGroupAt(QPoint point) const {
-    if (!groupClip.contains(point) || ScrollAt(point) != 0) return nullptr;
-    return FindIn(groups, [point](const GroupBox& box) { return box.collapsed && box.dropDown.contains(point); });
+    const ShownItem* item = ItemAt(point);
+    return item && item->kind == ShownItem::Kind::Group ? FindGroup(static_cast<TdxBar*>(item->object)) : nullptr;
 }
 
 int RibbonLayout::ScrollAt(QPoint point) const {

@@ -11,8 +11,10 @@
 //                +----------------------+ +-----------+
 //
 // Too narrow for the selected tab's groups, the rightmost groups collapse one by
-// one into a single drop-down button each; with all collapsed and still too wide,
-// the group area scrolls between two arrows. Very small, it shows only the tab row.
+// one into a single drop-down button each, passing over a group that would be no
+// narrower collapsed; with no more to collapse and still too wide, the group area
+// scrolls between two arrows. In a window too small for any ribbon to be of use
+// the whole ribbon, tab row included, gives way to what is under it.
 
 #include <QFont>
 #include <QList>
@@ -56,8 +58,8 @@ struct RibbonMetrics {
     QSize missingPicture{20, 20};
     int scrollButtonWidth = 13;
     int arrowSize = 5;  // the drop-down arrow of a collapsed group
-    // Below either, the group area is not shown at all.
-    int minGroupAreaWidth = 300;
+    // Below either, the ribbon is not shown at all.
+    int minWidth = 300;
     int minWindowHeight = 250;
 
     int GroupHeight() const { return 2 * groupFrame + 3 * rowHeight + captionStripHeight; }
@@ -98,6 +100,23 @@ struct TabBox {
     QRect rect;
 };
 
+// One thing a surface shows that the pointer and the keyboard can reach: a tab, a
+// button, or a collapsed group (its drop-down button). Painting, hit-testing, key
+// tips and accessibility all read this one list.
+struct ShownItem {
+    enum class Kind { Tab, Button, Group };
+    Kind kind = Kind::Button;
+    QObject* object = nullptr;  // the tab, the button, or the collapsed group's bar
+    QRect rect;
+    int group = -1;             // position among the layout's groups; -1 for tabs
+    bool visible = true;        // false while scrolled away under or past the arrows
+    // Where the caption's last line ends inside the rectangle (a button's); the rectangle's bottom otherwise.
+    int captionBottom = 0;
+
+    // A button's own state, read when asked: enabling one lays nothing out again.
+    bool Enabled() const;
+};
+
 struct RibbonLayout {
     int height = 0;
     QRect tabRow;
@@ -105,15 +124,20 @@ struct RibbonLayout {
     QRect groupArea;
     QList<GroupBox> groups;
 
-    bool minimized = false;     // tab row only, by choice
-    bool groupsHidden = false;  // tab row only, for lack of room
-    int collapsedCount = 0;     // rightmost groups collapsed
+    bool minimized = false;  // tab row only, by choice
+    bool tooSmall = false;   // nothing at all, for lack of room
+    int collapsedCount = 0;     // how many groups are collapsed
     // Scrolling, once every group is collapsed and they still do not fit.
     int scrollOffset = 0;
     int maxScroll = 0;
     QRect scrollLeft, scrollRight;  // empty when that way cannot scroll
     QRect groupClip;                // where groups can be seen
+    // Tabs first, then the group area left to right.
+    QList<ShownItem> items;
 
+    // The reachable item at a point: none under a scroll arrow or outside the clip.
+    const ShownItem* ItemAt(QPoint point) const;
+    const ShownItem* FindItem(const QObject* object) const;
     const TabBox* TabAt(QPoint point) const;
     // Buttons and collapsed groups under a scroll arrow or outside the clip are not hit.
     const ButtonBox* ButtonAt(QPoint point) const;
@@ -138,7 +162,7 @@ struct RibbonLayoutInput {
     bool showTabHeaders = true;
     bool showTabGroups = true;
     bool minimized = false;
-    int windowHeight = -1;  // of the top-level window; negative when not known
+    int windowHeight = -1;  // of the top-level window; negative when not known (a drop-down)
     int scrollOffset = 0;   // clamped by the layout
 };
 

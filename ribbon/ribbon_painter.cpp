@@ -87,45 +87,46 @@ void PaintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorSc
     scheme.DrawDropDownArrow(painter, group.arrow);
 }
 
-QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const QRect& target, const QString& tip, bool tab,
+QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
                  const QRect& bounds) {
     const QSize size = scheme.KeyTipSize(font, tip);
-    QRect rect(QPoint(target.center().x() + 1 - size.width() / 2, 0), size);
-    // Hung from the foot of the tab or button, clear of its caption.
-    rect.moveTop(target.bottom() - (tab ? 3 : 2));
+    QRect rect(QPoint(item.rect.center().x() + 1 - size.width() / 2, 0), size);
     if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
     if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
+    if (item.kind == ShownItem::Kind::Tab) {
+        // Under the caption, over the tab's foot: never on the caption, even with nothing below the row.
+        rect.moveTop(item.rect.bottom() - 3);
+        return rect;
+    }
+    // Clear of the caption strip below where the button leaves room under its own caption.
+    if (item.captionBottom + size.height() <= item.rect.bottom())
+        rect.moveTop(item.captionBottom + 1);
+    else
+        rect.moveTop(item.rect.bottom() - 2);
     if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
     if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
     return rect;
 }
 
+QList<KeyTipBadge> KeyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
+                                const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds) {
+    QList<KeyTipBadge> badges;
+    for (const ShownItem& item : layout.items) {
+        const QString tip = tips.value(item.object);
+        if (!item.visible || tip.isEmpty() || !tip.startsWith(typed)) continue;
+        badges.append({KeyTipRect(scheme, font, item, tip, bounds), tip});
+    }
+    return badges;
+}
+
 void PaintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                    const RibbonPaintState& state, const QRect& bounds) {
-    struct Target {
-        const QObject* object;
-        QRect rect;
-        bool tab;
-    };
-    QList<Target> targets;
-    for (const TabBox& box : layout.tabs) targets.append({box.tab, box.rect, true});
-    for (const GroupBox& group : layout.groups) {
-        if (group.collapsed) {
-            if (layout.IsVisible(group.dropDown)) targets.append({group.bar, group.dropDown, false});
-            continue;
-        }
-        for (const ButtonBox& box : group.buttons)
-            if (layout.IsVisible(box.rect)) targets.append({box.button, box.rect, false});
-    }
-    for (const Target& target : targets)
-        if (target.object == state.framed) scheme.DrawKeyboardFrame(painter, target.rect);
+    if (const ShownItem* framed = layout.FindItem(state.framed); framed && framed->visible)
+        scheme.DrawKeyboardFrame(painter, framed->rect);
     if (!state.keyTips) return;
-    const QFontMetrics fm(painter.font());
-    for (const Target& target : targets) {
-        const QString tip = state.keyTips->value(target.object);
-        if (tip.isEmpty() || !tip.startsWith(state.typed)) continue;
-        scheme.DrawKeyTip(painter, KeyTipRect(scheme, fm, target.rect, tip, target.tab, bounds), tip);
-    }
+    for (const KeyTipBadge& badge :
+         KeyTipBadges(layout, scheme, QFontMetrics(painter.font()), *state.keyTips, state.typed, bounds))
+        if (bounds.contains(badge.rect)) scheme.DrawKeyTip(painter, badge.rect, badge.tip);
 }
 
 }  // namespace ribbon

@@ -30,9 +30,19 @@ struct RibbonPaintState {
     QString typed;
 };
 
-// Where a key tip's badge goes: under a tab's caption, at the foot of a button or collapsed group.
-QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const QRect& target, const QString& tip,
-                 bool tab, const QRect& bounds);
+struct KeyTipBadge {
+    QRect rect;
+    QString tip;
+};
+
+// Where an item's key tip goes: a tab's hangs under the tab row, whether or not `bounds` reaches
+// there; a button's goes under its caption where there is room, else at its foot; a collapsed
+// group's at its foot. Kept inside `bounds` across, and a button's or group's inside it down too.
+QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
+                 const QRect& bounds);
+// The badges of the layout's visible items, those not starting with `typed` left out.
+QList<KeyTipBadge> KeyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
+                                const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds);
 
 ButtonLook LookOf(const TdxBarLargeButton& button, const RibbonPaintState& state);
 
@@ -46,7 +56,7 @@ void PaintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& sch
 void PaintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state);
 void PaintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
                          const RibbonPaintState& state);
-// The badges and the keyboard frame, over everything else; `bounds` keeps badges inside the widget.
+// The keyboard frame and the badges that lie inside `bounds`, over everything else.
 void PaintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                    const RibbonPaintState& state, const QRect& bounds);
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -167,7 +168,7 @@ QString Signature(const RibbonLayout& l) {
         groups << QStringLiteral("%1%2@%3").arg(g.captionText, g.collapsed ? "*" : "").arg(g.rect.left());
     return QStringLiteral("%1 hidden=%2 arrows=%3%4 | %5")
         .arg(l.height)
-        .arg(l.groupsHidden)
+        .arg(l.tooSmall)
         .arg(!l.scrollLeft.isEmpty())
         .arg(!l.scrollRight.isEmpty())
         .arg(groups.join(' '));
@@ -193,7 +194,7 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
         widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
 
         QMap<int, QString> down;
-        int collapsed = 0;
+        QSet<const TdxBar*> collapsed;
         for (const int width : widths) {
             s.form.resize(width, 813);
             QCoreApplication::processEvents();
@@ -201,23 +202,25 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
             down.insert(width, Signature(l));
             ASSERT_EQ(s.form.tdxr->width(), width);
             if (width < 300) {
-                ASSERT_TRUE(l.groupsHidden) << width;
+                ASSERT_TRUE(l.tooSmall) << width;
                 ASSERT_TRUE(l.groups.isEmpty());
                 // The view area takes the room the group area gave up.
                 ASSERT_EQ(s.form.cxPageControl1->geometry().top(), l.height);
                 continue;
             }
-            ASSERT_FALSE(l.groupsHidden) << width;
-            // Steps only ever add up going narrower, always the rightmost groups.
-            ASSERT_GE(l.collapsedCount, collapsed) << width;
-            collapsed = l.collapsedCount;
-            for (qsizetype i = 0; i < l.groups.size(); ++i)
-                ASSERT_EQ(l.groups[i].collapsed, i >= l.groups.size() - l.collapsedCount) << width;
+            ASSERT_FALSE(l.tooSmall) << width;
+            // Steps only ever add up going narrower: a group once collapsed stays so.
+            QSet<const TdxBar*> now;
+            for (const GroupBox& g : l.groups)
+                if (g.collapsed) now.insert(g.bar);
+            ASSERT_TRUE(now.contains(collapsed)) << width;
+            ASSERT_EQ(l.collapsedCount, now.size()) << width;
+            collapsed = now;
             ASSERT_EQ(l.collapsedCount == 0, width >= natural) << width;
             if (l.maxScroll == 0) {
                 ASSERT_LE(l.groups.back().rect.right() + 1 + 4, width) << width;
             } else {
-                ASSERT_EQ(l.collapsedCount, l.groups.size()) << "arrows only once every group is collapsed";
+                ASSERT_GT(l.collapsedCount, 0) << "arrows only once collapsing is not enough";
             }
             for (const GroupBox& g : l.groups)
                 if (g.collapsed) {

@@ -79,7 +79,7 @@ protected:
     }
 
     // Steps: "alt", "f10", "esc", "left", "right", "up", "down", "tab", "backtab", "enter",
-    // "space", "alt+down" (a chord), or a letter.
+    // "space", "alt+down" or "alt+g" (chords), or a letter.
     void Press(const QString& step) {
         static const QHash<QString, Qt::Key> named{
             {"f10", Qt::Key_F10},     {"esc", Qt::Key_Escape},  {"left", Qt::Key_Left},   {"right", Qt::Key_Right},
@@ -88,9 +88,13 @@ protected:
         if (step == "alt") {
             QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
-        } else if (step == "alt+down") {
+        } else if (step.startsWith("alt+")) {
+            const QString key = step.mid(4);
             QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyClick(Receiver(), Qt::Key_Down, Qt::AltModifier);
+            if (key == "down")
+                QTest::keyClick(Receiver(), Qt::Key_Down, Qt::AltModifier);
+            else
+                QTest::keyClick(Receiver(), key.at(0).toLatin1(), Qt::AltModifier);
             QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
         } else if (named.contains(step)) {
             QTest::keyClick(Receiver(), named.value(step));
@@ -140,8 +144,9 @@ TEST_P(Machine, EndsInItsStateWithTheFocusBackWhenOff) {
     // While on, the text field gets no keys; once off it has the focus again.
     EXPECT_EQ(edit->hasFocus(), c.level == Level::Off);
     EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+    // The badges show until an arrow moves the frame.
     if (c.level == Level::Tabs) {
-        EXPECT_EQ(Tips()->Tips().value(t->Tab("Project")), "P");
+        EXPECT_EQ(Tips()->Tips().value(t->Tab("Project")), *c.framed ? "" : "P");
     }
 }
 
@@ -162,24 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"UnknownLetterIsIgnored", {"alt", "g", "q", "x"}, Level::Items, "General", "", {}},
         MachineCase{"ButtonLetterClicksAndLeaves", {"alt", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
         MachineCase{"F10ThenLettersToo", {"f10", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
-        MachineCase{"ArrowShowsTheFrameOnTheActiveTab", {"alt", "right"}, Level::Tabs, "General", "General", {}},
-        MachineCase{"FrameStopsAtTheEnds", {"alt", "right", "right", "left", "left"}, Level::Tabs, "General", "Project",
-                    {}},
-        MachineCase{"DownSelectsTheFramedTab", {"alt", "left", "left", "down"}, Level::Items, "Project", "Quick Start",
-                    {}},
-        MachineCase{"RightAcrossGroups", {"alt", "p", "right", "right", "right", "right"}, Level::Items, "Project",
+        MachineCase{"AltLetterChordIsAltThenTheLetter", {"alt+g"}, Level::Items, "General", "", {}},
+        MachineCase{"ChordsAllTheWay", {"alt+g", "alt+m"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"LeftSelectsAndShowsTheTabBefore", {"alt", "left"}, Level::Tabs, "Project", "Project", {}},
+        MachineCase{"RightGoesRoundFromTheLastTab", {"alt", "right"}, Level::Tabs, "Project", "Project", {}},
+        MachineCase{"ArrowsGoRoundBothWays", {"alt", "right", "right", "left", "left", "left"}, Level::Tabs,
+                    "Project", "Project", {}},
+        MachineCase{"DownGoesIntoTheShownTab", {"alt", "left", "down"}, Level::Items, "Project", "Quick Start", {}},
+        MachineCase{"RightAcrossGroups", {"alt", "p", "right", "right", "right"}, Level::Items, "Project",
                     "Project Setup", {}},
-        MachineCase{"TabToTheNextGroup", {"alt", "p", "tab", "tab"}, Level::Items, "Project", "Project Setup", {}},
-        MachineCase{"BacktabToTheGroupBefore", {"alt", "g", "tab", "tab", "tab", "backtab"}, Level::Items, "General",
-                    "Product Details", {}},
+        MachineCase{"RightGoesRoundFromTheLastButton", {"alt", "p", "right", "right", "right", "right"}, Level::Items,
+                    "Project", "Quick Start", {}},
+        MachineCase{"TabMovesOneButton", {"alt", "p", "tab", "tab"}, Level::Items, "Project", "Basic Setup", {}},
+        MachineCase{"TabCrossesIntoTheNextGroup", {"alt", "p", "tab", "tab", "tab"}, Level::Items, "Project",
+                    "Project Setup", {}},
+        MachineCase{"BacktabMovesOneButtonBack", {"alt", "g", "tab", "tab", "tab", "backtab"}, Level::Items, "General",
+                    "MSI", {}},
+        MachineCase{"BacktabGoesRoundToTheLastButton", {"alt", "g", "tab", "backtab"}, Level::Items, "General",
+                    "Reset", {}},
         MachineCase{"TabFromTheTabRowGoesIn", {"alt", "tab"}, Level::Items, "General", "Design", {}},
         MachineCase{"UpBackToTheTabRow", {"alt", "g", "right", "up"}, Level::Tabs, "General", "General", {}},
         MachineCase{"EscKeepsTheFrameOnTheTab", {"alt", "p", "right", "esc"}, Level::Tabs, "Project", "Project", {}},
-        MachineCase{"EnterOnAFramedTab", {"alt", "left", "left", "enter"}, Level::Items, "Project", "Quick Start", {}},
+        MachineCase{"EnterOnAFramedTab", {"alt", "left", "enter"}, Level::Items, "Project", "Quick Start", {}},
         MachineCase{"EnterClicksTheFramedButton", {"alt", "g", "right", "right", "enter"}, Level::Off, "General", "",
                     {kMsiClick}},
         MachineCase{"SpaceToo", {"alt", "down", "right", "space"}, Level::Off, "General", "", {kMsiClick}},
-        MachineCase{"LettersStillWorkWithTheFrame", {"alt", "down", "m"}, Level::Off, "General", "", {kMsiClick}}),
+        // The badges went with the first arrow: a letter has none to match.
+        MachineCase{"LettersAreOffOnceTheFrameMoves", {"alt", "down", "m"}, Level::Items, "General", "Design", {}}),
     [](const testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Keys, ButtonLettersFollowTheSelectedTab) {

@@ -23,7 +23,7 @@ namespace {
 
 // Which groups are collapsed, whether arrows show, whether the group area is gone.
 QString State(const RibbonLayout& l) {
-    if (l.groupsHidden) return QStringLiteral("hidden");
+    if (l.tooSmall) return QStringLiteral("hidden");
     QStringList collapsed;
     for (const GroupBox& g : l.groups)
         if (g.collapsed) collapsed << g.captionText;
@@ -113,12 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"full", "Run", "MSI+Run", "Design+MSI+Run", "View+Design+MSI+Run",
                    "View+Design+MSI+Run arrows ->", "hidden"}},
         SweepCase{"MsiViewLarge", 1, true, {"full", "Run", "MSI+Run", "hidden"}},
-        // Its one-button Run group is no narrower collapsed, so the next step follows at once.
-        SweepCase{"DesignViewLarge", 0, true, {"full", "Design+Run", "View+Design+Run", "hidden"}}),
+        // Its one-button Run group is no narrower collapsed, so it is passed over and stays whole.
+        SweepCase{"DesignViewLarge", 0, true, {"full", "Design", "View+Design", "hidden"}}),
     [](const testing::TestParamInfo<SweepCase>& p) { return std::string(p.param.name); });
 
-TEST_F(Narrow, TooSmallAWindowShowsOnlyTheTabRow) {
+TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
     const int full = t->ribbon->height();
+    t->form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
     const struct {
         QSize size;
         bool hidden;
@@ -127,12 +129,19 @@ TEST_F(Narrow, TooSmallAWindowShowsOnlyTheTabRow) {
         t->form->resize(row.size);
         QCoreApplication::processEvents();
         const RibbonLayout& l = t->ribbon->Layout();
-        EXPECT_EQ(l.groupsHidden, row.hidden) << row.size.width() << "x" << row.size.height();
-        EXPECT_EQ(t->ribbon->height(), row.hidden ? l.tabRow.height() : full);
+        EXPECT_EQ(l.tooSmall, row.hidden) << row.size.width() << "x" << row.size.height();
+        EXPECT_EQ(t->ribbon->height(), row.hidden ? 0 : full);
         EXPECT_EQ(l.groups.isEmpty(), row.hidden);
-        EXPECT_EQ(l.tabs.size(), 2);
-        // The status bar keeps the bottom; the room the groups gave up goes to what is between.
+        EXPECT_EQ(l.tabs.size(), row.hidden ? 0 : 2) << "the tab row goes too";
+        // The status bar keeps the bottom; the room the ribbon gave up goes to what is between.
         EXPECT_EQ(t->statusBar->geometry().bottom(), t->form->height() - 1);
+        if (row.hidden) {
+            // Neither the keys nor the shortcut act on a ribbon that is not there.
+            QTest::keyClick(t->form.get(), Qt::Key_F1, Qt::ControlModifier);
+            QTest::keyClick(t->form.get(), Qt::Key_F10);
+            EXPECT_FALSE(t->ribbon->Minimized());
+            EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
+        }
     }
 }
 

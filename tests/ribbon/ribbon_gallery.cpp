@@ -145,13 +145,13 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
                 const RibbonLayout& l = t->ribbon->Layout();
                 const bool arrows = !l.scrollRight.isEmpty() || !l.scrollLeft.isEmpty();
-                if (l.collapsedCount != last || arrows != lastArrows || l.groupsHidden != lastHidden) {
+                if (l.collapsedCount != last || arrows != lastArrows || l.tooSmall != lastHidden) {
                     std::printf("%s: width %d collapsed %d arrows %d hidden %d\n", qPrintable(what), width,
-                                l.collapsedCount, int(arrows), int(l.groupsHidden));
+                                l.collapsedCount, int(arrows), int(l.tooSmall));
                     shots << qMakePair(QStringLiteral("%1 at %2").arg(what).arg(width), grab());
                     last = l.collapsedCount;
                     lastArrows = arrows;
-                    lastHidden = l.groupsHidden;
+                    lastHidden = l.tooSmall;
                 }
             }
             t->form->resize(1022, 260);

@@ -1,0 +1,25 @@
+#pragma once
+// A key tip's badge in a window of its own, for a badge that lies outside the
+// widget it belongs to (under the tab row of a ribbon that is only its tab row).
+// It floats like a hint: never active, never in the mouse's way.
+
+#include "hint_window.h"
+
+namespace ribbon {
+
+class KeyTipWindow : public HintWindow {
+    Q_OBJECT
+public:
+    using HintWindow::HintWindow;
+
+    // At `rect` (global).
+    void ShowTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect) {
+        Present(tip, scheme, font, rect);
+    }
+    QString Tip() const { return Text(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace ribbon
