@@ -12,6 +12,11 @@ from x_session import XSession, run_tests
 PROGRAM = sys.argv[1]
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PICTURE_SIZES = {"Design view": (1013, 713), "MSI view": (1011, 714)}
+# The "General" tab's groups and their buttons in each view.
+GROUPS = {
+    "Design view": [("View", ["Design", "MSI"]), ("Design", ["Product Details", "Deploy"]), ("Run", ["Run"])],
+    "MSI view": [("View", ["Design", "MSI"]), ("MSI", ["Options", "Find"]), ("Run", ["Run", "Debug", "Reset"])],
+}
 
 
 def switch_on_accessibility():
@@ -133,23 +138,80 @@ def test_tabs_and_buttons_carry_names_key_tips_and_checked_state(session):
     process.terminate()
 
 
-def test_a_press_through_the_bus_switches_the_view(session):
+def act(node, name):
+    action = node.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index(name))
+
+
+def groups_of(frame):
+    ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    return [(group.name, [button.name for button in group]) for group in ribbon
+            if group.getRole() == pyatspi.ROLE_PANEL]
+
+
+def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(session):
     process, window, frame = open_frame(session)
     fit_the_pictures(session, window)
+    assert groups_of(frame) == GROUPS["Design view"], tree(frame)
     for press, shown, hidden in (("MSI", "MSI view", "Design view"), ("Design", "Design view", "MSI view")):
-        button = the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press)
-        action = button.queryAction()
-        action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+        act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), "Press")
         session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
                          not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
         assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
         assert has(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), pyatspi.STATE_CHECKED)
+        assert groups_of(frame) == GROUPS[shown], tree(frame)
+    process.terminate()
+
+
+def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session):
+    process, window, frame = open_frame(session)
+    act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, "MSI"), "Press")
+    session.run("xdotool", "windowsize", "--sync", window, "330", "600")
+    session.wait_for(lambda: ("Run", ["Run"]) in groups_of(frame), f"the Run group collapsed: {tree(frame)}")
+    menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
+    assert has(menu, pyatspi.STATE_COLLAPSED) and menu.childCount == 0, tree(frame)
+    assert menu.queryAction().getKeyBinding(0) == "Alt, G, U"
+    act(menu, "ShowMenu")
+    session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")
+    drop_down = menu.getChildAtIndex(0)
+    assert (drop_down.getRole(), drop_down.name) == (pyatspi.ROLE_POPUP_MENU, "Run")
+    assert [b.name for b in drop_down] == ["Run", "Debug", "Reset"], tree(frame)
+    assert has(menu, pyatspi.STATE_EXPANDED)
+    process.terminate()
+
+
+def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
+    process, window, frame = open_frame(session)
+    the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    focused = []
+
+    def on_focus(event):
+        if event.detail1:
+            focused.append(f"{event.source.getRoleName()} {event.source.name}")
+
+    def pump():
+        while GLib.MainContext.default().iteration(False):
+            pass
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    try:
+        session.activate(window)
+        # The program learns of the new listener through the registry, a moment later.
+        session.holds_within(lambda: pump() or False, timeout=1)
+        steps = (("alt", "page tab General"), ("Right", "page tab Project"), ("Down", "push button Quick Start"),
+                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"))
+        for key, spoken in steps:
+            session.run("xdotool", "key", "--clearmodifiers", key)
+            session.wait_for(lambda: pump() or focused[-1:] == [spoken], f"{spoken} after {key}: {focused}")
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
     process.terminate()
 
 
 if __name__ == "__main__":
     bus = switch_on_accessibility()
     import pyatspi  # noqa: E402 - finds the accessibility bus through the session, once it is up
+    from gi.repository import GLib  # noqa: E402 - pyatspi's events arrive through GLib's main loop
     try:
         code = run_tests(globals())
     finally:
