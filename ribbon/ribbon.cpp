@@ -527,6 +527,9 @@ void TdxRibbon::ShowContextMenu(QPoint global) {
         QAction* minimize = d_->contextMenu->addAction(QStringLiteral("Minimize the Ribbon"));
         minimize->setCheckable(true);
         connect(minimize, &QAction::triggered, this, [this](bool checked) { SetMinimized(checked); });
+        // The pointer may have left while the menu held it; once the menu is gone, hover what is under it now.
+        connect(d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->HoverFromCursor(); },
+                Qt::QueuedConnection);
     }
     d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);
     d_->contextMenu->popup(global);
