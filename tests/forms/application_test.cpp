@@ -90,8 +90,9 @@ TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode
     }
 }
 
-// Every other test reads a record in place of the box: this one looks at the box itself.
-TEST(ApplicationErrors, TheRealErrorBoxShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
+// Every other test reads a record in place of the box: this one looks at the box itself. It runs
+// after the form tests, so that a main window it makes cannot take their place as the first.
+TEST(ErrorBox, ShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
     forms::TApplication* app = forms::TApplication::Instance();
     if (!app->MainForm()) {
         forms::TForm* form = nullptr;
