@@ -4,6 +4,7 @@
 
 #include "ribbon/color_scheme.h"
 #include "ribbon/hint_window.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,12 @@ using namespace ribbon_test;
 
 namespace {
 
-// Counts paint events of a widget and remembers which groups each one showed.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(TdxRibbon* ribbon) : ribbon_(ribbon) { ribbon->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted << GroupCaptions(ribbon_->Layout()).join(QLatin1Char(','));
-        return false;
-    }
+// Remembers which groups each paint of the ribbon showed.
+struct PaintRecorder {
+    explicit PaintRecorder(TdxRibbon* ribbon)
+        : watch(ribbon, [this, ribbon] { painted << GroupCaptions(ribbon->Layout()).join(QLatin1Char(',')); }) {}
     QStringList painted;
-
-private:
-    TdxRibbon* ribbon_;
+    PaintWatch watch;
 };
 
 class Shown : public testing::Test {
@@ -221,21 +216,13 @@ TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
     EXPECT_FALSE(t->statusBar->SizeGripRect().isEmpty());
     EXPECT_EQ(t->statusBar->SizeGripRect().bottomRight(), t->statusBar->rect().bottomRight());
 
-    int paints = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++*count;
-            return false;
-        }
-    } counter(&paints);
-    t->statusBar->installEventFilter(&counter);
-    t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
-    QCoreApplication::processEvents();
-    EXPECT_GE(paints, 1);
-    EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
-    t->statusBar->removeEventFilter(&counter);
+    {
+        const PaintWatch statusBarPaints(t->statusBar);
+        t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
+        QCoreApplication::processEvents();
+        EXPECT_GE(statusBarPaints.paints, 1);
+        EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
+    }
 
     t->form->showMaximized();
     QCoreApplication::processEvents();
