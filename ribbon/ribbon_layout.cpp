@@ -234,14 +234,19 @@ void AddItems(RibbonLayout& layout, const QFontMetrics& fm) {
 
 }  // namespace
 
+bool RibbonTooSmall(const RibbonLayoutInput& input) {
+    const RibbonMetrics& m = input.metrics;
+    return (input.showTabHeaders || input.showTabGroups) &&
+           (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+}
+
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     RibbonLayout layout;
     // Minimised is a state of the tab row: without one there is nothing to minimise to.
     layout.minimized = input.minimized && input.showTabHeaders && input.showTabGroups;
-    layout.tooSmall = (input.showTabHeaders || input.showTabGroups) &&
-                      (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+    layout.tooSmall = RibbonTooSmall(input);
     if (layout.tooSmall) return layout;
     const bool groupArea = input.showTabGroups && !layout.minimized;
     layout.height = m.RibbonHeight(input.showTabHeaders, groupArea);

@@ -167,6 +167,8 @@ struct RibbonLayoutInput {
 };
 
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input);
+// Whether the window leaves too little room for any ribbon: the one test the layout pass makes first.
+bool RibbonTooSmall(const RibbonLayoutInput& input);
 
 // The drop-down of the active tab's group at `position` (in the tab's Groups): that
 // group in full on a group area of its own, at the origin. No groups when it shows none.
