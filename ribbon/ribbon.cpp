@@ -319,7 +319,7 @@ RibbonLayoutInput TdxRibbon::LayoutInput() const {
     input.font = RibbonFont();
     const forms::TCustomImageList* images = d_->manager ? d_->manager->LargeImages() : nullptr;
     input.metrics = d_->scheme->Measure(QFontMetrics(input.font),
-                                        images ? QSize(images->Width(), images->Height()) : QSize(32, 32));
+                                        images ? QSize(images->Width(), images->Height()) : QSize());
     input.width = width();
     input.showTabHeaders = d_->showTabHeaders;
     input.showTabGroups = d_->showTabGroups;

@@ -215,6 +215,17 @@ TEST_F(Shown, AccessibilityListsTabsAndEveryShownButton) {
     EXPECT_FALSE(design->state().checked);
 }
 
+TEST_F(Shown, StatusBarMeasuresItselfAgainForANewFont) {
+    TdxRibbonStatusBar* bar = t->statusBar;
+    const int before = bar->height();
+    bar->StoredFont().height = -22;
+    bar->StoredFontChanged();
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->height(), before);
+    EXPECT_EQ(bar->geometry().bottom(), bar->parentWidget()->rect().bottom()) << "the bar left the bottom edge";
+    EXPECT_EQ(bar->SizeGripRect().bottomRight(), bar->rect().bottomRight());
+}
+
 TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
     EXPECT_EQ(t->statusBar->height(), 23);
     EXPECT_EQ(t->statusBar->Align(), forms::TAlign::alBottom);
