@@ -97,6 +97,27 @@ TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
     EXPECT_GT(paints.painted.size(), 1);
 }
 
+// Only crossing the too-small line lays the ribbon out again; with nothing shown there is no line.
+TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
+    const int width = t->form->width();
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    for (const int height : {400, 390, 200, 190})
+        t->form->resize(width, height);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_TRUE(t->ribbon->Layout().tooSmall);
+
+    t->ribbon->SetShowTabHeaders(false);
+    t->ribbon->SetShowTabGroups(false);
+    QCoreApplication::processEvents();
+    layouts.clear();
+    for (const int height : {180, 170, 160})
+        t->form->resize(width, height);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_FALSE(t->ribbon->Layout().tooSmall);
+}
+
 TEST_F(Shown, AButtonClickedWithTheMouse) {
     TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
     const QRect rect = Box("MSI").rect;
@@ -208,6 +229,17 @@ TEST_F(Shown, AccessibilityListsTabsAndEveryShownButton) {
     msi->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(msi->state().checked);
     EXPECT_FALSE(design->state().checked);
+}
+
+TEST_F(Shown, StatusBarMeasuresItselfAgainForANewFont) {
+    TdxRibbonStatusBar* bar = t->statusBar;
+    const int before = bar->height();
+    bar->StoredFont().height = -22;
+    bar->StoredFontChanged();
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->height(), before);
+    EXPECT_EQ(bar->geometry().bottom(), bar->parentWidget()->rect().bottom()) << "the bar left the bottom edge";
+    EXPECT_EQ(bar->SizeGripRect().bottomRight(), bar->rect().bottomRight());
 }
 
 TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
