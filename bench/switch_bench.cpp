@@ -14,6 +14,7 @@
 #include "main_window/form1.h"
 #include "plain_qt/plain_form.h"
 #include "ribbon/ribbon_layout.h"
+#include "paint_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,17 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    void Watch(QObject* o) { o->installEventFilter(this); }
-};
-
 // Runs the loop until `picture` has been painted once more.
-bool AwaitPaint(PaintCount& picture) {
+bool AwaitPaint(PaintWatch& picture) {
     const int before = picture.paints;
     for (int i = 0; i < 10000 && picture.paints == before; ++i) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -48,19 +40,16 @@ bool AwaitPaint(PaintCount& picture) {
 
 struct Ours {
     main_window::TForm1 form;
-    PaintCount ribbon, design, msi;
+    PaintWatch ribbon{form.tdxr}, design{form.Image1}, msi{form.Image2};
     int layouts = 0;
 
     Ours() {
         QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
-        ribbon.Watch(form.tdxr);
-        design.Watch(form.Image1);
-        msi.Watch(form.Image2);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
         QCoreApplication::processEvents();
     }
-    bool Click(ribbon::TdxBarLargeButton* button, PaintCount& picture) {
+    bool Click(ribbon::TdxBarLargeButton* button, PaintWatch& picture) {
         const ribbon::ButtonBox* box = form.tdxr->Layout().FindButton(button);
         if (!box) return false;
         QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
@@ -71,16 +60,14 @@ struct Ours {
 
 struct Plain {
     plain_qt::PlainForm form;
-    PaintCount design, msi;
+    PaintWatch design{form.designPicture}, msi{form.msiPicture};
 
     Plain() {
-        design.Watch(form.designPicture);
-        msi.Watch(form.msiPicture);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
         QCoreApplication::processEvents();
     }
-    bool Click(QToolButton* button, PaintCount& picture) {
+    bool Click(QToolButton* button, PaintWatch& picture) {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         return AwaitPaint(picture);
     }

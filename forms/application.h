@@ -32,9 +32,9 @@ public:
     QString Title() const;
     void SetTitle(const QString& title) { title_ = title; }
 
-    // Gives the main window its own task-bar entry; with no main window yet it is only recorded.
-    void SetMainFormOnTaskBar(bool on) { mainFormOnTaskBar_ = on; }
-    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    // Asks for the main window's own task-bar entry. On these desktops every top-level window has one
+    // and there is no hidden application window that could hold it instead, so nothing is left to do.
+    void SetMainFormOnTaskBar(bool) {}
 
     // Creates a form the application owns: `reference` is set before the form is
     // constructed, so code run during construction already finds it. The first form
@@ -67,7 +67,6 @@ private:
     void DestroyForms();
 
     QString title_;
-    bool mainFormOnTaskBar_ = false;
     QPointer<QWidget> mainForm_;
     ErrorPresenter presenter_;
     std::vector<std::function<void()>> destroyForms_;  // in creation order

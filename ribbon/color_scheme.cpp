@@ -118,16 +118,43 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 ColorScheme::ColorScheme(const QString& name, const SchemeColors& colors) : name_(name), colors_(colors) {}
 
 RibbonMetrics ColorScheme::Measure(const QFontMetrics& font, QSize picture) const {
-    RibbonMetrics m;
     const int text = font.height();
-    m.textHeight = text;
-    m.tabRowHeight = text + 10;
-    m.captionStripHeight = text + 4;
-    if (!picture.isEmpty()) m.picture = picture;
+    RibbonMetrics m{.textHeight = text,
+                    .tabRowHeight = text + 10,
+                    .tabTop = 3,
+                    .tabsLeft = 8,
+                    .tabPaddingX = 12,
+                    .tabSpacing = 2,
+                    .areaPaddingTop = 3,
+                    .areaPaddingBottom = 5,
+                    .areaPaddingX = 4,
+                    .groupSpacing = 3,
+                    .groupFrame = 1,
+                    .groupPaddingX = 3,
+                    .groupCaptionPaddingX = 8,
+                    .captionStripHeight = text + 4,
+                    .buttonInsetY = 1,
+                    .buttonPaddingX = 5,
+                    .buttonSpacing = 1,
+                    .pictureTop = 2,
+                    .captionGap = 2,
+                    .separatorWidth = 7,
+                    .picture = picture.isEmpty() ? QSize(32, 32) : picture,
+                    .missingPicture = QSize(20, 20),
+                    .scrollButtonWidth = 13,
+                    .arrowSize = 5,
+                    .arrowGap = 3,
+                    .minWidth = 300,
+                    .minWindowHeight = 250};
     // A large button spans the three rows: picture, then up to two caption lines.
     const int button = 2 * m.buttonInsetY + m.pictureTop + m.picture.height() + m.captionGap + 2 * text + 1;
     m.rowHeight = std::max(text + 9, (button + 2) / 3);
     return m;
+}
+
+StatusBarMetrics ColorScheme::MeasureStatusBar(const QFontMetrics& font) const {
+    // The grip's dots are whole pixels at any font.
+    return {font.height() + 10, 14};
 }
 
 QColor ColorScheme::TabTextColor(TabLook look) const {

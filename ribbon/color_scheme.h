@@ -24,6 +24,11 @@ struct SchemeColors {
     QColor statusTop, statusBottom, statusText;
 };
 
+struct StatusBarMetrics {
+    int height = 0;
+    int gripSize = 0;  // square, in the bottom right corner
+};
+
 enum class TabLook { Normal, Hot, Selected };
 enum class ButtonLook { Normal, Hot, Pressed, Down, DownHot };
 
@@ -39,8 +44,11 @@ public:
     const QString& Name() const { return name_; }
     const SchemeColors& Colors() const { return colors_; }
 
-    // Sizes for a font; at a text height of 13 and 32 x 32 pictures the ribbon is 116 pixels high.
-    RibbonMetrics Measure(const QFontMetrics& font, QSize picture = QSize(32, 32)) const;
+    // Sizes for a font and the large images' size (32 x 32 without one); at a text height of 13
+    // and 32 x 32 pictures the ribbon is 116 pixels high.
+    RibbonMetrics Measure(const QFontMetrics& font, QSize picture = {}) const;
+    // The status bar for its font: as high as the tab row, 23 at a text height of 13.
+    StatusBarMetrics MeasureStatusBar(const QFontMetrics& font) const;
 
     void DrawTabRow(QPainter& painter, const QRect& rect) const;
     void DrawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
@@ -57,6 +65,8 @@ public:
     // `direction` -1 points left, 1 right.
     void DrawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
     QSize KeyTipSize(const QFontMetrics& font, const QString& tip) const;
+    // How far a key tip reaches up over the foot of a tab, or of a button with no room under its caption.
+    int KeyTipRise(bool overTab) const { return overTab ? 3 : 2; }
     void DrawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
     // The keyboard's place among tabs and buttons while key tips are on.
     void DrawKeyboardFrame(QPainter& painter, const QRect& rect) const;
@@ -71,6 +81,8 @@ public:
     QColor StatusBarTextColor() const { return colors_.statusText; }
     // The hint window's padding around its text.
     QMargins HintMargins() const { return QMargins(6, 4, 6, 4); }
+    // Between a hint and what it is for: the button beside or below it, the surface above it.
+    static constexpr int kHintGap = 2;
 
 private:
     QString name_;

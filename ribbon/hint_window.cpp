@@ -19,6 +19,7 @@ void HintWindow::ShowHint(const QString& text, const ColorScheme& scheme, const 
                           int below) {
     setFont(font);
     text_ = text;
+    scheme_ = &scheme;
     const QSize size = sizeHint();
     QPoint pos(anchor.left(), below);
     if (const QScreen* screen = QGuiApplication::screenAt(anchor.center()))
@@ -39,7 +40,7 @@ void HintWindow::Present(const QString& text, const ColorScheme& scheme, const Q
 QPoint HintWindow::Place(QSize size, const QRect& anchor, int below, const QRect& area) {
     const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())); };
     const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height())); };
-    const int gap = 2;
+    const int gap = ColorScheme::kHintGap;
     if (below + size.height() <= area.bottom() + 1) return {clampX(anchor.left()), std::max(below, area.top())};
     const int above = anchor.top() - gap - size.height();
     if (above >= area.top()) return {clampX(anchor.left()), above};
@@ -52,7 +53,7 @@ QPoint HintWindow::Place(QSize size, const QRect& anchor, int below, const QRect
 
 QSize HintWindow::sizeHint() const {
     const QFontMetrics fm(font());
-    const QMargins margins = scheme_ ? scheme_->HintMargins() : QMargins(6, 4, 6, 4);
+    const QMargins margins = (scheme_ ? *scheme_ : ColorSchemes::First()).HintMargins();
     return QSize(fm.horizontalAdvance(text_), fm.height()).grownBy(margins);
 }
 

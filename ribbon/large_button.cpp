@@ -21,6 +21,9 @@ void TdxBarLargeButton::SetButtonStyle(TdxBarButtonStyle style) {
     if (style == style_) return;
     const bool wasDown = Down();
     style_ = style;
+    if (IsLoading()) return;
+    // Leaving the checked style lets the button up; taking it on starts up, whatever was stored.
+    down_ = wasDown && style_ == TdxBarButtonStyle::bsChecked;
     if (wasDown != Down()) Repaint();
 }
 

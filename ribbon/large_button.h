@@ -35,7 +35,8 @@ public:
     void SetGroupIndex(int index) { groupIndex_ = index; }
     bool AllowAllUp() const { return allowAllUp_; }
     void SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
-    bool Down() const { return down_; }
+    // Only a checked button can be down; a stored Down waits for the style, whatever order they come in.
+    bool Down() const { return down_ && style_ == TdxBarButtonStyle::bsChecked; }
     void SetDown(bool down);
 
     int LargeImageIndex() const { return largeImageIndex_; }

@@ -39,6 +39,8 @@ struct TdxRibbon::State {
     bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
+    // What the last layout pass read; a resize reads its sizes and settings instead of measuring again.
+    RibbonLayoutInput layoutInput;
     int layoutWidth = -1;
     quint64 layoutRevision = 0;  // the manager's revision the layout shows
 
@@ -317,7 +319,7 @@ RibbonLayoutInput TdxRibbon::LayoutInput() const {
     input.font = RibbonFont();
     const forms::TCustomImageList* images = d_->manager ? d_->manager->LargeImages() : nullptr;
     input.metrics = d_->scheme->Measure(QFontMetrics(input.font),
-                                        images ? QSize(images->Width(), images->Height()) : QSize(32, 32));
+                                        images ? QSize(images->Width(), images->Height()) : QSize());
     input.width = width();
     input.showTabHeaders = d_->showTabHeaders;
     input.showTabGroups = d_->showTabGroups;
@@ -339,7 +341,8 @@ void TdxRibbon::RecalculateLayout() {
     const QList<TdxRibbonTab*> tabs = Tabs();
     if (!d_->activeTab && !tabs.isEmpty()) d_->activeTab = tabs.first();
 
-    const RibbonLayoutInput input = LayoutInput();
+    d_->layoutInput = LayoutInput();
+    const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = ComputeRibbonLayout(input);
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
@@ -426,10 +429,10 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
             resize(d_->watchedParent->width(), height());
         } else {
             // A window too small for a ribbon has none; only crossing that line lays out again.
-            const RibbonLayoutInput input = LayoutInput();
-            const bool tooSmall = input.width < input.metrics.minWidth ||
-                                  (input.windowHeight >= 0 && input.windowHeight < input.metrics.minWindowHeight);
-            if (tooSmall != d_->layout.tooSmall) RecalculateLayout();
+            RibbonLayoutInput input = d_->layoutInput;
+            input.width = width();
+            input.windowHeight = window() != this ? window()->height() : -1;
+            if (RibbonTooSmall(input) != d_->layout.tooSmall) RecalculateLayout();
         }
     }
     return TControl::eventFilter(watched, event);
@@ -527,6 +530,9 @@ void TdxRibbon::ShowContextMenu(QPoint global) {
         QAction* minimize = d_->contextMenu->addAction(QStringLiteral("Minimize the Ribbon"));
         minimize->setCheckable(true);
         connect(minimize, &QAction::triggered, this, [this](bool checked) { SetMinimized(checked); });
+        // The pointer may have left while the menu held it; once the menu is gone, hover what is under it now.
+        connect(d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->HoverFromCursor(); },
+                Qt::QueuedConnection);
     }
     d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);
     d_->contextMenu->popup(global);

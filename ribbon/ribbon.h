@@ -124,14 +124,6 @@ public:
     QSize sizeHint() const override;
     void Loaded() override;
 
-    // Called by the tabs.
-    void TabChanged(TdxRibbonTab* tab);
-    // Called by the surface: a tab header pressed.
-    void TabPressed(TdxRibbonTab* tab);
-    // Called by drop-downs: a press outside them at `pos` (ours), closing the one of `bar` opened `age` ms ago.
-    void PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age);
-    void DropDownClosed(GroupPopup* popup);
-
 signals:
     // After every real layout pass.
     void LayoutRecalculated();
@@ -149,6 +141,18 @@ protected:
 
 private:
     struct State;
+    // The ribbon's own parts report to it through these; nothing else may.
+    friend class GroupPopup;
+    friend class RibbonSurface;
+    friend class TdxRibbonTab;
+
+    // Something a tab shows changed: its caption, its groups.
+    void TabChanged(TdxRibbonTab* tab);
+    // A tab header pressed on the surface.
+    void TabPressed(TdxRibbonTab* tab);
+    // A press outside the drop-downs at `pos` (ours), closing the one of `bar` opened `age` ms ago.
+    void PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age);
+    void DropDownClosed(GroupPopup* popup);
 
     RibbonLayoutInput LayoutInput() const;
     void RecalculateLayout();

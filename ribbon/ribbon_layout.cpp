@@ -138,7 +138,7 @@ GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
     int linesWidth = LinesWidth(group.lines, fm);
     if (group.lines.size() == 2)
         linesWidth = std::max(fm.horizontalAdvance(group.lines[0]),
-                              fm.horizontalAdvance(group.lines[1]) + 3 + arrowWidth);
+                              fm.horizontalAdvance(group.lines[1]) + m.arrowGap + arrowWidth);
     const int inner = std::max({m.picture.width(), linesWidth, arrowWidth}) + 2 * m.buttonPaddingX;
     const int width = inner + 2 * (m.groupFrame + m.groupPaddingX);
     group.rect = QRect(left, full.rect.top(), width, full.rect.height());
@@ -156,8 +156,8 @@ GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
     QPoint arrowAt;
     if (group.lines.size() == 2) {
         const int second = fm.horizontalAdvance(group.lines[1]);
-        const int lineLeft = group.linesRect.left() + (group.linesRect.width() - second - 3 - arrowWidth) / 2;
-        arrowAt = QPoint(lineLeft + second + 3, group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
+        const int lineLeft = group.linesRect.left() + (group.linesRect.width() - second - m.arrowGap - arrowWidth) / 2;
+        arrowAt = QPoint(lineLeft + second + m.arrowGap, group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
     } else {
         arrowAt = QPoint(group.linesRect.left() + (group.linesRect.width() - arrowWidth) / 2,
                          group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
@@ -234,14 +234,19 @@ void AddItems(RibbonLayout& layout, const QFontMetrics& fm) {
 
 }  // namespace
 
+bool RibbonTooSmall(const RibbonLayoutInput& input) {
+    const RibbonMetrics& m = input.metrics;
+    return (input.showTabHeaders || input.showTabGroups) &&
+           (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+}
+
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     RibbonLayout layout;
     // Minimised is a state of the tab row: without one there is nothing to minimise to.
     layout.minimized = input.minimized && input.showTabHeaders && input.showTabGroups;
-    layout.tooSmall = (input.showTabHeaders || input.showTabGroups) &&
-                      (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
+    layout.tooSmall = RibbonTooSmall(input);
     if (layout.tooSmall) return layout;
     const bool groupArea = input.showTabGroups && !layout.minimized;
     layout.height = m.RibbonHeight(input.showTabHeaders, groupArea);

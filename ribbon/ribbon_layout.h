@@ -31,36 +31,39 @@ class TdxBarLargeButton;
 class TdxBarManager;
 class TdxRibbonTab;
 
-// Sizes the scheme measures for a font; see ColorScheme::Measure.
+// Sizes of every part of a ribbon; the scheme that draws the parts measures them for a
+// font (ColorScheme::Measure), and nothing else sets them.
 struct RibbonMetrics {
-    int textHeight = 13;
-    int tabRowHeight = 23;
-    int tabTop = 3;
-    int tabsLeft = 8;
-    int tabPaddingX = 12;
-    int tabSpacing = 2;
-    int areaPaddingTop = 3;
-    int areaPaddingBottom = 5;
-    int areaPaddingX = 4;
-    int groupSpacing = 3;
-    int groupFrame = 1;
-    int groupPaddingX = 3;
-    int groupCaptionPaddingX = 8;
-    int rowHeight = 22;
-    int captionStripHeight = 17;
-    int buttonInsetY = 1;
-    int buttonPaddingX = 5;
-    int buttonSpacing = 1;
-    int pictureTop = 2;
-    int captionGap = 2;
-    int separatorWidth = 7;
-    QSize picture{32, 32};
-    QSize missingPicture{20, 20};
-    int scrollButtonWidth = 13;
-    int arrowSize = 5;  // the drop-down arrow of a collapsed group
+    int textHeight = 0;
+    int tabRowHeight = 0;
+    int tabTop = 0;
+    int tabsLeft = 0;
+    int tabPaddingX = 0;
+    int tabSpacing = 0;
+    int areaPaddingTop = 0;
+    int areaPaddingBottom = 0;
+    int areaPaddingX = 0;
+    int groupSpacing = 0;
+    int groupFrame = 0;
+    int groupPaddingX = 0;
+    int groupCaptionPaddingX = 0;
+    int rowHeight = 0;
+    int captionStripHeight = 0;
+    int buttonInsetY = 0;
+    int buttonPaddingX = 0;
+    int buttonSpacing = 0;
+    int pictureTop = 0;
+    int captionGap = 0;
+    int separatorWidth = 0;
+    QSize picture;
+    QSize missingPicture;
+    int scrollButtonWidth = 0;
+    // The drop-down arrow of a collapsed group, and its distance from a second caption line it follows.
+    int arrowSize = 0;
+    int arrowGap = 0;
     // Below either, the ribbon is not shown at all.
-    int minWidth = 300;
-    int minWindowHeight = 250;
+    int minWidth = 0;
+    int minWindowHeight = 0;
 
     int GroupHeight() const { return 2 * groupFrame + 3 * rowHeight + captionStripHeight; }
     int RibbonHeight(bool tabHeaders = true, bool tabGroups = true) const;
@@ -167,6 +170,8 @@ struct RibbonLayoutInput {
 };
 
 RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input);
+// Whether the window leaves too little room for any ribbon: the one test the layout pass makes first.
+bool RibbonTooSmall(const RibbonLayoutInput& input);
 
 // The drop-down of the active tab's group at `position` (in the tab's Groups): that
 // group in full on a group area of its own, at the origin. No groups when it shows none.

@@ -95,14 +95,14 @@ QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const Show
     if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
     if (item.kind == ShownItem::Kind::Tab) {
         // Under the caption, over the tab's foot: never on the caption, even with nothing below the row.
-        rect.moveTop(item.rect.bottom() - 3);
+        rect.moveTop(item.rect.bottom() - scheme.KeyTipRise(true));
         return rect;
     }
     // Clear of the caption strip below where the button leaves room under its own caption.
     if (item.captionBottom + size.height() <= item.rect.bottom())
         rect.moveTop(item.captionBottom + 1);
     else
-        rect.moveTop(item.rect.bottom() - 2);
+        rect.moveTop(item.rect.bottom() - scheme.KeyTipRise(false));
     if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
     if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
     return rect;

@@ -199,7 +199,7 @@ bool RibbonSurface::ShowHintFor(const ShownItem* item) {
     if (text.isEmpty()) return false;
     // Under the whole surface at the item's left edge, so it never covers a caption.
     const QRect anchor(widget_->mapToGlobal(item->rect.topLeft()), item->rect.size());
-    ribbon_->ShowHint(text, anchor, widget_->mapToGlobal(QPoint(0, Layout().height + 2)).y());
+    ribbon_->ShowHint(text, anchor, widget_->mapToGlobal(QPoint(0, Layout().height + ColorScheme::kHintGap)).y());
     return true;
 }
 

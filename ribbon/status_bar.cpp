@@ -3,28 +3,39 @@
 #include "color_scheme.h"
 #include "ribbon.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 namespace ribbon {
 
-namespace {
-constexpr int kGripSize = 14;
-}
-
 TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
     SetAlign(forms::TAlign::alBottom);
-    SetHeight(23);
     setMouseTracking(true);
     setFont(storedFont_.ToQFont());
+    Measure();
 }
 
 void TdxRibbonStatusBar::SetRibbon(TdxRibbon* ribbon) {
     if (ribbon == ribbon_) return;
     disconnect(schemeConnection_);
     ribbon_ = ribbon;
-    if (ribbon) schemeConnection_ = connect(ribbon, &TdxRibbon::ColorSchemeChanged, this, [this] { update(); });
+    if (ribbon) schemeConnection_ = connect(ribbon, &TdxRibbon::ColorSchemeChanged, this, [this] { Measure(); });
+    Measure();
+}
+
+void TdxRibbonStatusBar::Loaded() {
+    TControl::Loaded();
+    // Measured whatever order the stored height and font came in, as the ribbon is.
+    Measure();
+}
+
+void TdxRibbonStatusBar::Measure() {
+    const StatusBarMetrics metrics = Scheme().MeasureStatusBar(QFontMetrics(font()));
+    gripSize_ = metrics.gripSize;
+    // SetHeight asks the parent to arrange its children again.
+    if (metrics.height != height()) SetHeight(metrics.height);
     update();
 }
 
@@ -37,7 +48,7 @@ void TdxRibbonStatusBar::StoredFontChanged() { setFont(storedFont_.ToQFont()); }
 QRect TdxRibbonStatusBar::SizeGripRect() const {
     const QWidget* top = window();
     if (top == this || top->isMaximized() || top->isMinimized() || top->isFullScreen()) return {};
-    return QRect(width() - kGripSize, height() - kGripSize, kGripSize, kGripSize);
+    return QRect(width() - gripSize_, height() - gripSize_, gripSize_, gripSize_);
 }
 
 void TdxRibbonStatusBar::paintEvent(QPaintEvent*) {
@@ -88,6 +99,19 @@ void TdxRibbonStatusBar::showEvent(QShowEvent* event) {
         if (watchedWindow_ != this) watchedWindow_->installEventFilter(this);
     }
     TControl::showEvent(event);
+}
+
+bool TdxRibbonStatusBar::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        Measure();
+        break;
+    default:
+        break;
+    }
+    return TControl::event(event);
 }
 
 bool TdxRibbonStatusBar::eventFilter(QObject* watched, QEvent* event) {

@@ -29,7 +29,10 @@ public:
     // Where the grip is drawn and grabbed; empty while the window is maximised or minimised.
     QRect SizeGripRect() const;
 
+    void Loaded() override;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -38,10 +41,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Height and grip for the font, in the scheme's sizes.
+    void Measure();
+
     QPointer<TdxRibbon> ribbon_;
     QMetaObject::Connection schemeConnection_;
     forms::TFont storedFont_;
     QPointer<QWidget> watchedWindow_;
+    int gripSize_ = 0;
     // Fallback when the platform cannot resize the window itself.
     bool dragging_ = false;
     QPoint dragStart_;

@@ -150,13 +150,16 @@ def test_right_click_offers_minimize_the_ribbon(session):
     x, y, _, _ = ribbon_on_screen(session, window, expected)
     # A point of the group area, in the ribbon's coordinates.
     gx, gy = 500, 60
+    # Opened over a tab, so that a hover the menu left behind would show in the last comparison.
+    tx, ty, tw, th = expected.geometry["design"]["tabs"]["Project"]
     for turn in ("minimise", "restore"):
         before = viewable_windows(session)
-        session.run("xdotool", "mousemove", "--sync", str(x + 400), str(y + 10))
+        session.run("xdotool", "mousemove", "--sync", str(x + tx + tw // 2), str(y + ty + th // 2))
         session.run("xdotool", "click", "3")
-        mx, my, mw, mh = new_window(session, before, "the ribbon's context menu", lambda g: g[3] < 60)
-        session.click(mx + mw // 2, my + mh // 2)
+        new_window(session, before, "the ribbon's context menu", lambda g: g[3] < 60)
+        # Away over the picture while the menu holds the pointer, then chosen from the keyboard.
         session.run("xdotool", "mousemove", "--sync", str(x + 600), str(y + 500))
+        keys(session, "Down", "Return")
         if turn == "minimise":
             # Where the groups were, the view now shows.
             drawn = region(expected.image("ribbon_design"), gx, gy, 1, 1)

@@ -26,6 +26,18 @@ def test_window_maps_with_its_title_and_client_size(session):
     process.wait(20)
 
 
+def test_the_main_window_has_its_own_task_bar_entry(session):
+    process, window = start(session)
+    clients = session.run("xprop", "-root", "_NET_CLIENT_LIST")
+    assert int(window) in [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", clients)], clients
+    state = session.run("xprop", "-id", window, "_NET_WM_STATE")
+    assert "SKIP_TASKBAR" not in state, state
+    transient = session.run("xprop", "-id", window, "WM_TRANSIENT_FOR")
+    assert "not found" in transient, transient
+    process.terminate()
+    process.wait(20)
+
+
 def test_window_offers_its_icon_at_every_size_it_carries(session):
     process, window = start(session)
     # xprop reads only the first few kilobytes of a property unless told more.

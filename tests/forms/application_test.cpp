@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <functional>
 #include <new>
 
@@ -83,6 +88,46 @@ TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode
         EXPECT_EQ(form, nullptr);
         EXPECT_EQ(ReportedErrors(), QStringList{app->Title() + QStringLiteral(": ") + c.message});
     }
+}
+
+// Every other test reads a record in place of the box: this one looks at the box itself. It runs
+// after the form tests, so that a main window it makes cannot take their place as the first.
+TEST(ErrorBox, ShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
+    forms::TApplication* app = forms::TApplication::Instance();
+    if (!app->MainForm()) {
+        forms::TForm* form = nullptr;
+        app->CreateForm(form);
+    }
+    app->SetErrorPresenter({});
+    struct Seen {
+        QString caption, text, copied;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* owner = nullptr;
+        bool modal = false;
+    } seen;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {box->windowTitle(), box->text(), {}, box->icon(), box->parentWidget(), box->isModal()};
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        seen.copied = QGuiApplication::clipboard()->text();
+        box->accept();
+    });
+    look.start();
+    app->HandleException(std::runtime_error("The picture could not be shown."));
+    const bool shown = QTest::qWaitFor([&] { return !seen.caption.isEmpty(); }, 5000);
+    RecordReportedErrors(*app);
+    ASSERT_TRUE(shown) << "no error box came up";
+
+    EXPECT_EQ(seen.caption, app->Title());
+    EXPECT_EQ(seen.text, "The picture could not be shown.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.owner, app->MainForm());
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.copied.contains(app->Title()) && seen.copied.contains("The picture could not be shown."))
+        << seen.copied.toStdString();
 }
 
 }  // namespace

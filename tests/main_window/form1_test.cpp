@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "reported_errors.h"
 #include "ribbon/ribbon_layout.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -176,31 +177,20 @@ TEST(Form1Regions, RibbonOnTopStatusBarAtTheBottomViewAreaTakesTheRest) {
 struct ShownForm {
     TForm1 form;
     int layouts = 0;
-    int ribbonPaints = 0;
     int mixedPaints = 0;  // paints of a state that is neither view
-
-    struct PaintCounter : QObject {
-        ShownForm* owner;
-        explicit PaintCounter(ShownForm* o) : owner(o) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                ++owner->ribbonPaints;
-                const QStringList groups = Captions(owner->form.tdxr->Layout().groups);
-                if (groups.contains("Design") == groups.contains("MSI")) ++owner->mixedPaints;
-            }
-            return false;
-        }
-    } counter{this};
+    PaintWatch ribbonPaints{form.tdxr, [this] {
+                                const QStringList groups = Captions(form.tdxr->Layout().groups);
+                                if (groups.contains("Design") == groups.contains("MSI")) ++mixedPaints;
+                            }};
 
     ShownForm() {
-        form.tdxr->installEventFilter(&counter);
         QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         Settle();
     }
     void Settle() { QCoreApplication::processEvents(); }
-    void ResetCounts() { layouts = ribbonPaints = mixedPaints = 0; }
+    void ResetCounts() { layouts = ribbonPaints.paints = mixedPaints = 0; }
 
     void ClickButton(TdxBarLargeButton* button) {
         const ribbon::ButtonBox* box = form.tdxr->Layout().FindButton(button);
@@ -263,7 +253,7 @@ TEST(ViewSwitching, EverySwitchCostsOneRibbonLayoutAndOneRepaintAndNeverPaintsAM
         s.ResetCounts();
         s.ClickButton(s.form.*button);
         EXPECT_EQ(s.layouts, 1) << (s.form.*button)->Caption().toStdString();
-        EXPECT_EQ(s.ribbonPaints, 1) << (s.form.*button)->Caption().toStdString();
+        EXPECT_EQ(s.ribbonPaints.paints, 1) << (s.form.*button)->Caption().toStdString();
         EXPECT_EQ(s.mixedPaints, 0);
     }
 }

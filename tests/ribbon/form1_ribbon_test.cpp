@@ -6,6 +6,7 @@
 #include "ribbon/group_popup.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/ribbon_layout.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -71,31 +72,20 @@ TEST(Form1KeyTips, BothTabsHaveUniqueStableLetters) {
 struct ShownForm {
     TForm1 form;
     int layouts = 0;
-    int paints = 0;
     int mixedPaints = 0;
-
-    struct PaintCounter : QObject {
-        ShownForm* owner;
-        explicit PaintCounter(ShownForm* o) : owner(o) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                ++owner->paints;
-                const QStringList groups = Captions(owner->form.tdxr->Layout());
-                if (groups.contains("Design") == groups.contains("MSI")) ++owner->mixedPaints;
-            }
-            return false;
-        }
-    } counter{this};
+    PaintWatch ribbonPaints{form.tdxr, [this] {
+                                const QStringList groups = Captions(form.tdxr->Layout());
+                                if (groups.contains("Design") == groups.contains("MSI")) ++mixedPaints;
+                            }};
 
     ShownForm() {
-        form.tdxr->installEventFilter(&counter);
         QObject::connect(form.tdxr, &TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
         form.show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         QCoreApplication::processEvents();
     }
-    void Reset() { layouts = paints = mixedPaints = 0; }
+    void Reset() { layouts = ribbonPaints.paints = mixedPaints = 0; }
 
     QWidget* Receiver() {
         if (QWidget* focus = QApplication::focusWidget()) return focus;
@@ -127,7 +117,7 @@ struct ShownForm {
     };
     Outcome Now() const {
         return {form.dxBarLargeButton6->Down(), form.dxBarLargeButton4->Down(), Captions(form.tdxr->Layout()),
-                form.cxPageControl1->ActivePageIndex(), layouts, paints, mixedPaints};
+                form.cxPageControl1->ActivePageIndex(), layouts, ribbonPaints.paints, mixedPaints};
     }
 };
 

@@ -153,6 +153,7 @@ TEST_F(Geometry, HitTestingFindsTabsAndButtons) {
 TEST(Height, IsCalibratedToTheTextHeight) {
     const ColorScheme& scheme = ColorSchemes::First();
     int previous = 0;
+    bool calibrated = false;
     for (int pixels = 8; pixels <= 24; ++pixels) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
@@ -160,29 +161,34 @@ TEST(Height, IsCalibratedToTheTextHeight) {
         const RibbonMetrics m = scheme.Measure(fm);
         if (fm.height() == 13) {
             EXPECT_EQ(m.RibbonHeight(), 116);
+            calibrated = true;
         }
         EXPECT_GE(m.RibbonHeight(), previous) << pixels;
         previous = m.RibbonHeight();
         // Picture and two caption lines always fit in the button.
         EXPECT_GE(3 * m.rowHeight - 2 * m.buttonInsetY, m.pictureTop + 32 + m.captionGap + 2 * fm.height()) << pixels;
     }
+    EXPECT_TRUE(calibrated) << "no size of the font measured 13 pixels high, so the calibration went unchecked";
 }
 
 TEST(Height, TheRibbonTakesItsHeightFromTheManagersFont) {
     const auto t = LoadTestRibbon();
     t->manager->SetUseSystemFont(false);
     int previous = 0;
-    for (int pixels : {9, 11, 14, 20}) {
+    bool calibrated = false;
+    for (int pixels : {9, 10, 11, 12, 14, 20}) {
         t->manager->StoredFont().name = QStringLiteral("DejaVu Sans");
         t->manager->StoredFont().height = -pixels;
         t->manager->StoredFontChanged();
         if (QFontMetrics(t->manager->Font()).height() == 13) {
             EXPECT_EQ(t->ribbon->height(), 116);
+            calibrated = true;
         }
         EXPECT_GT(t->ribbon->height(), previous) << pixels;
         EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().height);
         previous = t->ribbon->height();
     }
+    EXPECT_TRUE(calibrated) << "no size of the font measured 13 pixels high, so the calibration went unchecked";
 }
 
 }  // namespace

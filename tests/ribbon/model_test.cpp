@@ -158,6 +158,43 @@ TEST(RadioRules, WhileLoadingDownIsStoredWithoutReleasingTheOther) {
     EXPECT_TRUE(msi->Down());
 }
 
+struct StyleCase {
+    const char* name;
+    const char* stored;  // added to the Run button's layout
+    bool downLoaded;
+    TdxBarButtonStyle restyle;  // then set while running
+    bool downAfter;
+};
+
+class StoredDown : public testing::TestWithParam<StyleCase> {};
+
+// Down is stored without its effects, so only the style decides what the loaded button shows.
+TEST_P(StoredDown, OnlyACheckedButtonIsDown) {
+    const StyleCase& c = GetParam();
+    QString text = TestLayoutText();
+    const QString run = QStringLiteral("Hint = 'Run'\n      Visible = ivAlways\n");
+    ASSERT_TRUE(text.contains(run));
+    text.replace(run, run + QString::fromUtf8(c.stored));
+    const auto t = LoadTestRibbon(text);
+    TdxBarLargeButton* button = t->Button(QStringLiteral("Run"));
+    EXPECT_EQ(button->Down(), c.downLoaded);
+    button->SetButtonStyle(c.restyle);
+    EXPECT_EQ(button->Down(), c.downAfter);
+    button->SetButtonStyle(TdxBarButtonStyle::bsDefault);
+    button->SetButtonStyle(TdxBarButtonStyle::bsChecked);
+    EXPECT_FALSE(button->Down()) << "a Down outlived a style change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StoredDown,
+    testing::Values(
+        StyleCase{"DownBeforeStyle", "      Down = True\n      ButtonStyle = bsChecked\n", true,
+                  TdxBarButtonStyle::bsChecked, true},
+        StyleCase{"PlainButtonStoredDown", "      Down = True\n", false, TdxBarButtonStyle::bsChecked, false},
+        StyleCase{"CheckedDownMadePlain", "      ButtonStyle = bsChecked\n      Down = True\n", true,
+                  TdxBarButtonStyle::bsDefault, false}),
+    [](const testing::TestParamInfo<StyleCase>& p) { return p.param.name; });
+
 TEST(RadioRules, AnExceptionFromOnClickIsReportedNotThrown) {
     const auto t = LoadTestRibbon();
     TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));

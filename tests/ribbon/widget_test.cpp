@@ -4,6 +4,7 @@
 
 #include "ribbon/color_scheme.h"
 #include "ribbon/hint_window.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,12 @@ using namespace ribbon_test;
 
 namespace {
 
-// Counts paint events of a widget and remembers which groups each one showed.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(TdxRibbon* ribbon) : ribbon_(ribbon) { ribbon->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted << GroupCaptions(ribbon_->Layout()).join(QLatin1Char(','));
-        return false;
-    }
+// Remembers which groups each paint of the ribbon showed.
+struct PaintRecorder {
+    explicit PaintRecorder(TdxRibbon* ribbon)
+        : watch(ribbon, [this, ribbon] { painted << GroupCaptions(ribbon->Layout()).join(QLatin1Char(',')); }) {}
     QStringList painted;
-
-private:
-    TdxRibbon* ribbon_;
+    PaintWatch watch;
 };
 
 class Shown : public testing::Test {
@@ -100,6 +95,27 @@ TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
     SwitchToMsi(false, false, true);
     EXPECT_EQ(layouts.count(), 4);
     EXPECT_GT(paints.painted.size(), 1);
+}
+
+// Only crossing the too-small line lays the ribbon out again; with nothing shown there is no line.
+TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
+    const int width = t->form->width();
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    for (const int height : {400, 390, 200, 190})
+        t->form->resize(width, height);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_TRUE(t->ribbon->Layout().tooSmall);
+
+    t->ribbon->SetShowTabHeaders(false);
+    t->ribbon->SetShowTabGroups(false);
+    QCoreApplication::processEvents();
+    layouts.clear();
+    for (const int height : {180, 170, 160})
+        t->form->resize(width, height);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_FALSE(t->ribbon->Layout().tooSmall);
 }
 
 TEST_F(Shown, AButtonClickedWithTheMouse) {
@@ -230,27 +246,30 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
     EXPECT_FALSE(design->state().checked);
 }
 
+TEST_F(Shown, StatusBarMeasuresItselfAgainForANewFont) {
+    TdxRibbonStatusBar* bar = t->statusBar;
+    const int before = bar->height();
+    bar->StoredFont().height = -22;
+    bar->StoredFontChanged();
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->height(), before);
+    EXPECT_EQ(bar->geometry().bottom(), bar->parentWidget()->rect().bottom()) << "the bar left the bottom edge";
+    EXPECT_EQ(bar->SizeGripRect().bottomRight(), bar->rect().bottomRight());
+}
+
 TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
     EXPECT_EQ(t->statusBar->height(), 23);
     EXPECT_EQ(t->statusBar->Align(), forms::TAlign::alBottom);
     EXPECT_FALSE(t->statusBar->SizeGripRect().isEmpty());
     EXPECT_EQ(t->statusBar->SizeGripRect().bottomRight(), t->statusBar->rect().bottomRight());
 
-    int paints = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++*count;
-            return false;
-        }
-    } counter(&paints);
-    t->statusBar->installEventFilter(&counter);
-    t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
-    QCoreApplication::processEvents();
-    EXPECT_GE(paints, 1);
-    EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
-    t->statusBar->removeEventFilter(&counter);
+    {
+        const PaintWatch statusBarPaints(t->statusBar);
+        t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
+        QCoreApplication::processEvents();
+        EXPECT_GE(statusBarPaints.paints, 1);
+        EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
+    }
 
     t->form->showMaximized();
     QCoreApplication::processEvents();

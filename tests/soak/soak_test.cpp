@@ -7,6 +7,7 @@
 #include "main_window/form1.h"
 #include "reported_errors.h"
 #include "ribbon/ribbon_layout.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -49,24 +50,14 @@ long ResidentKb() {
     return -1;
 }
 
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 struct Session {
     main_window::TForm1 form;
     int layouts = 0;
-    PaintCounter design, msi;
+    PaintWatch design{form.Image1}, msi{form.Image2};
     QPoint designAt, msiAt;
 
     Session() {
         QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
-        form.Image1->installEventFilter(&design);
-        form.Image2->installEventFilter(&msi);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         QCoreApplication::processEvents();
