@@ -1,4 +1,5 @@
 #include "form.h"
+#include "forms_accessibility.h"
 #include "layout_reader.h"
 #include "picture_classes.h"
 
@@ -46,6 +47,7 @@ void RegisterForm(ClassRegistry& registry) {
 }  // namespace
 
 void RegisterFormsClasses(ClassRegistry& registry) {
+    InstallFormsAccessibility();
     RegisterControl(registry);
     RegisterForm(registry);
     RegisterPictureClasses(registry);

@@ -61,6 +61,9 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     methods.Add(QStringLiteral("FormShow"), [this](QObject* sender) { FormShow(sender); });
     forms::ReadLayout(this, {layout, &Registry(), QStringLiteral("TForm1"), &methods});
     BindFields();
+    // Assistive technology names each picture for the view it shows.
+    Image1->setAccessibleName(QStringLiteral("Design view"));
+    Image2->setAccessibleName(QStringLiteral("MSI view"));
 }
 
 QString TForm1::Layout() {

@@ -60,11 +60,11 @@ struct TdxRibbon::State {
 };
 
 TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<State>()) {
-    InstallRibbonAccessibility();
     SetAlign(forms::TAlign::alTop);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
+    InstallRibbonAccessibility(this);
     d_->surface = new RibbonSurface(
         this, this, [this]() -> const RibbonLayout& { return d_->layout; }, [this](int direction) { ScrollGroups(direction); });
 }

@@ -13,6 +13,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 
 namespace ribbon {
@@ -23,43 +24,64 @@ QRect GlobalRect(const QWidget* host, const QRect& rect) {
     return rect.isNull() ? QRect() : QRect(host->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-// A widget that shows groups: a ribbon, or a drop-down.
+// A widget that shows ribbon items: a ribbon, or a drop-down.
 const RibbonLayout* HostLayout(const QWidget* host) {
     const RibbonSurface* surface = RibbonSurface::Of(host);
     return surface ? &surface->Layout() : nullptr;
 }
 
-// What a host lists after the tabs: each shown button, and each collapsed group as one item.
-QList<QObject*> ShownItems(const QWidget* host) {
-    QList<QObject*> items;
-    if (const RibbonLayout* layout = HostLayout(host))
-        for (const ShownItem& item : layout->items)
-            if (item.kind != ShownItem::Kind::Tab) items << item.object;
-    return items;
+// A collapsed group's own drop-down stands for the group: it holds the group's buttons itself.
+const TdxBar* DropDownBar(const QWidget* host) {
+    const auto* popup = qobject_cast<const GroupPopup*>(host);
+    return popup ? popup->Bar() : nullptr;
 }
 
-QRect ItemRect(const RibbonLayout& layout, const QObject* item) {
-    const ShownItem* shown = layout.FindItem(item);
-    return shown && shown->kind != ShownItem::Kind::Tab ? shown->rect : QRect();
+// What a host lists: its tabs, then one container per group (a group's own drop-down: its buttons).
+QList<QObject*> HostChildren(const QWidget* host) {
+    QList<QObject*> children;
+    const RibbonLayout* layout = HostLayout(host);
+    if (!layout) return children;
+    const bool ownDropDown = DropDownBar(host);
+    for (const ShownItem& item : layout->items)
+        if (item.kind == ShownItem::Kind::Tab || (ownDropDown && item.kind == ShownItem::Kind::Button))
+            children << item.object;
+    if (!ownDropDown)
+        for (const GroupBox& group : layout->groups)
+            if (group.bar) children << group.bar;
+    return children;
 }
 
-// The visible drop-down or ribbon that shows a button or collapsed group; drop-downs first, as they lie on top.
+const GroupBox* GroupIn(const QWidget* host, const TdxBar* bar) {
+    const RibbonLayout* layout = HostLayout(host);
+    return layout && DropDownBar(host) != bar ? layout->FindGroup(bar) : nullptr;
+}
+
+bool Shows(const QWidget* host, const QObject* item) {
+    if (const auto* bar = qobject_cast<const TdxBar*>(item)) return GroupIn(host, bar);
+    const RibbonLayout* layout = HostLayout(host);
+    return layout && layout->FindItem(item);
+}
+
+// The ribbon or shown drop-down that shows a tab, button or group; drop-downs first, as they lie on top.
 QWidget* HostShowing(const QObject* item) {
     QWidget* ribbonHost = nullptr;
     for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* popup = qobject_cast<GroupPopup*>(widget); popup && popup->isVisible() &&
-                                                               !ItemRect(popup->Layout(), item).isNull())
+        if (auto* popup = qobject_cast<GroupPopup*>(widget); popup && popup->isVisible() && Shows(popup, item))
             return popup;
-        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget); ribbon && !ItemRect(ribbon->Layout(), item).isNull())
-            ribbonHost = ribbon;
+        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget); ribbon && Shows(ribbon, item)) ribbonHost = ribbon;
     }
     return ribbonHost;
 }
 
+QRect ItemRect(const QWidget* host, const QObject* item) {
+    const RibbonLayout* layout = HostLayout(host);
+    const ShownItem* shown = layout ? layout->FindItem(item) : nullptr;
+    return shown ? GlobalRect(host, shown->rect) : QRect();
+}
+
 TdxRibbon* RibbonOf(const QWidget* host) {
-    if (auto* ribbon = qobject_cast<TdxRibbon*>(const_cast<QWidget*>(host))) return ribbon;
-    if (const auto* popup = qobject_cast<const GroupPopup*>(host)) return popup->Ribbon();
-    return nullptr;
+    const RibbonSurface* surface = RibbonSurface::Of(host);
+    return surface ? surface->Ribbon() : nullptr;
 }
 
 // The ribbon a button or group belongs to, shown or not, for its key tip path.
@@ -81,119 +103,202 @@ QString KeysOf(const QObject* item) {
     return ribbon ? KeyTipPath(*ribbon, item) : QString();
 }
 
-class RibbonAccessible : public QAccessibleWidget {
+QStringList Bindings(const QString& keys) { return keys.isEmpty() ? QStringList() : QStringList{keys}; }
+
+// Where the keyboard is on a ribbon that never takes the focus: the framed tab, button or
+// collapsed group; with badges alone, the group drop-down they are on, else the selected tab.
+const QObject* KeyboardTarget(const TdxRibbon* ribbon) {
+    const KeyTipController* keys = ribbon ? ribbon->KeyTips() : nullptr;
+    if (!keys || !keys->IsActive()) return nullptr;
+    if (keys->Framed()) return keys->Framed();
+    if (DropDownBar(keys->Container())) return keys->Container();
+    return ribbon->ActiveTab();
+}
+
+bool HasKeyboard(const QObject* item) {
+    const auto* host = qobject_cast<const QWidget*>(item);
+    return item && KeyboardTarget(RibbonOf(host ? host : HostShowing(item))) == item;
+}
+
+QAccessibleInterface* InterfaceOf(QObject* object) {
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+// Shared by the ribbon and the drop-downs: their children are what they show.
+class HostAccessible : public QAccessibleWidget {
 public:
-    explicit RibbonAccessible(TdxRibbon* ribbon) : QAccessibleWidget(ribbon, QAccessible::ToolBar) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
-    TdxRibbon* Ribbon() const { return static_cast<TdxRibbon*>(widget()); }
-
-    int childCount() const override { return int(Ribbon()->Tabs().size() + ShownItems(Ribbon()).size()); }
-
+    int childCount() const override { return int(HostChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<TdxRibbonTab*> tabs = Ribbon()->Tabs();
-        if (index >= 0 && index < tabs.size()) return QAccessible::queryAccessibleInterface(tabs[index]);
-        const QList<QObject*> items = ShownItems(Ribbon());
-        index -= int(tabs.size());
-        if (index >= 0 && index < items.size()) return QAccessible::queryAccessibleInterface(items[index]);
-        return nullptr;
+        const QList<QObject*> children = HostChildren(widget());
+        return index >= 0 && index < children.size() ? InterfaceOf(children[index]) : nullptr;
     }
-
     int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child) return -1;
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child) return i;
-        return -1;
+        return child ? int(HostChildren(widget()).indexOf(child->object())) : -1;
     }
+};
 
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const ShownItem* item = Ribbon()->Layout().ItemAt(Ribbon()->mapFromGlobal(QPoint(x, y)));
-        return item ? QAccessible::queryAccessibleInterface(item->object) : nullptr;
-    }
+class RibbonAccessible : public HostAccessible {
+public:
+    explicit RibbonAccessible(TdxRibbon* ribbon) : HostAccessible(ribbon, QAccessible::ToolBar) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QStringLiteral("Ribbon");
-        return QAccessibleWidget::text(t);
+        return HostAccessible::text(t);
     }
 };
 
-// A drop-down: its buttons (and, over the minimised ribbon, its collapsed groups).
-class DropDownAccessible : public QAccessibleWidget {
+QAccessibleInterface* MenuButtonOf(TdxBar* bar);
+
+// A drop-down: a collapsed group's, under its menu button, or the minimised ribbon's, under the ribbon.
+class DropDownAccessible : public HostAccessible {
 public:
-    explicit DropDownAccessible(GroupPopup* popup) : QAccessibleWidget(popup, QAccessible::PopupMenu) {}
+    explicit DropDownAccessible(GroupPopup* popup) : HostAccessible(popup, QAccessible::PopupMenu) {}
 
     GroupPopup* Popup() const { return static_cast<GroupPopup*>(widget()); }
 
-    int childCount() const override { return int(ShownItems(Popup()).size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QObject*> items = ShownItems(Popup());
-        return index >= 0 && index < items.size() ? QAccessible::queryAccessibleInterface(items[index]) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(ShownItems(Popup()).indexOf(child->object())) : -1;
-    }
     QAccessibleInterface* parent() const override {
-        QWidget* from = Popup()->ParentPopup() ? static_cast<QWidget*>(Popup()->ParentPopup())
-                                               : static_cast<QWidget*>(Popup()->Ribbon());
-        return from ? QAccessible::queryAccessibleInterface(from) : nullptr;
+        if (Popup()->Bar()) return MenuButtonOf(Popup()->Bar());
+        return InterfaceOf(Popup()->Ribbon());
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return Popup()->Bar() ? Popup()->Bar()->Caption() : QStringLiteral("Ribbon");
-        return QAccessibleWidget::text(t);
+        return HostAccessible::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = HostAccessible::state();
+        s.focused = HasKeyboard(Popup());
+        return s;
     }
 };
 
-// A collapsed group: a button that opens its drop-down.
-class GroupAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+// A group: its buttons, or, collapsed, the one button that opens its drop-down.
+class GroupAccessible : public QAccessibleObject {
 public:
     explicit GroupAccessible(TdxBar* bar) : QAccessibleObject(bar) {}
 
     TdxBar* Bar() const { return static_cast<TdxBar*>(object()); }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    QAccessibleInterface* parent() const override { return InterfaceOf(HostShowing(Bar())); }
+    int childCount() const override { return int(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
     }
-    QAccessibleInterface* parent() const override {
-        QWidget* host = HostShowing(Bar());
-        return host ? QAccessible::queryAccessibleInterface(host) : nullptr;
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-        case QAccessible::Name: return Bar()->Caption();
-        case QAccessible::Accelerator: return KeysOf(Bar());
-        default: return {};
-        }
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return int(Children().indexOf(child)); }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Bar()->Caption() : QString(); }
     QRect rect() const override {
         QWidget* host = HostShowing(Bar());
-        return host ? GlobalRect(host, ItemRect(*HostLayout(host), Bar())) : QRect();
+        const GroupBox* group = GroupIn(host, Bar());
+        return group ? GlobalRect(host, group->rect) : QRect();
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        QWidget* host = HostShowing(Bar());
+        const QWidget* host = HostShowing(Bar());
         s.invisible = !host || !host->isVisible();
-        s.hasPopup = true;
-        const TdxRibbon* ribbon = RibbonOf(host);
-        const GroupPopup* open = ribbon ? ribbon->DropDown() : nullptr;
-        s.expanded = open && open->Bar() == Bar();
-        s.collapsed = !s.expanded;
         return s;
     }
+
+private:
+    QList<QAccessibleInterface*> Children() const {
+        QList<QAccessibleInterface*> children;
+        QWidget* host = HostShowing(Bar());
+        const GroupBox* group = GroupIn(host, Bar());
+        if (!group) return children;
+        if (group->collapsed) return {MenuButtonOf(Bar())};
+        const RibbonLayout* layout = HostLayout(host);
+        const int position = int(group - layout->groups.constData());
+        for (const ShownItem& item : layout->items)
+            if (item.kind == ShownItem::Kind::Button && item.group == position) children << InterfaceOf(item.object);
+        return children;
+    }
+};
+
+// A collapsed group's button: it opens the group's drop-down, which, open, is its child.
+// The bar stands for the group itself, so this one has no object of its own.
+class MenuButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit MenuButtonAccessible(TdxBar* bar) : bar_(bar) {}
+
+    bool isValid() const override { return bar_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        const QWidget* host = HostShowing(bar_);
+        return host ? host->window()->windowHandle() : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QAccessibleInterface* parent() const override { return InterfaceOf(bar_); }
+    int childCount() const override { return OpenDropDown() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? InterfaceOf(OpenDropDown()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() && child->object() == OpenDropDown() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
+    QString text(QAccessible::Text t) const override {
+        if (!bar_) return {};
+        switch (t) {
+        case QAccessible::Name: return bar_->Caption();
+        case QAccessible::Accelerator: return KeysOf(bar_);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        QWidget* host = HostShowing(bar_);
+        const GroupBox* group = GroupIn(host, bar_);
+        return group ? GlobalRect(host, group->dropDown) : QRect();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const QWidget* host = HostShowing(bar_);
+        s.invisible = !host || !host->isVisible();
+        s.hasPopup = true;
+        s.expanded = OpenDropDown() != nullptr;
+        s.collapsed = !s.expanded;
+        s.focusable = true;
+        s.focused = HasKeyboard(bar_);
+        return s;
+    }
+
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& name) override {
         if (name != showMenuAction() && name != pressAction()) return;
-        QWidget* host = HostShowing(Bar());
-        if (TdxRibbon* ribbon = RibbonOf(host))
-            ribbon->OpenGroupDropDown(Bar(), qobject_cast<GroupPopup*>(host));
+        QWidget* host = HostShowing(bar_);
+        if (TdxRibbon* ribbon = RibbonOf(host)) ribbon->OpenGroupDropDown(bar_, qobject_cast<GroupPopup*>(host));
     }
-    QStringList keyBindingsForAction(const QString&) const override {
-        const QString keys = KeysOf(Bar());
-        return keys.isEmpty() ? QStringList() : QStringList{keys};
+    QStringList keyBindingsForAction(const QString&) const override { return Bindings(KeysOf(bar_)); }
+
+private:
+    GroupPopup* OpenDropDown() const {
+        QWidget* host = HostShowing(bar_);
+        const TdxRibbon* ribbon = RibbonOf(host);
+        GroupPopup* open = ribbon ? ribbon->DropDownFrom(host) : nullptr;
+        return open && open->isVisible() && open->Bar() == bar_ ? open : nullptr;
     }
+
+    QPointer<TdxBar> bar_;
 };
+
+QAccessibleInterface* MenuButtonOf(TdxBar* bar) {
+    static QHash<const TdxBar*, QAccessible::Id> ids;
+    if (const auto it = ids.constFind(bar); it != ids.cend()) return QAccessible::accessibleInterface(*it);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(new MenuButtonAccessible(bar));
+    ids.insert(bar, id);
+    QObject::connect(bar, &QObject::destroyed, [bar, id] {
+        ids.remove(bar);
+        QAccessible::deleteAccessibleInterface(id);
+    });
+    return QAccessible::accessibleInterface(id);
+}
 
 class TabAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
@@ -204,7 +309,7 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Tab()->Ribbon()); }
+    QAccessibleInterface* parent() const override { return InterfaceOf(Tab()->Ribbon()); }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -216,17 +321,15 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override {
-        const TdxRibbon* ribbon = Tab()->Ribbon();
-        const TabBox* box = ribbon ? ribbon->Layout().FindTab(Tab()) : nullptr;
-        return box ? GlobalRect(ribbon, box->rect) : QRect();
-    }
+    QRect rect() const override { return ItemRect(Tab()->Ribbon(), Tab()); }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = true;
         s.selected = Tab()->Active();
         const TdxRibbon* ribbon = Tab()->Ribbon();
-        s.invisible = !ribbon || !ribbon->isVisible() || !ribbon->ShowTabHeaders();
+        s.invisible = !ribbon || !ribbon->isVisible() || !Shows(ribbon, Tab());
+        s.focusable = true;
+        s.focused = HasKeyboard(Tab());
         return s;
     }
 
@@ -234,10 +337,7 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction()) Tab()->SetActive(true);
     }
-    QStringList keyBindingsForAction(const QString&) const override {
-        const QString keys = text(QAccessible::Accelerator);
-        return keys.isEmpty() ? QStringList() : QStringList{keys};
-    }
+    QStringList keyBindingsForAction(const QString&) const override { return Bindings(text(QAccessible::Accelerator)); }
 };
 
 class ButtonAccessible : public QAccessibleObject, public QAccessibleActionInterface {
@@ -249,9 +349,14 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
+    // Its group, or the group's own drop-down, which stands for the group.
     QAccessibleInterface* parent() const override {
         QWidget* host = HostShowing(Button());
-        return host ? QAccessible::queryAccessibleInterface(host) : nullptr;
+        if (!host || DropDownBar(host)) return InterfaceOf(host);
+        const ShownItem* item = HostLayout(host)->FindItem(Button());
+        const QList<GroupBox>& groups = HostLayout(host)->groups;
+        return item && item->group >= 0 && item->group < groups.size() ? InterfaceOf(groups[item->group].bar)
+                                                                         : InterfaceOf(host);
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -265,10 +370,7 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override {
-        QWidget* host = HostShowing(Button());
-        return host ? GlobalRect(host, ItemRect(*HostLayout(host), Button())) : QRect();
-    }
+    QRect rect() const override { return ItemRect(HostShowing(Button()), Button()); }
     QAccessible::State state() const override {
         QAccessible::State s;
         const TdxBarLargeButton* button = Button();
@@ -279,6 +381,8 @@ public:
         s.checkable = button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
         s.checked = button->Down();
         s.pressed = surface && surface->PressedButton() == button;
+        s.focusable = true;
+        s.focused = HasKeyboard(button);
         return s;
     }
 
@@ -290,10 +394,31 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction() || name == toggleAction()) Button()->Click();
     }
-    QStringList keyBindingsForAction(const QString&) const override {
-        const QString keys = KeysOf(Button());
-        return keys.isEmpty() ? QStringList() : QStringList{keys};
+    QStringList keyBindingsForAction(const QString&) const override { return Bindings(KeysOf(Button())); }
+};
+
+// Tells assistive technology where the keyboard went each time the frame or the badges move.
+class KeyboardFocusNotifier : public QObject {
+public:
+    explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->KeyTips()), ribbon_(ribbon) {
+        connect(ribbon->KeyTips(), &KeyTipController::Changed, this, [this] { Notify(); });
     }
+
+private:
+    void Notify() {
+        const QObject* target = KeyboardTarget(ribbon_);
+        if (target == last_) return;
+        last_ = const_cast<QObject*>(target);
+        if (!target || !QAccessible::isActive()) return;
+        auto* bar = qobject_cast<TdxBar*>(last_.data());
+        QAccessibleInterface* focused = bar ? MenuButtonOf(bar) : InterfaceOf(last_);
+        if (!focused) return;
+        QAccessibleEvent event(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    TdxRibbon* ribbon_;
+    QPointer<QObject> last_;
 };
 
 QAccessibleInterface* RibbonFactory(const QString&, QObject* object) {
@@ -307,12 +432,9 @@ QAccessibleInterface* RibbonFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-void InstallRibbonAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&RibbonFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+void InstallRibbonAccessibility(TdxRibbon* ribbon) {
+    QAccessible::installFactory(&RibbonFactory);
+    new KeyboardFocusNotifier(ribbon);
 }
 
 void NotifyButtonStateChanged(TdxBarLargeButton* button) {

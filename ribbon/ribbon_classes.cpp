@@ -11,6 +11,7 @@
 #include "ribbon_form.h"
 #include "ribbon_tab.h"
 #include "status_bar.h"
+#include "status_bar_accessibility.h"
 
 namespace ribbon {
 
@@ -219,6 +220,7 @@ void RegisterRibbonClasses(forms::ClassRegistry& registry) {
     RegisterRibbon(registry);
     RegisterBars(registry);
     RegisterRibbonFormClasses(registry);
+    InstallStatusBarAccessibility();
 }
 
 }  // namespace ribbon

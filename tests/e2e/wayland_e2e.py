@@ -22,6 +22,7 @@ class Compositor:
         self.runtime = tempfile.mkdtemp(prefix="e2e-wayland-")
         os.chmod(self.runtime, 0o700)
         self.socket = "e2e-wayland"
+        self.bus = session.private_bus()
         env = dict(session.env, XDG_RUNTIME_DIR=self.runtime)
         # The kiosk shell shows one client over the whole output, at a fixed place; pixman draws
         # exactly what the client drew. Weston's headless backend gave black screenshots here.
@@ -39,7 +40,7 @@ class Compositor:
         # would also set up Mesa's EGL for GPU buffers it never uses here, and Mesa leaks a block
         # at that set-up which the sanitizer run of this suite reports; without it nothing changes.
         return dict(env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland",
-                    QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none")
+                    QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none", DBUS_SESSION_BUS_ADDRESS=self.bus)
 
 
 def design_picture(session):

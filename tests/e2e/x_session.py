@@ -26,6 +26,7 @@ class XSession:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
+        self.bus = None
         self.processes = []
         if window_manager:
             command = ["openbox", "--sm-disable"]
@@ -70,6 +71,20 @@ class XSession:
             f.write(config.replace("<applications>", rule, 1))
         return path
 
+    def private_bus(self):
+        """The address of a D-Bus session of this session's own, started on first use: a bus the
+        program launched on demand would outlive it. dbus-run-session ends it when its command
+        ends, and that command ends when its input closes: at close(), or when this process ends
+        however it ends."""
+        if not self.bus:
+            self.bus = subprocess.Popen(
+                ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+                env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.bus_address = self.bus.stdout.readline().decode().strip()
+            if not self.bus_address:
+                raise RuntimeError("dbus-run-session did not start a bus")
+        return self.bus_address
+
     def run(self, *args, check=True):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60)
         if check and result.returncode != 0:
@@ -90,8 +105,12 @@ class XSession:
         if not XSession.holds_within(condition, timeout):
             raise TimeoutError(f"gave up waiting for {what}")
 
-    def start(self, program, extra_env=None):
+    def start(self, program, extra_env=None, own_bus=True):
+        """Starts `program` on this display, on this session's own D-Bus session (see private_bus);
+        with own_bus=False on the caller's."""
         env = dict(self.env, **(extra_env or {}))
+        if own_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.private_bus()
         # A file, not a pipe: nobody reads it until the end, and a full pipe would stall the program.
         errors = tempfile.TemporaryFile(dir=self.runtime)
         process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=errors)
@@ -147,6 +166,9 @@ class XSession:
                     p.wait(10)
                 except subprocess.TimeoutExpired:
                     p.kill()
+        if self.bus:
+            self.bus.stdin.close()
+            self.bus.wait(10)
 
 
 def read_ppm(data):

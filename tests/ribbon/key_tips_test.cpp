@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -232,6 +233,49 @@ TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActive) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(Tips()->CurrentLevel(), Level::Off);
+}
+
+// What the accessibility tree says has the focus: "tab General", "button MSI", "group Run",
+// "drop-down Run", one entry per interface that says so. (The focus events themselves need a
+// live bridge, which the offscreen platform has not: the end-to-end test reads them.)
+void CollectFocused(QAccessibleInterface* node, QStringList& said) {
+    static const QHash<QAccessible::Role, QString> kinds{{QAccessible::PageTab, "tab"},
+                                                         {QAccessible::PushButton, "button"},
+                                                         {QAccessible::ButtonMenu, "group"},
+                                                         {QAccessible::PopupMenu, "drop-down"}};
+    if (node->state().focused) said << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) CollectFocused(node->child(i), said);
+}
+
+class KeyboardFocus : public Keys {
+protected:
+    QString Focused() const {
+        QStringList said;
+        CollectFocused(QAccessible::queryAccessibleInterface(t->ribbon), said);
+        return said.join(", ");
+    }
+};
+
+TEST_F(KeyboardFocus, IsWhereTheKeyTipsAndTheFrameAre) {
+    const struct {
+        const char* step;
+        const char* focused;
+    } steps[] = {
+        {"alt", "tab General"},
+        {"right", "tab Project"},
+        {"down", "button Quick Start"},
+        {"tab", "button Basic Setup"},
+        {"esc", "tab Project"},
+        {"esc", ""},  // off: the text field has it again
+        {"alt", "tab Project"},
+        {"g", "tab General"},  // its buttons' badges show; the keyboard is still on the tab row's choice
+        {"tab", "button Design"},
+        {"enter", ""},
+    };
+    for (const auto& step : steps) {
+        Press(step.step);
+        EXPECT_EQ(Focused(), QLatin1String(step.focused)) << "after " << step.step;
+    }
 }
 
 }  // namespace

@@ -265,10 +265,12 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->Bar(), t->Bar("Run"));
     EXPECT_EQ(t->ribbon->KeyTips()->Container(), popup);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup)->state().focused) << "the badges are on it";
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->DropDown(), nullptr);
     EXPECT_EQ(t->ribbon->KeyTips()->CurrentLevel(), KeyTipController::Level::Items);
     EXPECT_EQ(t->ribbon->KeyTips()->Container(), t->ribbon);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->Tab("General"))->state().focused);
     key(Qt::Key_U);
     ASSERT_TRUE(t->ribbon->DropDown());
     key(Qt::Key_B);  // Debug, in the drop-down
@@ -276,36 +278,59 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
 }
 
-TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAButtonWithADropDown) {
+// The interface named `name` anywhere under `node`, or null.
+QAccessibleInterface* Named(QAccessibleInterface* node, const QString& name) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child->text(QAccessible::Name) == name) return child;
+        if (QAccessibleInterface* found = Named(child, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown) {
     for (int width = 1022; width >= 300 && t->ribbon->Layout().collapsedCount < 1; --width) Width(width);
     QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
-    QHash<QString, QAccessibleInterface*> byName;
-    for (int i = 0; i < ribbon->childCount(); ++i) byName.insert(ribbon->child(i)->text(QAccessible::Name), ribbon->child(i));
-    EXPECT_FALSE(byName.contains("Debug")) << "inside the collapsed group, not on the ribbon";
-    QAccessibleInterface* run = byName.value("Run");
-    ASSERT_TRUE(run);
+    QAccessibleInterface* group = Named(ribbon, "Run");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->parent(), ribbon);
+    EXPECT_FALSE(Named(ribbon, "Debug")) << "inside the collapsed group's drop-down, not on the ribbon";
+    ASSERT_EQ(group->childCount(), 1);
+    QAccessibleInterface* run = group->child(0);
+    EXPECT_EQ(run->parent(), group);
+    EXPECT_EQ(group->indexOfChild(run), 0);
     EXPECT_EQ(run->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(run->text(QAccessible::Name), "Run");
     EXPECT_TRUE(run->state().hasPopup);
     EXPECT_FALSE(run->state().expanded);
+    EXPECT_EQ(run->childCount(), 0) << "no drop-down while it is closed";
     EXPECT_EQ(run->text(QAccessible::Accelerator), "Alt, G, U");
-    const GroupBox& group = GroupNamed(t->ribbon->Layout(), "Run");
-    EXPECT_EQ(run->rect(), QRect(t->ribbon->mapToGlobal(group.dropDown.topLeft()), group.dropDown.size()));
-    EXPECT_EQ(byName.value("MSI")->text(QAccessible::Accelerator), "Alt, G, M");
-    EXPECT_EQ(byName.value("General")->text(QAccessible::Accelerator), "Alt, G");
-    EXPECT_EQ(byName.value("Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+    const GroupBox& box = GroupNamed(t->ribbon->Layout(), "Run");
+    EXPECT_EQ(run->rect(), QRect(t->ribbon->mapToGlobal(box.dropDown.topLeft()), box.dropDown.size()));
+    EXPECT_EQ(Named(ribbon, "MSI")->text(QAccessible::Accelerator), "Alt, G, M");
+    EXPECT_EQ(Named(ribbon, "General")->text(QAccessible::Accelerator), "Alt, G");
+    EXPECT_EQ(Named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
               QStringList{"Alt, P"});
 
     run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     GroupPopup* popup = t->ribbon->DropDown();
     ASSERT_TRUE(popup);
+    QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(popup);
     EXPECT_TRUE(run->state().expanded);
+    ASSERT_EQ(run->childCount(), 1);
+    EXPECT_EQ(run->child(0), dropDown);
+    EXPECT_EQ(dropDown->parent(), run);
+    EXPECT_EQ(dropDown->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(dropDown->text(QAccessible::Name), "Run");
+    EXPECT_EQ(dropDown->childCount(), 3) << "the group's buttons, straight under its drop-down";
     QAccessibleInterface* debug = QAccessible::queryAccessibleInterface(t->Button("Debug"));
-    EXPECT_EQ(debug->parent(), QAccessible::queryAccessibleInterface(popup));
+    EXPECT_EQ(debug->parent(), dropDown);
+    EXPECT_EQ(dropDown->indexOfChild(debug), 1);
     EXPECT_EQ(debug->text(QAccessible::Accelerator), "Alt, G, U, B");
     EXPECT_FALSE(debug->state().invisible);
-    const ButtonBox* box = popup->Layout().FindButton(t->Button("Debug"));
-    EXPECT_EQ(debug->rect(), QRect(popup->mapToGlobal(box->rect.topLeft()), box->rect.size()));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->childCount(), 3);
+    const ButtonBox* button = popup->Layout().FindButton(t->Button("Debug"));
+    EXPECT_EQ(debug->rect(), QRect(popup->mapToGlobal(button->rect.topLeft()), button->rect.size()));
 }
 
 }  // namespace

@@ -197,29 +197,44 @@ TEST_F(Shown, APlatformFontChangeIsFollowed) {
     EXPECT_EQ(t->ribbon->height(), height);
 }
 
-TEST_F(Shown, AccessibilityListsTabsAndEveryShownButton) {
+TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
     QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
     ASSERT_NE(ribbon, nullptr);
-    for (const char* tab : {"Project", "General"}) {
-        t->ribbon->SetActiveTab(t->Tab(QLatin1String(tab)));
-        QHash<QString, QAccessibleInterface*> byName;
+    const auto global = [this](const QRect& r) { return QRect(t->ribbon->mapToGlobal(r.topLeft()), r.size()); };
+    for (const char* active : {"Project", "General"}) {
+        t->ribbon->SetActiveTab(t->Tab(QLatin1String(active)));
+        const RibbonLayout& layout = t->ribbon->Layout();
+        const int tabs = int(layout.tabs.size());
+        ASSERT_EQ(ribbon->childCount(), tabs + layout.groups.size()) << active;
         for (int i = 0; i < ribbon->childCount(); ++i) {
             QAccessibleInterface* child = ribbon->child(i);
             ASSERT_NE(child, nullptr);
             EXPECT_EQ(ribbon->indexOfChild(child), i);
             EXPECT_EQ(child->parent(), ribbon);
-            byName.insert(child->text(QAccessible::Name), child);
         }
-        for (const GroupBox& group : t->ribbon->Layout().groups)
-            for (const ButtonBox& box : group.buttons) {
-                QAccessibleInterface* button = byName.value(box.button->Caption());
-                ASSERT_NE(button, nullptr) << box.button->Caption().toStdString();
+        for (int i = 0; i < tabs; ++i) {
+            QAccessibleInterface* tab = ribbon->child(i);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab);
+            EXPECT_EQ(tab->object(), layout.tabs[i].tab);
+            EXPECT_EQ(tab->state().selected, layout.tabs[i].tab->Caption() == QLatin1String(active));
+        }
+        for (int g = 0; g < layout.groups.size(); ++g) {
+            const GroupBox& group = layout.groups[g];
+            QAccessibleInterface* container = ribbon->child(tabs + g);
+            EXPECT_EQ(container->role(), QAccessible::Grouping);
+            EXPECT_EQ(container->text(QAccessible::Name), group.captionText);
+            EXPECT_EQ(container->rect(), global(group.rect));
+            ASSERT_EQ(container->childCount(), group.buttons.size()) << group.captionText.toStdString();
+            for (int b = 0; b < group.buttons.size(); ++b) {
+                QAccessibleInterface* button = container->child(b);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->object(), group.buttons[b].button);
                 EXPECT_EQ(button->role(), QAccessible::PushButton);
-                EXPECT_EQ(button->rect(), QRect(t->ribbon->mapToGlobal(box.rect.topLeft()), box.rect.size()));
+                EXPECT_EQ(button->parent(), container);
+                EXPECT_EQ(container->indexOfChild(button), b);
+                EXPECT_EQ(button->rect(), global(group.buttons[b].rect));
             }
-        ASSERT_TRUE(byName.contains(QLatin1String(tab)));
-        EXPECT_EQ(byName.value(QLatin1String(tab))->role(), QAccessible::PageTab);
-        EXPECT_TRUE(byName.value(QLatin1String(tab))->state().selected);
+        }
     }
     t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
     QAccessibleInterface* design = QAccessible::queryAccessibleInterface(t->Button(QStringLiteral("Design")));

@@ -1,0 +1,106 @@
+#include "forms_accessibility.h"
+
+#include "application.h"
+#include "form.h"
+#include "picture_control.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QWindow>
+
+namespace forms {
+
+namespace {
+
+QList<QWidget*> ShownChildren(const QWidget* widget) {
+    QList<QWidget*> shown;
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->isHidden()) shown << child;
+    return shown;
+}
+
+class ControlAccessible : public QAccessibleWidget {
+public:
+    ControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return int(ShownChildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = ShownChildren(widget());
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+        return int(ShownChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
+    }
+};
+
+class PictureAccessible : public ControlAccessible, public QAccessibleImageInterface {
+public:
+    explicit PictureAccessible(TImage* image) : ControlAccessible(image, QAccessible::Graphic) {}
+
+    TImage* Image() const { return static_cast<TImage*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
+        return ControlAccessible::interface_cast(type);
+    }
+
+    // The picture is drawn from the control's top-left corner at its natural size in layout
+    // units and cut by the control: that is what lies on screen.
+    QRect rect() const override {
+        const auto* form = qobject_cast<const TForm*>(widget()->window());
+        const QSize drawn = (QSizeF(imageSize()) * (form ? form->LayoutScale() : 1.0)).toSize();
+        return QRect(imagePosition(), drawn) & ControlAccessible::rect();
+    }
+
+    QString imageDescription() const override { return text(QAccessible::Description); }
+    QSize imageSize() const override {
+        const TGraphic* picture = Image()->Picture();
+        return picture && !picture->Empty() ? QSize(picture->Width(), picture->Height()) : QSize();
+    }
+    QPoint imagePosition() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
+};
+
+// The application lists its shown windows only: a hint or key-tip window once shown stays a
+// top-level window, hidden, while the program runs. Pop-ups stay out, as Qt has it.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    static QObjectList ShownWindows() {
+        QObjectList shown;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (!window->isVisible() || window->type() == Qt::Popup || window->type() == Qt::Desktop) continue;
+            if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object()) shown << root->object();
+        }
+        return shown;
+    }
+
+    int childCount() const override { return int(ShownWindows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QObjectList shown = ShownWindows();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(ShownWindows().indexOf(child->object())) : -1;
+    }
+};
+
+QAccessibleInterface* FormsFactory(const QString& className, QObject* object) {
+    // Matched by exact class so that a layer above answers for its own controls first.
+    if (className == QLatin1String(TApplication::staticMetaObject.className())) return new ApplicationAccessible;
+    if (className == QLatin1String(TImage::staticMetaObject.className()))
+        return new PictureAccessible(static_cast<TImage*>(object));
+    if (className == QLatin1String(TForm::staticMetaObject.className()))
+        return new ControlAccessible(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String(TControl::staticMetaObject.className()))
+        return new ControlAccessible(static_cast<QWidget*>(object), QAccessible::Client);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallFormsAccessibility() {
+    QAccessible::installFactory(&FormsFactory);
+}
+
+}  // namespace forms

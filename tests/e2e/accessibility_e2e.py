@@ -1,0 +1,220 @@
+"""End-to-end: the real program read the way a screen reader reads it, through the
+accessibility bus (at-spi2-core) and its Python client. Runs inside a D-Bus session
+of its own (dbus-run-session), which the program joins."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from x_session import XSession, run_tests
+
+PROGRAM = sys.argv[1]
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+PICTURE_SIZES = {"Design view": (1013, 713), "MSI view": (1011, 714)}
+# The "General" tab's groups and their buttons in each view.
+GROUPS = {
+    "Design view": [("View", ["Design", "MSI"]), ("Design", ["Product Details", "Deploy"]), ("Run", ["Run"])],
+    "MSI view": [("View", ["Design", "MSI"]), ("MSI", ["Options", "Find"]), ("Run", ["Run", "Debug", "Reset"])],
+}
+
+
+def switch_on_accessibility():
+    """Starts the accessibility bus and switches accessibility on as a screen reader does;
+    returns the launcher, which the caller ends."""
+    # No display: the launcher leaves every X server alone, and the client (this process) finds
+    # the bus through this session, as the program does, not through a desktop the test may run
+    # on. A runtime folder of its own keeps the bus's socket apart from any other test's.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="e2e-a11y-")
+    launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def dbus_send(destination, path, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply=literal", f"--dest={destination}", path,
+                               *args], env=env, capture_output=True, text=True, timeout=10)
+
+    # Asked before it owns its name, the bus would start a second launcher on demand.
+    XSession.wait_for(lambda: dbus_send("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                        "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
+                      .stdout.split() == ["boolean", "true"], "the accessibility bus launcher", timeout=30)
+    switched_on = dbus_send("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                            "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+    assert switched_on.returncode == 0, switched_on.stderr
+    os.environ.pop("DISPLAY", None)
+    return launcher
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def named(node, role, name):
+    return [n for n in descendants(node) if n.getRole() == role and n.name == name]
+
+
+def the_one(node, role, name):
+    found = named(node, role, name)
+    assert len(found) == 1, f"{len(found)} {role} named {name!r}: {tree(node)}"
+    return found[0]
+
+
+def tree(node, depth=0):
+    lines = [f"{'  ' * depth}{node.getRoleName()} {node.name!r}"]
+    for i in range(node.childCount):
+        lines.append(tree(node.getChildAtIndex(i), depth + 1))
+    return "\n".join(lines)
+
+
+def size_of(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.width, extents.height
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def open_frame(session, **start):
+    """Starts the program and waits until its window is on the bus; returns (process, window, frame)."""
+    process = session.start(PROGRAM, own_bus=False, **start)
+    window = session.find_window("Form1", process)
+    found = []
+
+    def frame():
+        desktop = pyatspi.Registry.getDesktop(0)
+        found[:] = [app.getChildAtIndex(i) for app in desktop if app is not None
+                    for i in range(app.childCount) if app.getChildAtIndex(i).name == "Form1"]
+        return bool(found)
+
+    session.wait_for(frame, "the window on the accessibility bus", timeout=60)
+    return process, window, found[0]
+
+
+def fit_the_pictures(session, window):
+    """Makes the view area larger than either picture, so each is shown whole."""
+    session.run("xdotool", "windowsize", "--sync", window, "1100", "900")
+    session.wait_for(lambda: session.geometry(window)[2:] == (1100, 900), "the window at 1100 x 900")
+
+
+def test_window_frame_picture_and_status_bar_by_role_and_name(session):
+    process, window, frame = open_frame(session)
+    assert frame.getRole() == pyatspi.ROLE_FRAME, tree(frame)
+    the_one(frame, pyatspi.ROLE_STATUS_BAR, "")
+    fit_the_pictures(session, window)
+    picture = the_one(frame, pyatspi.ROLE_IMAGE, "Design view")
+    session.wait_for(lambda: size_of(picture) == PICTURE_SIZES["Design view"], "the whole design picture")
+    # What is hidden is not in the tree: the MSI page and its picture, the view buttons' hidden
+    # run commands, nor anything that says it is not showing.
+    assert not named(frame, pyatspi.ROLE_IMAGE, "MSI view"), tree(frame)
+    hidden = [f"{n.getRoleName()} {n.name!r}" for n in descendants(frame) if not has(n, pyatspi.STATE_SHOWING)]
+    assert not hidden, f"not showing, yet in the tree: {hidden}"
+    # A hint's window stays with the program once shown, but leaves the tree when it hides.
+    application = frame.parent
+    session.activate(window)
+    x, y, _, _ = session.geometry(window)
+    for place, windows in (((x + 30, y + 70), 2), ((x + 500, y + 500), 1)):
+        session.run("xdotool", "mousemove", "--sync", *map(str, place))
+        session.wait_for(lambda: application.childCount == windows, f"{windows} windows on the bus")
+    process.terminate()
+
+
+def test_tabs_and_buttons_carry_names_key_tips_and_checked_state(session):
+    process, _, frame = open_frame(session)
+    general = the_one(frame, pyatspi.ROLE_PAGE_TAB, "General")
+    assert has(general, pyatspi.STATE_SELECTED)
+    assert not has(the_one(frame, pyatspi.ROLE_PAGE_TAB, "Project"), pyatspi.STATE_SELECTED)
+    cases = {"Design": ("Alt, G, D", True), "MSI": ("Alt, G, M", False)}
+    for name, (keys, checked) in cases.items():
+        button = the_one(frame, pyatspi.ROLE_PUSH_BUTTON, name)
+        assert has(button, pyatspi.STATE_CHECKED) == checked, name
+        action = button.queryAction()
+        bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+        assert keys in bindings, f"{name}: {bindings}"
+    process.terminate()
+
+
+def act(node, name):
+    action = node.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index(name))
+
+
+def groups_of(frame):
+    ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    return [(group.name, [button.name for button in group]) for group in ribbon
+            if group.getRole() == pyatspi.ROLE_PANEL]
+
+
+def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(session):
+    process, window, frame = open_frame(session)
+    fit_the_pictures(session, window)
+    assert groups_of(frame) == GROUPS["Design view"], tree(frame)
+    for press, shown, hidden in (("MSI", "MSI view", "Design view"), ("Design", "Design view", "MSI view")):
+        act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), "Press")
+        session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
+                         not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
+        assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
+        assert has(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), pyatspi.STATE_CHECKED)
+        assert groups_of(frame) == GROUPS[shown], tree(frame)
+    process.terminate()
+
+
+def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session):
+    process, window, frame = open_frame(session)
+    act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, "MSI"), "Press")
+    session.run("xdotool", "windowsize", "--sync", window, "330", "600")
+    session.wait_for(lambda: ("Run", ["Run"]) in groups_of(frame), f"the Run group collapsed: {tree(frame)}")
+    menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
+    assert has(menu, pyatspi.STATE_COLLAPSED) and menu.childCount == 0, tree(frame)
+    assert menu.queryAction().getKeyBinding(0) == "Alt, G, U"
+    act(menu, "ShowMenu")
+    session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")
+    drop_down = menu.getChildAtIndex(0)
+    assert (drop_down.getRole(), drop_down.name) == (pyatspi.ROLE_POPUP_MENU, "Run")
+    assert [b.name for b in drop_down] == ["Run", "Debug", "Reset"], tree(frame)
+    assert has(menu, pyatspi.STATE_EXPANDED)
+    process.terminate()
+
+
+def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
+    process, window, frame = open_frame(session)
+    the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    focused = []
+
+    def on_focus(event):
+        if event.detail1:
+            focused.append(f"{event.source.getRoleName()} {event.source.name}")
+
+    def pump():
+        while GLib.MainContext.default().iteration(False):
+            pass
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    try:
+        session.activate(window)
+        # The program learns of the new listener through the registry, a moment later.
+        session.holds_within(lambda: pump() or False, timeout=1)
+        steps = (("alt", "page tab General"), ("Right", "page tab Project"), ("Down", "push button Quick Start"),
+                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"))
+        for key, spoken in steps:
+            session.run("xdotool", "key", "--clearmodifiers", key)
+            session.wait_for(lambda: pump() or focused[-1:] == [spoken], f"{spoken} after {key}: {focused}")
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    process.terminate()
+
+
+if __name__ == "__main__":
+    bus = switch_on_accessibility()
+    import pyatspi  # noqa: E402 - finds the accessibility bus through the session, once it is up
+    from gi.repository import GLib  # noqa: E402 - pyatspi's events arrive through GLib's main loop
+    try:
+        code = run_tests(globals())
+    finally:
+        bus.terminate()
+        bus.wait(10)
+    sys.exit(code)
