@@ -66,7 +66,8 @@ def test_close_request_ends_the_process_with_exit_code_0(session):
     process, window = start(session)
     session.activate(window)
     session.run("xdotool", "key", "--clearmodifiers", "alt+F4")
-    assert process.wait(20) == 0
+    # On a loaded machine this has taken over 20 s; a close that never comes still fails.
+    assert process.wait(60) == 0
     assert session.stderr_of(process).strip() == ""
 
 
