@@ -1,6 +1,6 @@
 #include "form.h"
 
-#include "application.h"
+#include "raise_event.h"
 
 #include <QFontMetrics>
 #include <QMoveEvent>
@@ -82,11 +82,7 @@ void TForm::showEvent(QShowEvent* event) {
     TControl::showEvent(event);
     if (!event->spontaneous()) FitToScreen();
     // A restore from minimised arrives as a spontaneous show; only a real hidden-to-shown change counts.
-    if (event->spontaneous() || !onShow_) return;
-    if (TApplication* app = TApplication::Instance())
-        app->Guard([this] { onShow_(this); });
-    else
-        onShow_(this);
+    if (!event->spontaneous()) RaiseEvent(onShow_, this);
 }
 
 }  // namespace forms

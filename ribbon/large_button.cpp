@@ -1,7 +1,7 @@
 #include "large_button.h"
 
 #include "bar_manager.h"
-#include "forms/application.h"
+#include "forms/raise_event.h"
 
 #include <QPointer>
 
@@ -90,14 +90,7 @@ void TdxBarLargeButton::Click() {
     QPointer<TdxBarLargeButton> self(this);
     if (style_ == TdxBarButtonStyle::bsChecked) SetDown(!Down());
     if (TdxBarManager* manager = BarManager()) manager->NotifyItemClicked(this);
-    if (!self || !onClick_) return;
-    // A copy: the handler may replace OnClick or delete the button.
-    const forms::NotifyEvent handler = onClick_;
-    const auto run = [&handler, this] { handler(this); };
-    if (forms::TApplication* app = forms::TApplication::Instance())
-        app->Guard(run);
-    else
-        run();
+    if (self) forms::RaiseEvent(onClick_, this);
 }
 
 }  // namespace ribbon
