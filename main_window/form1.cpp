@@ -53,7 +53,7 @@ void Bind(QObject* form, T*& field, const char* name) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(Layout(), parent) {}
+TForm1::TForm1(QWidget* parent) : TForm1(LayoutText(), parent) {}
 
 TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbonForm(parent) {
     forms::PublishedMethods methods;
@@ -66,7 +66,7 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     Image2->setAccessibleName(QStringLiteral("MSI view"));
 }
 
-QString TForm1::Layout() {
+QString TForm1::LayoutText() {
     QFile file(QStringLiteral(":/layout/form1.layout"));
     if (!file.open(QIODevice::ReadOnly)) throw forms::Exception(QStringLiteral("The window's layout is missing from the program."));
     return QString::fromUtf8(file.readAll());

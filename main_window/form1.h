@@ -59,7 +59,7 @@ public:
     void FormShow(QObject* Sender);
 
     // The layout text the window is built from (embedded in the executable).
-    static QString Layout();
+    static QString LayoutText();
 
 protected:
     // Test seam: builds a TForm1 from another layout text.

@@ -26,7 +26,7 @@ public:
 const QString kDamaged = QStringLiteral("embed('TJPEGImage', ':/hardening/damaged_view.jpg')");
 
 QString LayoutWithDamagedMsiPicture() {
-    QString text = main_window::TForm1::Layout();
+    QString text = main_window::TForm1::LayoutText();
     const QString msi = QStringLiteral("embed('TJPEGImage', ':/artwork/msi_view.jpg')");
     EXPECT_EQ(text.count(msi), 1);
     return text.replace(msi, kDamaged);

@@ -297,7 +297,7 @@ struct VariantForm : TForm1 {
 TEST(ViewSwitching, AMiddleGroupThatNamesNoBarIsReportedAndLeavesTheRibbonWorking) {
     for (const char* bar : {"'dxBarManager1Bar4'", "'dxBarManager1Bar5'"}) {
         SCOPED_TRACE(bar);
-        QString layout = TForm1::Layout();
+        QString layout = TForm1::LayoutText();
         ASSERT_TRUE(layout.contains(QLatin1String(bar)));
         layout.replace(QLatin1String(bar), QStringLiteral("'NoSuchBar'"));
         VariantForm form(layout);  // a group that names no bar is not a layout error
