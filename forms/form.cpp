@@ -14,7 +14,7 @@ namespace forms {
 
 namespace {
 
-TForm::TextHeightMeasure& Measure() {
+TForm::TextHeightMeasure& InstalledMeasure() {
     static TForm::TextHeightMeasure measure;
     return measure;
 }
@@ -34,10 +34,10 @@ void TForm::SetColor(const QColor& color) {
     setAutoFillBackground(true);
 }
 
-void TForm::SetTextHeightMeasure(TextHeightMeasure measure) { Measure() = std::move(measure); }
+void TForm::SetTextHeightMeasure(TextHeightMeasure measure) { InstalledMeasure() = std::move(measure); }
 
 int TForm::MeasureTextHeight(const QFont& font) {
-    if (Measure()) return Measure()(font);
+    if (InstalledMeasure()) return InstalledMeasure()(font);
     return QFontMetrics(font).height();
 }
 
