@@ -30,7 +30,8 @@ class Binding : public testing::TestWithParam<BindingCase> {};
 
 TEST_P(Binding, ResolvesGroupsExactlyAndLinksInAnyCase) {
     const BindingCase& c = GetParam();
-    const auto t = LoadTestRibbon(TestLayoutText().replace(QLatin1String(c.from), QLatin1String(c.to)));
+    const auto t = LoadTestRibbon(*c.from ? replacedOnce(mainWindowLayout(), QLatin1String(c.from), QLatin1String(c.to))
+                                          : mainWindowLayout());
     EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), c.generalGroups);
     EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("View"))), c.viewButtons);
 
@@ -57,12 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BindingCase>& p) { return p.param.name; });
 
 TEST(BindingErrors, UnknownLinkNameIsALayoutErrorAtTheName) {
-    QString text = TestLayoutText();
-    const qsizetype at = text.indexOf(QLatin1String("'dxBarLargeButton12'"));
-    const int line = int(text.left(at).count(QLatin1Char('\n'))) + 1;
-    text.replace(at, 20, QStringLiteral("'dxBarLargeButton99'"));
+    const QString text = mainWindowLayout();
+    const QString link = QStringLiteral("'dxBarLargeButton12'");
+    const int line = int(text.left(text.indexOf(link)).count(QLatin1Char('\n'))) + 1;
     try {
-        LoadTestRibbon(text);
+        LoadTestRibbon(replacedOnce(text, link, QStringLiteral("'dxBarLargeButton99'")));
         FAIL() << "a link to no item was accepted";
     } catch (const forms::LayoutError& e) {
         EXPECT_EQ(e.pos().line, line);
@@ -71,7 +71,6 @@ TEST(BindingErrors, UnknownLinkNameIsALayoutErrorAtTheName) {
 }
 
 TEST(BindingErrors, BarsAndButtonsLiveOnlyInsideTheManager) {
-    QString text = TestLayoutText();
     // Move the first button out of the manager onto the form.
     const QString button = QStringLiteral("    object dxBarLargeButton1: TdxBarLargeButton\n"
                                           "      Caption = 'Quick Start'\n"
@@ -79,9 +78,8 @@ TEST(BindingErrors, BarsAndButtonsLiveOnlyInsideTheManager) {
                                           "      Hint = 'Quick Start'\n"
                                           "      Visible = ivAlways\n"
                                           "    end\n");
-    ASSERT_TRUE(text.contains(button));
-    text.remove(button);
-    text.replace(QStringLiteral("  object cxImageList1"), QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
+    const QString text = replacedOnce(replacedOnce(mainWindowLayout(), button, {}), QStringLiteral("  object cxImageList1"),
+                                      QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
     EXPECT_THROW(LoadTestRibbon(text), forms::LayoutError);
 }
 
@@ -171,11 +169,8 @@ class StoredDown : public testing::TestWithParam<StyleCase> {};
 // Down is stored without its effects, so only the style decides what the loaded button shows.
 TEST_P(StoredDown, OnlyACheckedButtonIsDown) {
     const StyleCase& c = GetParam();
-    QString text = TestLayoutText();
     const QString run = QStringLiteral("Hint = 'Run'\n      Visible = ivAlways\n");
-    ASSERT_TRUE(text.contains(run));
-    text.replace(run, run + QString::fromUtf8(c.stored));
-    const auto t = LoadTestRibbon(text);
+    const auto t = LoadTestRibbon(replacedOnce(mainWindowLayout(), run, run + QString::fromUtf8(c.stored)));
     TdxBarLargeButton* button = t->Button(QStringLiteral("Run"));
     EXPECT_EQ(button->Down(), c.downLoaded);
     button->SetButtonStyle(c.restyle);
@@ -248,14 +243,15 @@ TEST(StoredValues, ManagerSettings) {
 TEST(StoredValues, TheRibbonIsLaidOutWhenItsManagerHasLoaded) {
     for (const bool systemFont : {true, false}) {
         SCOPED_TRACE(systemFont ? "system font" : "stored font");
-        QString text = TestLayoutText();
-        if (!systemFont) text.replace(QStringLiteral("UseSystemFont = True"), QStringLiteral("UseSystemFont = False"));
-        const auto t = LoadTestRibbon(text);
+        const QString text = mainWindowLayout();
+        const auto t = LoadTestRibbon(systemFont ? text
+                                                 : replacedOnce(text, QStringLiteral("UseSystemFont = True"),
+                                                                QStringLiteral("UseSystemFont = False")));
         EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), (QStringList{"View", "Design", "MSI", "Run"}));
         EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().height);
     }
     const auto bare = LoadTestRibbon(QStringLiteral(R"(
-object Form1: TForm
+object Form1: TForm1
   ClientHeight = 300
   ClientWidth = 600
   TextHeight = 13

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/ribbon-gallery");
     QDir().mkpath(folder);
 
-    const auto t = LoadTestRibbon(TestLayoutText(QStringLiteral("embed(':/artwork/command_icons.png')")));
+    const auto t = LoadTestRibbon();
     t->form->resize(1022, 260);
     t->form->show();
     if (!QTest::qWaitForWindowExposed(t->form.get())) return 1;

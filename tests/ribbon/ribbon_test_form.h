@@ -1,13 +1,14 @@
 #pragma once
-// A window holding the main window's ribbon, bars and buttons, read through the
-// layout reader from the same declarations, with an image list of plain
-// coloured squares made here instead of the shipped artwork.
+// The main window's own layout (main_window/form1.layout, embedded here as in the
+// program) read into a window of the ribbon layer's class, which stands in for
+// TForm1 under its name and publishes handlers of its own: a recorder for the view
+// pair's OnClick and a show handler that changes nothing.
 
-#include "forms/form.h"
 #include "ribbon/bar.h"
 #include "ribbon/bar_manager.h"
 #include "ribbon/large_button.h"
 #include "ribbon/ribbon.h"
+#include "ribbon/ribbon_form.h"
 #include "ribbon/ribbon_layout.h"
 #include "ribbon/ribbon_tab.h"
 #include "ribbon/status_bar.h"
@@ -18,14 +19,15 @@
 
 namespace ribbon_test {
 
-// A PNG sheet of `count` 32 x 32 squares, each a different colour.
-QByteArray TestIconsPng(int count = 5);
+// The text of main_window/form1.layout.
+QString mainWindowLayout();
 
-// The declarations; `images` is the Bitmap value of the image list.
-QString TestLayoutText(const QString& images = {});
+// `text` with its one occurrence of `from` replaced by `to`; throws std::logic_error when
+// `from` is not there exactly once, so an edit cannot miss a changed layout unnoticed.
+QString replacedOnce(QString text, const QString& from, const QString& to);
 
 struct TestRibbon {
-    std::unique_ptr<forms::TForm> form;
+    std::unique_ptr<ribbon::TdxCustomRibbonForm> form;
     ribbon::TdxRibbon* ribbon = nullptr;
     ribbon::TdxBarManager* manager = nullptr;
     ribbon::TdxRibbonStatusBar* statusBar = nullptr;
@@ -37,8 +39,8 @@ struct TestRibbon {
     ribbon::TdxRibbonTab* Tab(const QString& caption) const;
 };
 
-// Reads `text` into a new window 1022 pixels wide; throws what the reader throws.
-std::unique_ptr<TestRibbon> LoadTestRibbon(const QString& text = TestLayoutText());
+// Reads `text`, whose root must be a TForm1, into a new window; throws what the reader throws.
+std::unique_ptr<TestRibbon> LoadTestRibbon(const QString& text = mainWindowLayout());
 
 // What the last layout pass shows.
 QStringList GroupCaptions(const ribbon::RibbonLayout& layout);

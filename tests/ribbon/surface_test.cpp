@@ -290,7 +290,7 @@ TEST_F(Surfaces, NoHoverIsLeftWhenADropDownCloses) {
         QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, at);
         ASSERT_TRUE(t->ribbon->DropDown());
         // Away over the view, then closed from the keyboard: no move reaches the ribbon in between.
-        QCursor::setPos(t->form->mapToGlobal(QPoint(350, 380)));
+        QCursor::setPos(t->form->mapToGlobal(QPoint(350, 300)));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_EQ(t->ribbon->DropDown(), nullptr);
