@@ -72,6 +72,7 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
 TdxRibbon::~TdxRibbon() {
     d_->destroying = true;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
+    if (d_->manager) d_->manager->removeBarArea(this);
     delete d_->groupPopup;
     delete d_->minimizedPopup;
     delete d_->surface;
@@ -87,8 +88,10 @@ void TdxRibbon::SetBarManager(TdxBarManager* manager) {
     if (manager == d_->manager) return;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
     d_->managerConnections.clear();
+    if (d_->manager) d_->manager->removeBarArea(this);
     d_->manager = manager;
     if (manager) {
+        manager->addBarArea(this);
         d_->managerConnections = {
             connect(manager, &TdxBarManager::BarRecalculated, this, [this] { BarRecalculated(); }),
             connect(manager, &TdxBarManager::BarAreasRepaintRequested, this, [this] { BarAreasRepaint(); }),
@@ -199,11 +202,14 @@ void TdxRibbon::SetMinimized(bool minimized) {
     RecalculateLayout();
 }
 
-GroupPopup* TdxRibbon::DropDown() const {
-    if (d_->groupPopup && d_->groupPopup->isVisible()) return d_->groupPopup;
-    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup;
-    return nullptr;
+QList<GroupPopup*> TdxRibbon::dropDowns() const {
+    QList<GroupPopup*> open;
+    for (GroupPopup* popup : {d_->groupPopup.data(), d_->minimizedPopup.data()})
+        if (popup && popup->isVisible()) open << popup;
+    return open;
 }
+
+GroupPopup* TdxRibbon::DropDown() const { return dropDowns().value(0); }
 
 GroupPopup* TdxRibbon::OpenGroupDropDown(TdxBar* bar, GroupPopup* from) {
     const RibbonLayout& layout = from ? from->Layout() : d_->layout;

@@ -103,7 +103,9 @@ public:
 
     KeyTipController* KeyTips() const;
 
-    // The open drop-down nearest the pointer's reach (a group's over the minimised ribbon's); null when none.
+    // The open drop-downs, nearest the pointer's reach first (a group's over the minimised ribbon's).
+    QList<GroupPopup*> dropDowns() const;
+    // The first of them; null when none is open.
     GroupPopup* DropDown() const;
     // Opens a collapsed group's drop-down under it; `from` is the drop-down that shows the group, if any.
     GroupPopup* OpenGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);

@@ -1,13 +1,18 @@
 // The main window as assistive technology reads it: a frame, the shown picture
-// named for its view, the status bar, and nothing that is hidden.
+// named for its view, the status bar, and nothing that is hidden; the ribbon's
+// items in whichever window and drop-down shows them, and their key tip paths.
 
 #include "main_window/form1.h"
+#include "ribbon/group_popup.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHash>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +112,110 @@ TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
         EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(2026, 1426)) & page);
     }
     forms::TForm::SetTextHeightMeasure({});
+}
+
+// Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
+QString Path(QAccessibleInterface* node) {
+    static const QHash<QAccessible::Role, QString> kinds{
+        {QAccessible::PushButton, "button"}, {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
+        {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"}, {QAccessible::PageTab, "tab"}};
+    QStringList steps;
+    for (; node && node->role() != QAccessible::Window; node = node->parent())
+        steps << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
+    return steps.join(" < ");
+}
+
+bool OwnedBy(const QObject* object, const QObject* owner) {
+    while (object && object != owner) object = object->parent();
+    return object;
+}
+
+// The width at which the rightmost group is the first to collapse.
+// (The design view's groups fit any ribbon's width; the MSI view's do not.)
+int CollapsingWidth(const TForm1& form) { return form.tdxr->Layout().groups.back().rect.right() + 4; }
+
+// Two windows, one in the design view, the other in the MSI view, narrowed and showing drop-downs:
+// each window's tree holds only its own items, every one inside the surface that shows it, and key
+// tip paths follow each window's layout.
+TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) {
+    const QStringList kDesignButtons{"Deploy", "Design", "MSI", "Product Details", "Run"};
+    const QStringList kMsiButtons{"Debug", "Design", "Find", "MSI", "Options", "Reset", "Run"};
+    ShownForm wide;
+    ShownForm narrow;
+    narrow.form.dxBarLargeButton4->Click();
+    narrow.form.resize(CollapsingWidth(narrow.form), narrow.form.height());
+    QCoreApplication::processEvents();
+    const struct {
+        const char* name;
+        std::function<void(TForm1&)> open;
+        qsizetype dropDowns;
+        QStringList narrowButtons;
+        ribbon::TdxBarLargeButton* TForm1::*probe;
+        const char* narrowPath;
+        const char* narrowKeys;
+        const char* widePath;
+        const char* wideKeys;
+    } cases[] = {
+        {"a group's drop-down", [](TForm1& f) { f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6); }, 1, kMsiButtons,
+         &TForm1::dxBarLargeButton9, "button Run < drop-down Run < menu Run < group Run < ribbon Ribbon",
+         "Alt, G, U, R", "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+        {"the minimised ribbon's drop-down",
+         [](TForm1& f) {
+             f.tdxr->SetMinimized(true);
+             f.tdxr->OpenMinimizedDropDown();
+         },
+         1, {"Design", "Find", "MSI", "Options"}, &TForm1::dxBarLargeButton6,
+         "button Design < group View < drop-down Ribbon < ribbon Ribbon", "Alt, G, D",
+         "button Design < group View < ribbon Ribbon", "Alt, G, D"},
+        {"a group's drop-down from the minimised one",
+         [](TForm1& f) {
+             f.tdxr->SetMinimized(true);
+             f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6, f.tdxr->OpenMinimizedDropDown());
+         },
+         2, kMsiButtons, &TForm1::dxBarLargeButton9,
+         "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
+         "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(narrow.form);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(narrow.form.tdxr->dropDowns().size(), c.dropDowns);
+        QAccessibleInterface* dropped = QAccessible::queryAccessibleInterface(narrow.form.*c.probe);
+        EXPECT_EQ(Path(dropped), c.narrowPath);
+        EXPECT_EQ(dropped->text(QAccessible::Accelerator), c.narrowKeys);
+        QAccessibleInterface* inPlace = QAccessible::queryAccessibleInterface(wide.form.*c.probe);
+        EXPECT_EQ(Path(inPlace), c.widePath);
+        EXPECT_EQ(inPlace->text(QAccessible::Accelerator), c.wideKeys);
+
+        for (ShownForm* shown : {&wide, &narrow}) {
+            QList<QAccessibleInterface*> nodes = Descendants(shown->Window());
+            // The minimised ribbon's drop-down is a window of its own, which the ribbon does not list.
+            if (const ribbon::TdxRibbon* r = shown->form.tdxr; r->Minimized() && r->DropDown()) {
+                QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(r->dropDowns().last());
+                nodes << dropDown << Descendants(dropDown);
+            }
+            QStringList buttons;
+            for (QAccessibleInterface* node : nodes) {
+                const std::string where = Path(node).toStdString();
+                EXPECT_FALSE(node->state().invisible) << where;
+                // A collapsed group's button has no object of its own: its group's bar stands for it.
+                const QObject* object = node->object() ? node->object() : node->parent()->object();
+                EXPECT_TRUE(OwnedBy(object, &shown->form)) << where << " is the other window's";
+                if (node->role() != QAccessible::PushButton && node->role() != QAccessible::ButtonMenu) continue;
+                if (node->role() == QAccessible::PushButton) buttons << node->text(QAccessible::Name);
+                QAccessibleInterface* host = node->parent();
+                while (host && !qobject_cast<QWidget*>(host->object())) host = host->parent();
+                EXPECT_TRUE(host && host->rect().contains(node->rect())) << where;
+            }
+            buttons.sort();
+            EXPECT_EQ(buttons, shown == &wide ? kDesignButtons : c.narrowButtons)
+                << (shown == &wide ? "wide" : "narrow");
+        }
+        narrow.form.tdxr->CloseDropDowns();
+        narrow.form.tdxr->SetMinimized(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace
