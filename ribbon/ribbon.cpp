@@ -23,6 +23,19 @@
 
 namespace ribbon {
 
+namespace {
+
+// The minimised ribbon's drop-down: the group area alone, as tall as its groups.
+RibbonLayout minimizedDropDownLayout(RibbonLayoutInput input, int scrollOffset) {
+    input.minimized = false;
+    input.showTabHeaders = false;
+    input.windowHeight = -1;
+    input.scrollOffset = scrollOffset;
+    return ComputeRibbonLayout(input);
+}
+
+}  // namespace
+
 struct TdxRibbon::State {
     QPointer<TdxBarManager> manager;
     QList<QMetaObject::Connection> managerConnections;
@@ -39,6 +52,8 @@ struct TdxRibbon::State {
     bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
+    // Minimised, the active tab's groups as the drop-down would show them; empty otherwise.
+    RibbonLayout groupsLayout;
     // What the last layout pass read; a resize reads its sizes and settings instead of measuring again.
     RibbonLayoutInput layoutInput;
     int layoutWidth = -1;
@@ -274,18 +289,12 @@ RibbonLayout TdxRibbon::DropDownLayout(const TdxBar* bar, int scrollOffset) cons
             if (groups->Item(i)->ToolBar() == bar) return ComputeGroupDropDownLayout(input, i);
         return {};
     }
-    if (!d_->minimized) return {};
-    input.minimized = false;
-    input.showTabHeaders = false;
-    input.windowHeight = -1;
-    input.scrollOffset = scrollOffset;
-    return ComputeRibbonLayout(input);
+    return d_->minimized ? minimizedDropDownLayout(input, scrollOffset) : RibbonLayout();
 }
 
-RibbonLayout TdxRibbon::GroupsLayout() const {
+const RibbonLayout& TdxRibbon::GroupsLayout() const {
     if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->Layout();
-    if (d_->minimized) return DropDownLayout(nullptr);
-    return d_->layout;
+    return d_->layoutInput.minimized ? d_->groupsLayout : d_->layout;
 }
 
 void TdxRibbon::ScrollGroups(int direction) {
@@ -350,6 +359,8 @@ void TdxRibbon::RecalculateLayout() {
     d_->layoutInput = LayoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = ComputeRibbonLayout(input);
+    // Key tips and accessibility read the minimised ribbon's groups many times between two passes.
+    d_->groupsLayout = input.minimized ? minimizedDropDownLayout(input, 0) : RibbonLayout();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
     d_->layoutRevision = d_->manager ? d_->manager->Revision() : 0;

@@ -4,12 +4,14 @@
 
 #include "main_window/form1.h"
 #include "ribbon/group_popup.h"
+#include "ribbon/key_tips.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -216,6 +218,90 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         narrow.form.tdxr->SetMinimized(false);
         QCoreApplication::processEvents();
     }
+}
+
+// The groups in one line: caption, * when collapsed, left edge and buttons of each.
+QString Signature(const ribbon::RibbonLayout& layout) {
+    QStringList groups;
+    for (const ribbon::GroupBox& g : layout.groups) {
+        QStringList buttons;
+        for (const ribbon::ButtonBox& b : g.buttons) buttons << b.button->Caption();
+        groups << QStringLiteral("%1%2@%3[%4]")
+                      .arg(g.captionText, g.collapsed ? "*" : "")
+                      .arg(g.rect.left())
+                      .arg(buttons.join(','));
+    }
+    return groups.join(' ');
+}
+
+// Minimised, the groups a key tip path reads are laid out by the ribbon's own pass, not by each
+// question; every change of what they depend on is followed.
+TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange) {
+    const struct FontKept {
+        ~FontKept() { QApplication::setFont(font); }
+        QFont font = QApplication::font();
+    } fontKept;
+    ShownForm s;
+    ribbon::TdxRibbon* ribbon = s.form.tdxr;
+    s.form.dxBarLargeButton4->Click();
+    QCoreApplication::processEvents();
+    const int collapsing = CollapsingWidth(s.form);
+    const auto keysOf = [ribbon](QObject* item) { return ribbon::KeyTipPath(*ribbon, item); };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QObject* probe;
+        const char* keys;
+    } steps[] = {
+        {"minimised", [&] { ribbon->SetMinimized(true); }, s.form.dxBarLargeButton10, "Alt, G, B"},
+        {"on the other tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab1); }, s.form.dxBarLargeButton1, "Alt, P, Q"},
+        {"back on the General tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab2); }, s.form.dxBarLargeButton10,
+         "Alt, G, B"},
+        {"narrowed", [&] { s.form.resize(collapsing, s.form.height()); }, s.form.dxBarLargeButton10, "Alt, G, U, B"},
+        {"widened just enough", [&] { s.form.resize(collapsing + 1, s.form.height()); }, s.form.dxBarManager1Bar6, ""},
+        {"in a larger font",
+         [&] {
+             QFont bigger(QStringLiteral("DejaVu Sans"));
+             bigger.setPixelSize(QFontMetrics(s.form.dxBarManager1->Font()).height() + 6);
+             QApplication::setFont(bigger);
+         },
+         s.form.dxBarManager1Bar6, "Alt, G, U"},
+        {"with a button hidden", [&] { s.form.dxBarLargeButton6->SetVisible(ribbon::TdxBarItemVisible::ivNever); },
+         s.form.dxBarLargeButton6, ""},
+        {"in the design view", [&] { s.form.dxBarLargeButton6->Click(); }, s.form.dxBarLargeButton10, ""},
+    };
+    QString before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        QCoreApplication::processEvents();
+        const ribbon::RibbonLayout& groups = ribbon->GroupsLayout();
+        EXPECT_EQ(Signature(groups), Signature(ribbon->DropDownLayout(nullptr))) << "as the drop-down would open";
+        EXPECT_NE(Signature(groups), before) << "the step changes the groups";
+        before = Signature(groups);
+
+        // What a screen reader asks over and over: every group's and button's place, state and keys.
+        QSignalSpy layouts(ribbon, &ribbon::TdxRibbon::LayoutRecalculated);
+        for (QObject* item : s.form.dxBarManager1->children()) {
+            keysOf(item);
+            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item)) {
+                node->rect();
+                node->state();
+                node->parent();
+            }
+        }
+        EXPECT_EQ(layouts.count(), 0);
+        EXPECT_EQ(&ribbon->GroupsLayout(), &groups) << "read in place, not laid out again";
+        EXPECT_EQ(keysOf(step.probe), step.keys);
+    }
+
+    // Open, the drop-down's own layout is the one read; restored, the ribbon's.
+    ribbon::GroupPopup* popup = ribbon->OpenMinimizedDropDown();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(&ribbon->GroupsLayout(), &popup->Layout());
+    ribbon->SetMinimized(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(&ribbon->GroupsLayout(), &ribbon->Layout());
 }
 
 }  // namespace
