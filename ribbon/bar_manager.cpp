@@ -124,6 +124,10 @@ void TdxBarManager::ItemAppearanceChanged(TdxBarLargeButton* item) {
 
 void TdxBarManager::NotifyItemClicked(TdxBarLargeButton* item) { emit ItemClicked(item); }
 
+void TdxBarManager::addBarArea(TdxRibbon* ribbon) { barAreas_.append(ribbon); }
+
+void TdxBarManager::removeBarArea(TdxRibbon* ribbon) { barAreas_.removeOne(ribbon); }
+
 void TdxBarManager::Loaded() {
     TNonVisualComponent::Loaded();
     SetFont(WantedFont());

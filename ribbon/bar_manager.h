@@ -8,7 +8,8 @@
 // outermost EndUpdate recalculates the marked bars once and asks every bar area
 // to repaint once. Revision() grows with every change a bar area must lay out
 // again, so an area that already laid out the current state can skip the
-// recalculation that follows.
+// recalculation that follows. Each linked ribbon enters itself in barAreas(),
+// so what shows a bar or an item is found from the bar or the item.
 
 #include "bar.h"
 #include "forms/component.h"
@@ -23,6 +24,8 @@
 #include <QStringList>
 
 namespace ribbon {
+
+class TdxRibbon;
 
 class TdxBarManager : public forms::TNonVisualComponent {
     Q_OBJECT
@@ -71,12 +74,17 @@ public:
     void EndUpdate(bool recalculate = true);
     bool IsUpdating() const { return updateCount_ > 0; }
     quint64 Revision() const { return revision_; }
+    // The ribbons linked to it, in the order they linked.
+    const QList<TdxRibbon*>& barAreas() const { return barAreas_; }
 
     // Called by bars and items.
     void BarChanged(TdxBar* bar);
     void ItemSizeChanged(TdxBarLargeButton* item);
     void ItemAppearanceChanged(TdxBarLargeButton* item);
     void NotifyItemClicked(TdxBarLargeButton* item);
+    // Called by a ribbon as it links to the manager and as it unlinks or goes.
+    void addBarArea(TdxRibbon* ribbon);
+    void removeBarArea(TdxRibbon* ribbon);
 
     void Loaded() override;
 
@@ -116,6 +124,7 @@ private:
 
     int updateCount_ = 0;
     quint64 revision_ = 0;
+    QList<TdxRibbon*> barAreas_;
     QList<QPointer<TdxBar>> marked_;
     bool childRemoved_ = false;
     bool destroying_ = false;

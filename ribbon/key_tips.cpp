@@ -120,7 +120,7 @@ QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target) {
     const KeyTipMap items = ItemKeyTips(*active, ribbon.BarManager());
     const QString tab = tabs.value(active);
     if (!items.contains(target)) return {};
-    const RibbonLayout groups = ribbon.GroupsLayout();
+    const RibbonLayout& groups = ribbon.GroupsLayout();
     if (const auto* bar = qobject_cast<const TdxBar*>(target)) {
         // A group's key tip is for its drop-down: only while it is collapsed.
         const GroupBox* group = groups.FindGroup(bar);

@@ -23,6 +23,19 @@
 
 namespace ribbon {
 
+namespace {
+
+// The minimised ribbon's drop-down: the group area alone, as tall as its groups.
+RibbonLayout minimizedDropDownLayout(RibbonLayoutInput input, int scrollOffset) {
+    input.minimized = false;
+    input.showTabHeaders = false;
+    input.windowHeight = -1;
+    input.scrollOffset = scrollOffset;
+    return ComputeRibbonLayout(input);
+}
+
+}  // namespace
+
 struct TdxRibbon::State {
     QPointer<TdxBarManager> manager;
     QList<QMetaObject::Connection> managerConnections;
@@ -39,6 +52,8 @@ struct TdxRibbon::State {
     bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
+    // Minimised, the active tab's groups as the drop-down would show them; empty otherwise.
+    RibbonLayout groupsLayout;
     // What the last layout pass read; a resize reads its sizes and settings instead of measuring again.
     RibbonLayoutInput layoutInput;
     int layoutWidth = -1;
@@ -72,6 +87,7 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
 TdxRibbon::~TdxRibbon() {
     d_->destroying = true;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
+    if (d_->manager) d_->manager->removeBarArea(this);
     delete d_->groupPopup;
     delete d_->minimizedPopup;
     delete d_->surface;
@@ -87,8 +103,10 @@ void TdxRibbon::SetBarManager(TdxBarManager* manager) {
     if (manager == d_->manager) return;
     for (const auto& connection : d_->managerConnections) disconnect(connection);
     d_->managerConnections.clear();
+    if (d_->manager) d_->manager->removeBarArea(this);
     d_->manager = manager;
     if (manager) {
+        manager->addBarArea(this);
         d_->managerConnections = {
             connect(manager, &TdxBarManager::BarRecalculated, this, [this] { BarRecalculated(); }),
             connect(manager, &TdxBarManager::BarAreasRepaintRequested, this, [this] { BarAreasRepaint(); }),
@@ -199,11 +217,14 @@ void TdxRibbon::SetMinimized(bool minimized) {
     RecalculateLayout();
 }
 
-GroupPopup* TdxRibbon::DropDown() const {
-    if (d_->groupPopup && d_->groupPopup->isVisible()) return d_->groupPopup;
-    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup;
-    return nullptr;
+QList<GroupPopup*> TdxRibbon::dropDowns() const {
+    QList<GroupPopup*> open;
+    for (GroupPopup* popup : {d_->groupPopup.data(), d_->minimizedPopup.data()})
+        if (popup && popup->isVisible()) open << popup;
+    return open;
 }
+
+GroupPopup* TdxRibbon::DropDown() const { return dropDowns().value(0); }
 
 GroupPopup* TdxRibbon::OpenGroupDropDown(TdxBar* bar, GroupPopup* from) {
     const RibbonLayout& layout = from ? from->Layout() : d_->layout;
@@ -268,18 +289,12 @@ RibbonLayout TdxRibbon::DropDownLayout(const TdxBar* bar, int scrollOffset) cons
             if (groups->Item(i)->ToolBar() == bar) return ComputeGroupDropDownLayout(input, i);
         return {};
     }
-    if (!d_->minimized) return {};
-    input.minimized = false;
-    input.showTabHeaders = false;
-    input.windowHeight = -1;
-    input.scrollOffset = scrollOffset;
-    return ComputeRibbonLayout(input);
+    return d_->minimized ? minimizedDropDownLayout(input, scrollOffset) : RibbonLayout();
 }
 
-RibbonLayout TdxRibbon::GroupsLayout() const {
+const RibbonLayout& TdxRibbon::GroupsLayout() const {
     if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->Layout();
-    if (d_->minimized) return DropDownLayout(nullptr);
-    return d_->layout;
+    return d_->layoutInput.minimized ? d_->groupsLayout : d_->layout;
 }
 
 void TdxRibbon::ScrollGroups(int direction) {
@@ -344,6 +359,8 @@ void TdxRibbon::RecalculateLayout() {
     d_->layoutInput = LayoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = ComputeRibbonLayout(input);
+    // Key tips and accessibility read the minimised ribbon's groups many times between two passes.
+    d_->groupsLayout = input.minimized ? minimizedDropDownLayout(input, 0) : RibbonLayout();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
     d_->layoutRevision = d_->manager ? d_->manager->Revision() : 0;

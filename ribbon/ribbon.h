@@ -103,7 +103,9 @@ public:
 
     KeyTipController* KeyTips() const;
 
-    // The open drop-down nearest the pointer's reach (a group's over the minimised ribbon's); null when none.
+    // The open drop-downs, nearest the pointer's reach first (a group's over the minimised ribbon's).
+    QList<GroupPopup*> dropDowns() const;
+    // The first of them; null when none is open.
     GroupPopup* DropDown() const;
     // Opens a collapsed group's drop-down under it; `from` is the drop-down that shows the group, if any.
     GroupPopup* OpenGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);
@@ -114,8 +116,9 @@ public:
     GroupPopup* DropDownFrom(const QWidget* surface) const;
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
     RibbonLayout DropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
-    // Where the active tab's groups are laid out now: this layout, or the minimised drop-down's.
-    RibbonLayout GroupsLayout() const;
+    // Where the active tab's groups are laid out now: this layout or, minimised, the open drop-down's,
+    // else the drop-down's as it would open (laid out with this one, so reading it costs nothing).
+    const RibbonLayout& GroupsLayout() const;
 
     // One arrow step of the group area; `rect` scrolled clear of the arrows.
     void ScrollGroups(int direction);

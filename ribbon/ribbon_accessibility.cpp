@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -62,15 +61,27 @@ bool Shows(const QWidget* host, const QObject* item) {
     return layout && layout->FindItem(item);
 }
 
+// The ribbons that can show a tab (its own), or a button or group (those linked to its manager).
+QList<TdxRibbon*> ribbonsOf(const QObject* item) {
+    if (const auto* tab = qobject_cast<const TdxRibbonTab*>(item))
+        return tab->Ribbon() ? QList<TdxRibbon*>{tab->Ribbon()} : QList<TdxRibbon*>();
+    const TdxBarManager* manager = nullptr;
+    if (const auto* bar = qobject_cast<const TdxBar*>(item))
+        manager = bar->BarManager();
+    else if (const auto* button = qobject_cast<const TdxBarLargeButton*>(item))
+        manager = button->BarManager();
+    return manager ? manager->barAreas() : QList<TdxRibbon*>();
+}
+
 // The ribbon or shown drop-down that shows a tab, button or group; drop-downs first, as they lie on top.
 QWidget* HostShowing(const QObject* item) {
-    QWidget* ribbonHost = nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* popup = qobject_cast<GroupPopup*>(widget); popup && popup->isVisible() && Shows(popup, item))
-            return popup;
-        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget); ribbon && Shows(ribbon, item)) ribbonHost = ribbon;
-    }
-    return ribbonHost;
+    const QList<TdxRibbon*> ribbons = ribbonsOf(item);
+    for (const TdxRibbon* ribbon : ribbons)
+        for (GroupPopup* popup : ribbon->dropDowns())
+            if (Shows(popup, item)) return popup;
+    for (TdxRibbon* ribbon : ribbons)
+        if (Shows(ribbon, item)) return ribbon;
+    return nullptr;
 }
 
 QRect ItemRect(const QWidget* host, const QObject* item) {
@@ -86,15 +97,14 @@ TdxRibbon* RibbonOf(const QWidget* host) {
 
 // The ribbon a button or group belongs to, shown or not, for its key tip path.
 TdxRibbon* RibbonFor(const QObject* item) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* ribbon = qobject_cast<TdxRibbon*>(widget)) {
-            const TdxRibbonTab* tab = ribbon->ActiveTab();
-            if (!tab) continue;
-            for (int i = 0; i < tab->Groups()->Count(); ++i)
-                if (const TdxBar* bar = tab->Group(i)->ToolBar();
-                    bar && (bar == item || bar->LinksTo(qobject_cast<const TdxBarLargeButton*>(item))))
-                    return ribbon;
-        }
+    for (TdxRibbon* ribbon : ribbonsOf(item)) {
+        const TdxRibbonTab* tab = ribbon->ActiveTab();
+        if (!tab) continue;
+        for (int i = 0; i < tab->Groups()->Count(); ++i)
+            if (const TdxBar* bar = tab->Group(i)->ToolBar();
+                bar && (bar == item || bar->LinksTo(qobject_cast<const TdxBarLargeButton*>(item))))
+                return ribbon;
+    }
     return nullptr;
 }
 

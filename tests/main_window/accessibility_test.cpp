@@ -1,13 +1,20 @@
 // The main window as assistive technology reads it: a frame, the shown picture
-// named for its view, the status bar, and nothing that is hidden.
+// named for its view, the status bar, and nothing that is hidden; the ribbon's
+// items in whichever window and drop-down shows them, and their key tip paths.
 
 #include "main_window/form1.h"
+#include "ribbon/group_popup.h"
+#include "ribbon/key_tips.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHash>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +114,194 @@ TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
         EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(2026, 1426)) & page);
     }
     forms::TForm::SetTextHeightMeasure({});
+}
+
+// Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
+QString Path(QAccessibleInterface* node) {
+    static const QHash<QAccessible::Role, QString> kinds{
+        {QAccessible::PushButton, "button"}, {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
+        {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"}, {QAccessible::PageTab, "tab"}};
+    QStringList steps;
+    for (; node && node->role() != QAccessible::Window; node = node->parent())
+        steps << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
+    return steps.join(" < ");
+}
+
+bool OwnedBy(const QObject* object, const QObject* owner) {
+    while (object && object != owner) object = object->parent();
+    return object;
+}
+
+// The width at which the rightmost group is the first to collapse.
+// (The design view's groups fit any ribbon's width; the MSI view's do not.)
+int CollapsingWidth(const TForm1& form) { return form.tdxr->Layout().groups.back().rect.right() + 4; }
+
+// Two windows, one in the design view, the other in the MSI view, narrowed and showing drop-downs:
+// each window's tree holds only its own items, every one inside the surface that shows it, and key
+// tip paths follow each window's layout.
+TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) {
+    const QStringList kDesignButtons{"Deploy", "Design", "MSI", "Product Details", "Run"};
+    const QStringList kMsiButtons{"Debug", "Design", "Find", "MSI", "Options", "Reset", "Run"};
+    ShownForm wide;
+    ShownForm narrow;
+    narrow.form.dxBarLargeButton4->Click();
+    narrow.form.resize(CollapsingWidth(narrow.form), narrow.form.height());
+    QCoreApplication::processEvents();
+    const struct {
+        const char* name;
+        std::function<void(TForm1&)> open;
+        qsizetype dropDowns;
+        QStringList narrowButtons;
+        ribbon::TdxBarLargeButton* TForm1::*probe;
+        const char* narrowPath;
+        const char* narrowKeys;
+        const char* widePath;
+        const char* wideKeys;
+    } cases[] = {
+        {"a group's drop-down", [](TForm1& f) { f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6); }, 1, kMsiButtons,
+         &TForm1::dxBarLargeButton9, "button Run < drop-down Run < menu Run < group Run < ribbon Ribbon",
+         "Alt, G, U, R", "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+        {"the minimised ribbon's drop-down",
+         [](TForm1& f) {
+             f.tdxr->SetMinimized(true);
+             f.tdxr->OpenMinimizedDropDown();
+         },
+         1, {"Design", "Find", "MSI", "Options"}, &TForm1::dxBarLargeButton6,
+         "button Design < group View < drop-down Ribbon < ribbon Ribbon", "Alt, G, D",
+         "button Design < group View < ribbon Ribbon", "Alt, G, D"},
+        {"a group's drop-down from the minimised one",
+         [](TForm1& f) {
+             f.tdxr->SetMinimized(true);
+             f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6, f.tdxr->OpenMinimizedDropDown());
+         },
+         2, kMsiButtons, &TForm1::dxBarLargeButton9,
+         "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
+         "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(narrow.form);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(narrow.form.tdxr->dropDowns().size(), c.dropDowns);
+        QAccessibleInterface* dropped = QAccessible::queryAccessibleInterface(narrow.form.*c.probe);
+        EXPECT_EQ(Path(dropped), c.narrowPath);
+        EXPECT_EQ(dropped->text(QAccessible::Accelerator), c.narrowKeys);
+        QAccessibleInterface* inPlace = QAccessible::queryAccessibleInterface(wide.form.*c.probe);
+        EXPECT_EQ(Path(inPlace), c.widePath);
+        EXPECT_EQ(inPlace->text(QAccessible::Accelerator), c.wideKeys);
+
+        for (ShownForm* shown : {&wide, &narrow}) {
+            QList<QAccessibleInterface*> nodes = Descendants(shown->Window());
+            // The minimised ribbon's drop-down is a window of its own, which the ribbon does not list.
+            if (const ribbon::TdxRibbon* r = shown->form.tdxr; r->Minimized() && r->DropDown()) {
+                QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(r->dropDowns().last());
+                nodes << dropDown << Descendants(dropDown);
+            }
+            QStringList buttons;
+            for (QAccessibleInterface* node : nodes) {
+                const std::string where = Path(node).toStdString();
+                EXPECT_FALSE(node->state().invisible) << where;
+                // A collapsed group's button has no object of its own: its group's bar stands for it.
+                const QObject* object = node->object() ? node->object() : node->parent()->object();
+                EXPECT_TRUE(OwnedBy(object, &shown->form)) << where << " is the other window's";
+                if (node->role() != QAccessible::PushButton && node->role() != QAccessible::ButtonMenu) continue;
+                if (node->role() == QAccessible::PushButton) buttons << node->text(QAccessible::Name);
+                QAccessibleInterface* host = node->parent();
+                while (host && !qobject_cast<QWidget*>(host->object())) host = host->parent();
+                EXPECT_TRUE(host && host->rect().contains(node->rect())) << where;
+            }
+            buttons.sort();
+            EXPECT_EQ(buttons, shown == &wide ? kDesignButtons : c.narrowButtons)
+                << (shown == &wide ? "wide" : "narrow");
+        }
+        narrow.form.tdxr->CloseDropDowns();
+        narrow.form.tdxr->SetMinimized(false);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The groups in one line: caption, * when collapsed, left edge and buttons of each.
+QString Signature(const ribbon::RibbonLayout& layout) {
+    QStringList groups;
+    for (const ribbon::GroupBox& g : layout.groups) {
+        QStringList buttons;
+        for (const ribbon::ButtonBox& b : g.buttons) buttons << b.button->Caption();
+        groups << QStringLiteral("%1%2@%3[%4]")
+                      .arg(g.captionText, g.collapsed ? "*" : "")
+                      .arg(g.rect.left())
+                      .arg(buttons.join(','));
+    }
+    return groups.join(' ');
+}
+
+// Minimised, the groups a key tip path reads are laid out by the ribbon's own pass, not by each
+// question; every change of what they depend on is followed.
+TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange) {
+    const struct FontKept {
+        ~FontKept() { QApplication::setFont(font); }
+        QFont font = QApplication::font();
+    } fontKept;
+    ShownForm s;
+    ribbon::TdxRibbon* ribbon = s.form.tdxr;
+    s.form.dxBarLargeButton4->Click();
+    QCoreApplication::processEvents();
+    const int collapsing = CollapsingWidth(s.form);
+    const auto keysOf = [ribbon](QObject* item) { return ribbon::KeyTipPath(*ribbon, item); };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QObject* probe;
+        const char* keys;
+    } steps[] = {
+        {"minimised", [&] { ribbon->SetMinimized(true); }, s.form.dxBarLargeButton10, "Alt, G, B"},
+        {"on the other tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab1); }, s.form.dxBarLargeButton1, "Alt, P, Q"},
+        {"back on the General tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab2); }, s.form.dxBarLargeButton10,
+         "Alt, G, B"},
+        {"narrowed", [&] { s.form.resize(collapsing, s.form.height()); }, s.form.dxBarLargeButton10, "Alt, G, U, B"},
+        {"widened just enough", [&] { s.form.resize(collapsing + 1, s.form.height()); }, s.form.dxBarManager1Bar6, ""},
+        {"in a larger font",
+         [&] {
+             QFont bigger(QStringLiteral("DejaVu Sans"));
+             bigger.setPixelSize(QFontMetrics(s.form.dxBarManager1->Font()).height() + 6);
+             QApplication::setFont(bigger);
+         },
+         s.form.dxBarManager1Bar6, "Alt, G, U"},
+        {"with a button hidden", [&] { s.form.dxBarLargeButton6->SetVisible(ribbon::TdxBarItemVisible::ivNever); },
+         s.form.dxBarLargeButton6, ""},
+        {"in the design view", [&] { s.form.dxBarLargeButton6->Click(); }, s.form.dxBarLargeButton10, ""},
+    };
+    QString before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        QCoreApplication::processEvents();
+        const ribbon::RibbonLayout& groups = ribbon->GroupsLayout();
+        EXPECT_EQ(Signature(groups), Signature(ribbon->DropDownLayout(nullptr))) << "as the drop-down would open";
+        EXPECT_NE(Signature(groups), before) << "the step changes the groups";
+        before = Signature(groups);
+
+        // What a screen reader asks over and over: every group's and button's place, state and keys.
+        QSignalSpy layouts(ribbon, &ribbon::TdxRibbon::LayoutRecalculated);
+        for (QObject* item : s.form.dxBarManager1->children()) {
+            keysOf(item);
+            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item)) {
+                node->rect();
+                node->state();
+                node->parent();
+            }
+        }
+        EXPECT_EQ(layouts.count(), 0);
+        EXPECT_EQ(&ribbon->GroupsLayout(), &groups) << "read in place, not laid out again";
+        EXPECT_EQ(keysOf(step.probe), step.keys);
+    }
+
+    // Open, the drop-down's own layout is the one read; restored, the ribbon's.
+    ribbon::GroupPopup* popup = ribbon->OpenMinimizedDropDown();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(&ribbon->GroupsLayout(), &popup->Layout());
+    ribbon->SetMinimized(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(&ribbon->GroupsLayout(), &ribbon->Layout());
 }
 
 }  // namespace
