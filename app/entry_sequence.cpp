@@ -12,17 +12,17 @@ namespace app {
 
 namespace {
 
-bool DisplayAvailable() {
+bool displayAvailable() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 }  // namespace
 
-int RunEntrySequence(int argc, char** argv) {
+int runEntrySequence(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
-    forms::CatchSessionEndSignals();
-    if (!DisplayAvailable()) {
+    forms::catchSessionEndSignals();
+    if (!displayAvailable()) {
         std::fprintf(stderr,
                      "installer-ribbon: no display to open the window on (DISPLAY is not set); "
                      "run it on a desktop, or under a virtual one: xvfb-run -a installer-ribbon\n");
@@ -31,14 +31,14 @@ int RunEntrySequence(int argc, char** argv) {
     // The program takes no command line: Qt is not handed any argument to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
     forms::TApplication application(qtArgc, argv);
-    application.SetMainFormOnTaskBar(true);
+    application.setMainFormOnTaskBar(true);
     try {
-        application.CreateForm(main_window::Form1);
+        application.createForm(main_window::Form1);
     } catch (...) {
         // Without its window the program has nothing to go on with: say why, then end.
-        return application.ShowFatalError(std::current_exception());
+        return application.showFatalError(std::current_exception());
     }
-    return application.Run();
+    return application.run();
 }
 
 }  // namespace app

@@ -3,4 +3,4 @@
 
 #include "entry_sequence.h"
 
-int main(int argc, char** argv) { return app::RunEntrySequence(argc, argv); }
+int main(int argc, char** argv) { return app::runEntrySequence(argc, argv); }

@@ -77,14 +77,14 @@ struct Jumper {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumper*>(cinfo->err)->jump, 1); }
+[[noreturn]] void jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumper*>(cinfo->err)->jump, 1); }
 
 // Returns the bitmap the caller owns, as a decoding program without our classes would.
-unsigned char* BareDecode(const QByteArray& file, bool indexed) {
+unsigned char* bareDecode(const QByteArray& file, bool indexed) {
     jpeg_decompress_struct cinfo;
     Jumper err;
     cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = Jump;
+    err.pub.error_exit = jump;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
@@ -119,9 +119,9 @@ unsigned char* BareDecode(const QByteArray& file, bool indexed) {
     return pixels;
 }
 
-long long HeapInUse() { return g_heapInUse.load(); }
+long long heapInUse() { return g_heapInUse.load(); }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
@@ -137,7 +137,7 @@ void BM_FirstDraw(benchmark::State& state) {
         return;
     }
     const QByteArray file = resource.readAll();
-    forms::TJPEGImage::SetStartupColorDepth(int(state.range(1)));
+    forms::TJPEGImage::setStartupColorDepth(int(state.range(1)));
     state.SetLabel(QString::fromLatin1(path).section(u'/', -1).toStdString() + (indexed ? " 8-bit" : " 24-bit"));
 
     using Clock = std::chrono::steady_clock;
@@ -148,7 +148,7 @@ void BM_FirstDraw(benchmark::State& state) {
     for (auto _ : state) {
         const auto runBare = [&] {
             const auto start = Clock::now();
-            std::unique_ptr<unsigned char[]> pixels(BareDecode(file, indexed));
+            std::unique_ptr<unsigned char[]> pixels(bareDecode(file, indexed));
             benchmark::DoNotOptimize(pixels.get());
             bareLast = Clock::now() - start;
             bare += bareLast;
@@ -156,8 +156,8 @@ void BM_FirstDraw(benchmark::State& state) {
         const auto runOurs = [&] {
             const auto start = Clock::now();
             forms::TJPEGImage picture;
-            picture.LoadFromBytes(file);
-            picture.Decode();
+            picture.loadFromBytes(file);
+            picture.decode();
             benchmark::DoNotOptimize(picture.Bitmap().constBits());
             oursLast = Clock::now() - start;
             ours += oursLast;
@@ -172,21 +172,21 @@ void BM_FirstDraw(benchmark::State& state) {
     state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
     state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
     // The median of the pairs: a busy machine stalls single runs, not whole pairs.
-    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio"] = median(ratios);
     state.counters["ratio_of_sums"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(bare);
 
     // What one decoded picture keeps, by its own account and by the allocator's
     // (the latter includes its small bookkeeping: the object, the QImage header).
-    const long long before = HeapInUse();
+    const long long before = heapInUse();
     auto picture = std::make_unique<forms::TJPEGImage>();
-    picture->LoadFromBytes(file);
-    picture->Decode();
-    const long long heap = HeapInUse() - before;
-    const double goal = double(picture->FileBytes() + picture->BitmapBytes());
-    state.counters["file_bytes"] = double(picture->FileBytes());
-    state.counters["bitmap_bytes"] = double(picture->BitmapBytes());
-    state.counters["held_bytes"] = double(picture->MemoryHeld());
-    state.counters["held_over_goal"] = double(picture->MemoryHeld()) - goal;
+    picture->loadFromBytes(file);
+    picture->decode();
+    const long long heap = heapInUse() - before;
+    const double goal = double(picture->fileBytes() + picture->bitmapBytes());
+    state.counters["file_bytes"] = double(picture->fileBytes());
+    state.counters["bitmap_bytes"] = double(picture->bitmapBytes());
+    state.counters["held_bytes"] = double(picture->memoryHeld());
+    state.counters["held_over_goal"] = double(picture->memoryHeld()) - goal;
     state.counters["heap_over_goal"] = double(heap) - goal;
 }
 

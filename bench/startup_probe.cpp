@@ -37,18 +37,18 @@
 
 namespace {
 
-long long NowNs() {
+long long nowNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-double MsSinceSpawn() {
+double msSinceSpawn() {
     const char* spawned = std::getenv("BENCH_SPAWN_NS");
-    return spawned ? double(NowNs() - std::atoll(spawned)) / 1e6 : -1.0;
+    return spawned ? double(nowNs() - std::atoll(spawned)) / 1e6 : -1.0;
 }
 
-long PeakRssKb() {
+long peakRssKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
@@ -89,15 +89,15 @@ protected:
 double g_appMs = 0, g_frameMs = 0, g_constructMs = -1;
 long g_frameHwm = 0;
 
-void Report(long msiHwm, const char* extra = "") {
+void report(long msiHwm, const char* extra = "") {
     std::printf("app_ms=%.3f startup_ms=%.3f construct_ms=%.3f hwm_frame_kb=%ld hwm_msi_kb=%ld%s\n", g_appMs, g_frameMs,
                 g_constructMs, g_frameHwm, msiHwm, extra);
     std::fflush(stdout);
 }
 
-void FirstFrameDone() {
-    g_frameMs = MsSinceSpawn();
-    g_frameHwm = PeakRssKb();
+void firstFrameDone() {
+    g_frameMs = msSinceSpawn();
+    g_frameHwm = peakRssKb();
 }
 
 }  // namespace
@@ -106,39 +106,39 @@ int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
 #if defined(PROBE_OURS)
     forms::TApplication application(qtArgc, argv);
-    g_appMs = MsSinceSpawn();
-    application.SetMainFormOnTaskBar(true);
-    const long long built = NowNs();
-    application.CreateForm(main_window::Form1);
-    g_constructMs = double(NowNs() - built) / 1e6;
+    g_appMs = msSinceSpawn();
+    application.setMainFormOnTaskBar(true);
+    const long long built = nowNs();
+    application.createForm(main_window::Form1);
+    g_constructMs = double(nowNs() - built) / 1e6;
     main_window::TForm1* form = main_window::Form1;
     const auto picture = [](forms::TImage* image) { return dynamic_cast<forms::TJPEGImage*>(image->Picture()); };
     std::unique_ptr<AfterFirstPaint> msi;
     AfterFirstPaint design(form->Image1, [&] {
-        FirstFrameDone();
-        const ribbon::ButtonBox* box = form->tdxr->Layout().FindButton(form->dxBarLargeButton4);
-        if (picture(form->Image1)->DecodeCount() != 1 || !box) return QCoreApplication::exit(3);
+        firstFrameDone();
+        const ribbon::ButtonBox* box = form->tdxr->shownLayout().findButton(form->dxBarLargeButton4);
+        if (picture(form->Image1)->decodeCount() != 1 || !box) return QCoreApplication::exit(3);
         msi = std::make_unique<AfterFirstPaint>(form->Image2, [&] {
             char held[96];
             std::snprintf(held, sizeof held, " held_design_bytes=%zu held_msi_bytes=%zu",
-                          picture(form->Image1)->MemoryHeld(), picture(form->Image2)->MemoryHeld());
-            Report(PeakRssKb(), held);
-            QCoreApplication::exit(picture(form->Image2)->DecodeCount() == 1 ? 0 : 3);
+                          picture(form->Image1)->memoryHeld(), picture(form->Image2)->memoryHeld());
+            report(peakRssKb(), held);
+            QCoreApplication::exit(picture(form->Image2)->decodeCount() == 1 ? 0 : 3);
         });
         QTest::mouseClick(form->tdxr, Qt::LeftButton, {}, box->rect.center());
     });
-    return application.Run();
+    return application.run();
 #elif defined(PROBE_PLAIN)
     QApplication application(qtArgc, argv);
-    g_appMs = MsSinceSpawn();
-    const long long built = NowNs();
+    g_appMs = msSinceSpawn();
+    const long long built = nowNs();
     plain_qt::PlainForm form;
-    g_constructMs = double(NowNs() - built) / 1e6;
+    g_constructMs = double(nowNs() - built) / 1e6;
     std::unique_ptr<AfterFirstPaint> msi;
     AfterFirstPaint design(form.designPicture, [&] {
-        FirstFrameDone();
+        firstFrameDone();
         msi = std::make_unique<AfterFirstPaint>(form.msiPicture, [] {
-            Report(PeakRssKb());
+            report(peakRssKb());
             QCoreApplication::exit(0);
         });
         QTest::mouseClick(form.msiButton, Qt::LeftButton, {}, form.msiButton->rect().center());
@@ -147,13 +147,13 @@ int main(int argc, char** argv) {
     return application.exec();
 #else
     QApplication application(qtArgc, argv);
-    g_appMs = MsSinceSpawn();
+    g_appMs = msSinceSpawn();
     FloorWindow form;
     form.setWindowTitle(QStringLiteral("Form1"));
     form.resize(1022, 813);
     AfterFirstPaint first(&form, [] {
-        FirstFrameDone();
-        Report(0);
+        firstFrameDone();
+        report(0);
         QCoreApplication::exit(0);
     });
     form.show();

@@ -31,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Runs the loop until `picture` has been painted once more.
-bool AwaitPaint(PaintWatch& picture) {
+bool awaitPaint(PaintWatch& picture) {
     const int before = picture.paints;
     for (int i = 0; i < 10000 && picture.paints == before; ++i) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -44,18 +44,18 @@ struct Ours {
     int layouts = 0;
 
     Ours() {
-        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::layoutRecalculated, [this] { ++layouts; });
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
         QCoreApplication::processEvents();
     }
-    bool Click(ribbon::TdxBarLargeButton* button, PaintWatch& picture) {
-        const ribbon::ButtonBox* box = form.tdxr->Layout().FindButton(button);
+    bool click(ribbon::TdxBarLargeButton* button, PaintWatch& picture) {
+        const ribbon::ButtonBox* box = form.tdxr->shownLayout().findButton(button);
         if (!box) return false;
         QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
-        return AwaitPaint(picture);
+        return awaitPaint(picture);
     }
-    bool SwitchPair() { return Click(form.dxBarLargeButton4, msi) && Click(form.dxBarLargeButton6, design); }
+    bool switchPair() { return click(form.dxBarLargeButton4, msi) && click(form.dxBarLargeButton6, design); }
 };
 
 struct Plain {
@@ -67,14 +67,14 @@ struct Plain {
         if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("the window was never exposed");
         QCoreApplication::processEvents();
     }
-    bool Click(QToolButton* button, PaintWatch& picture) {
+    bool click(QToolButton* button, PaintWatch& picture) {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        return AwaitPaint(picture);
+        return awaitPaint(picture);
     }
-    bool SwitchPair() { return Click(form.msiButton, msi) && Click(form.designButton, design); }
+    bool switchPair() { return click(form.msiButton, msi) && click(form.designButton, design); }
 };
 
-double Median(std::vector<double> v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
@@ -84,7 +84,7 @@ void BM_ViewSwitch(benchmark::State& state) {
     Plain plain;
     // Both pictures decoded and every cache warm before timing starts.
     for (int i = 0; i < 20; ++i)
-        if (!ours.SwitchPair() || !plain.SwitchPair()) return state.SkipWithError("a switch did not repaint its picture");
+        if (!ours.switchPair() || !plain.switchPair()) return state.SkipWithError("a switch did not repaint its picture");
     const int layouts0 = ours.layouts, ribbonPaints0 = ours.ribbon.paints;
 
     std::vector<double> oursUs, plainUs, ratios;
@@ -94,12 +94,12 @@ void BM_ViewSwitch(benchmark::State& state) {
         double o = 0, p = 0;
         const auto runOurs = [&] {
             const auto start = Clock::now();
-            ok &= ours.SwitchPair();
+            ok &= ours.switchPair();
             o = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         };
         const auto runPlain = [&] {
             const auto start = Clock::now();
-            ok &= plain.SwitchPair();
+            ok &= plain.switchPair();
             p = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         };
         if (oursFirst) runOurs(), runPlain();
@@ -112,9 +112,9 @@ void BM_ViewSwitch(benchmark::State& state) {
     }
     if (!ok) return state.SkipWithError("a switch did not repaint its picture");
     const double switches = 2.0 * double(state.iterations());
-    state.counters["ours_us"] = Median(oursUs);
-    state.counters["plain_us"] = Median(plainUs);
-    state.counters["ratio"] = Median(ratios);
+    state.counters["ours_us"] = median(oursUs);
+    state.counters["plain_us"] = median(plainUs);
+    state.counters["ratio"] = median(ratios);
     state.counters["layouts_per_switch"] = double(ours.layouts - layouts0) / switches;
     state.counters["ribbon_paints_per_switch"] = double(ours.ribbon.paints - ribbonPaints0) / switches;
 }
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     forms::TApplication app(argc, argv);
     // A modal error box would stall the run; say it and go on.
-    app.SetErrorPresenter([](const QString& caption, const QString& message) {
+    app.setErrorPresenter([](const QString& caption, const QString& message) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
     });
     benchmark::RunSpecifiedBenchmarks();

@@ -27,14 +27,14 @@ TApplication* g_instance = nullptr;
 // window is built. Here that is the first use of Qt's font system: fontconfig sets
 // itself up and the default font is matched and opened, a one-time cost of the
 // platform that the first window would otherwise carry.
-void ReadScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
+void readScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
 
 // MAINICON with its larger renderings (MAINICON_64 and up), so the desktop can pick a sharp one at any size.
-QIcon ApplicationIcon() {
+QIcon applicationIcon() {
     QIcon icon;
     const QDir resources(QStringLiteral(":/"));
     for (const QString& name : resources.entryList({QStringLiteral("MAINICON*")}, QDir::Files))
-        if (const QImage image = ReadPngResource(resources.filePath(name)); !image.isNull())
+        if (const QImage image = readPngResource(resources.filePath(name)); !image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
@@ -62,80 +62,80 @@ protected:
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
-    ReadScreenFonts(font());
+    readScreenFonts(font());
     // The program's own icon, for every window it opens.
-    if (const QIcon icon = ApplicationIcon(); !icon.isNull()) setWindowIcon(icon);
+    if (const QIcon icon = applicationIcon(); !icon.isNull()) setWindowIcon(icon);
     // exit() rather than quit(): it also ends the loop of an error box that is open,
     // even one shown before the main loop runs.
     auto* watcher = new SessionEndWatcher(this);
-    connect(watcher, &SessionEndWatcher::SessionEnding, this, [] { QCoreApplication::exit(0); });
+    connect(watcher, &SessionEndWatcher::sessionEnding, this, [] { QCoreApplication::exit(0); });
 }
 
 TApplication::~TApplication() {
-    DestroyForms();
+    destroyForms();
     if (g_instance == this) g_instance = nullptr;
 }
 
-TApplication* TApplication::Instance() { return g_instance; }
+TApplication* TApplication::current() { return g_instance; }
 
-QString TApplication::Title() const {
+QString TApplication::title() const {
     if (!title_.isEmpty()) return title_;
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void TApplication::Adopt(QWidget* form, std::function<void()> destroy) {
+void TApplication::adopt(QWidget* form, std::function<void()> destroy) {
     if (!mainForm_) mainForm_ = form;
     destroyForms_.push_back(std::move(destroy));
 }
 
-void TApplication::DestroyForms() {
+void TApplication::destroyForms() {
     for (auto it = destroyForms_.rbegin(); it != destroyForms_.rend(); ++it) (*it)();
     destroyForms_.clear();
 }
 
-int TApplication::Run() {
+int TApplication::run() {
     if (mainForm_) mainForm_->show();
     const int code = exec();
-    DestroyForms();
+    destroyForms();
     return code;
 }
 
-void TApplication::ShowErrorBox(const QString& message) {
+void TApplication::showErrorBox(const QString& message) {
     if (presenter_) {
-        presenter_(Title(), message);
+        presenter_(title(), message);
         return;
     }
-    ErrorBox box(Title(), message, mainForm_.data());
+    ErrorBox box(title(), message, mainForm_.data());
     box.exec();
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::handleException(const std::exception& error) {
     const QString message = QString::fromStdString(error.what());
     // The box is shown from the loop, not from inside the frame that failed: that may be a paint event.
     if (presenter_)
-        ShowErrorBox(message);
+        showErrorBox(message);
     else
-        QMetaObject::invokeMethod(this, [this, message] { ShowErrorBox(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, message] { showErrorBox(message); }, Qt::QueuedConnection);
 }
 
-int TApplication::ShowFatalError(std::exception_ptr error) {
+int TApplication::showFatalError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromStdString(e.what()));
+        showErrorBox(QString::fromStdString(e.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("An unknown error occurred."));
+        showErrorBox(QStringLiteral("An unknown error occurred."));
     }
     return EXIT_FAILURE;
 }
 
-void TApplication::Guard(const std::function<void()>& handler) {
+void TApplication::guard(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        HandleException(error);
+        handleException(error);
     } catch (...) {
-        HandleException(std::runtime_error("An unknown error occurred."));
+        handleException(std::runtime_error("An unknown error occurred."));
     }
 }
 
@@ -143,9 +143,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        HandleException(error);
+        handleException(error);
     } catch (...) {
-        HandleException(std::runtime_error("An unknown error occurred."));
+        handleException(std::runtime_error("An unknown error occurred."));
     }
     return false;
 }

@@ -26,45 +26,45 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    static TApplication* Instance();
+    static TApplication* current();
 
     // The caption of the error box; the executable's name unless set.
-    QString Title() const;
-    void SetTitle(const QString& title) { title_ = title; }
+    QString title() const;
+    void setTitle(const QString& title) { title_ = title; }
 
     // Asks for the main window's own task-bar entry. On these desktops every top-level window has one
     // and there is no hidden application window that could hold it instead, so nothing is left to do.
-    void SetMainFormOnTaskBar(bool) {}
+    void setMainFormOnTaskBar(bool) {}
 
     // Creates a form the application owns: `reference` is set before the form is
     // constructed, so code run during construction already finds it. The first form
     // created becomes the main window; closing it ends the loop.
     template <class T>
-    void CreateForm(T*& reference);
-    QWidget* MainForm() const { return mainForm_; }
+    void createForm(T*& reference);
+    QWidget* mainForm() const { return mainForm_; }
 
     // Shows the main window and runs the message loop; then destroys the forms the
     // application owns, and returns the exit code.
-    int Run();
+    int run();
 
     // Reports an exception that escaped a handler; the program goes on.
-    void HandleException(const std::exception& error);
+    void handleException(const std::exception& error);
     // For a failure the program cannot go on from, such as a main window that could
     // not be built: shows the error box at once and returns the exit code to end with.
-    int ShowFatalError(std::exception_ptr error);
+    int showFatalError(std::exception_ptr error);
     // Runs `handler`, reporting anything it throws. Use at every dispatch boundary.
-    void Guard(const std::function<void()>& handler);
+    void guard(const std::function<void()>& handler);
 
     // Test seam: replaces the modal error box with a function that receives the caption and message.
     using ErrorPresenter = std::function<void(const QString& caption, const QString& message)>;
-    void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
+    void setErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    void ShowErrorBox(const QString& message);
-    void Adopt(QWidget* form, std::function<void()> destroy);
-    void DestroyForms();
+    void showErrorBox(const QString& message);
+    void adopt(QWidget* form, std::function<void()> destroy);
+    void destroyForms();
 
     QString title_;
     QPointer<QWidget> mainForm_;
@@ -73,7 +73,7 @@ private:
 };
 
 template <class T>
-void TApplication::CreateForm(T*& reference) {
+void TApplication::createForm(T*& reference) {
     void* memory = ::operator new(sizeof(T));
     reference = static_cast<T*>(memory);
     try {
@@ -84,7 +84,7 @@ void TApplication::CreateForm(T*& reference) {
         throw;
     }
     T* form = reference;
-    Adopt(form, [form, &reference] {
+    adopt(form, [form, &reference] {
         form->~T();
         ::operator delete(form);
         if (reference == form) reference = nullptr;

@@ -19,18 +19,18 @@ namespace forms {
 
 namespace {
 
-inline quint32 Opaque(const unsigned char* bgr) {
+inline quint32 opaque(const unsigned char* bgr) {
     return 0xff000000u | quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0];
 }
 
-void RowPortable(const unsigned char* source, quint32* target, int count) {
-    for (int x = 0; x < count; ++x, source += 3) target[x] = Opaque(source);
+void rowPortable(const unsigned char* source, quint32* target, int count) {
+    for (int x = 0; x < count; ++x, source += 3) target[x] = opaque(source);
 }
 
 #if defined(FORMS_HAVE_SSSE3_ROW)
 // Four pixels per step from a 16-byte load; the tail, where that load would
 // reach past the row's pixels, goes through the portable loop.
-__attribute__((target("ssse3"))) void RowSsse3(const unsigned char* source, quint32* target, int count) {
+__attribute__((target("ssse3"))) void rowSsse3(const unsigned char* source, quint32* target, int count) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
     int x = 0;
@@ -38,22 +38,22 @@ __attribute__((target("ssse3"))) void RowSsse3(const unsigned char* source, quin
         const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha));
     }
-    RowPortable(source + 3 * x, target + x, count - x);
+    rowPortable(source + 3 * x, target + x, count - x);
 }
 
-bool HasSsse3() {
+bool hasSsse3() {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
 #endif
 
-bool IsOpaque32(QImage::Format format) {
+bool isOpaque32(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // The painter's target surface, when each unit it draws is exactly a block of its pixels.
-QImage* PlainSurface(QPainter& painter, PixelGrid& grid) {
+QImage* plainSurface(QPainter& painter, PixelGrid& grid) {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return nullptr;
     if (painter.opacity() < 1.0) return nullptr;
@@ -62,15 +62,15 @@ QImage* PlainSurface(QPainter& painter, PixelGrid& grid) {
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return nullptr;
     auto* surface = static_cast<QImage*>(device);
-    if (!IsOpaque32(surface->format())) return nullptr;
-    const std::optional<PixelGrid> whole = WholePixelGrid(painter);
+    if (!isOpaque32(surface->format())) return nullptr;
+    const std::optional<PixelGrid> whole = wholePixelGrid(painter);
     if (!whole) return nullptr;
     grid = *whole;
     return surface;
 }
 
 // Each pixel of `row` repeated `scale` times; `phase` is how much of the first block lies left of `target`.
-void SpreadRow(const quint32* row, int scale, int phase, quint32* target, int count) {
+void spreadRow(const quint32* row, int scale, int phase, quint32* target, int count) {
     for (int x = 0; x < count; ++x) {
         target[x] = *row;
         if (++phase == scale) {
@@ -80,7 +80,7 @@ void SpreadRow(const quint32* row, int scale, int phase, quint32* target, int co
     }
 }
 
-bool WholeNumberScale(const QPainter& painter) {
+bool wholeNumberScale(const QPainter& painter) {
     const QTransform device = painter.deviceTransform();
     return device.type() <= QTransform::TxScale && device.m11() == device.m22() &&
            device.m11() == std::floor(device.m11());
@@ -88,17 +88,17 @@ bool WholeNumberScale(const QPainter& painter) {
 
 }  // namespace
 
-void BgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
+void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
 #if defined(FORMS_HAVE_SSSE3_ROW)
-    if (HasSsse3()) return RowSsse3(source, target, count);
+    if (hasSsse3()) return rowSsse3(source, target, count);
 #endif
-    RowPortable(source, target, count);
+    rowPortable(source, target, count);
 }
 
-bool CopyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
+bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
     if (bitmap.format() != QImage::Format_BGR888) return false;
     PixelGrid grid;
-    QImage* surface = PlainSurface(painter, grid);
+    QImage* surface = plainSurface(painter, grid);
     if (!surface) return false;
 
     const int n = grid.scale;
@@ -119,25 +119,25 @@ bool CopyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
             const uchar* from = bitmap.constScanLine(sourceRow) + 3 * firstColumn;
             auto* to = reinterpret_cast<quint32*>(targetBits + y * targetStride) + r.left();
             if (n == 1) {
-                BgrRowToRgb32(from, to, r.width());
+                bgrRowToRgb32(from, to, r.width());
             } else if (y > r.top() && (y - origin.y()) % n != 0) {
                 std::memcpy(to, reinterpret_cast<const uchar*>(to) - targetStride, sizeof(quint32) * r.width());
             } else {
-                BgrRowToRgb32(from, blockRow.data(), int(blockRow.size()));
-                SpreadRow(blockRow.data(), n, phase, to, r.width());
+                bgrRowToRgb32(from, blockRow.data(), int(blockRow.size()));
+                spreadRow(blockRow.data(), n, phase, to, r.width());
             }
         }
     }
     return true;
 }
 
-void DrawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {
+void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {
     const QSize size = rect.size().boundedTo(bitmap.size());
     if (size.isEmpty()) return;
-    if (CopyBgrBitmap(painter, rect.topLeft(), bitmap, size)) return;
+    if (copyBgrBitmap(painter, rect.topLeft(), bitmap, size)) return;
     painter.save();
     // Smoothing only where a picture pixel cannot become a whole block of device pixels.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !WholeNumberScale(painter));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeNumberScale(painter));
     painter.drawImage(QRect(rect.topLeft(), size), bitmap, QRect(QPoint(0, 0), size));
     painter.restore();
 }

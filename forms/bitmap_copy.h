@@ -21,14 +21,14 @@
 namespace forms {
 
 // The bitmap's top-left pixel at rect's top-left corner, clipped by rect.
-void DrawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap);
+void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap);
 
 // Copies the top-left `size` pixels of `bitmap` (Format_BGR888) so that they land
 // at `topLeft` in the painter's logical coordinates. Returns false, having drawn
 // nothing, when this painter needs Qt's own drawing.
-bool CopyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size);
+bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size);
 
 // One row: `count` pixels of blue, green, red to opaque 32-bit pixels.
-void BgrRowToRgb32(const unsigned char* source, quint32* target, int count);
+void bgrRowToRgb32(const unsigned char* source, quint32* target, int count);
 
 }  // namespace forms

@@ -6,7 +6,7 @@ namespace forms {
 
 namespace {
 
-QString KindName(Value::Kind kind) {
+QString kindName(Value::Kind kind) {
     switch (kind) {
     case Value::Kind::Integer: return QStringLiteral("an integer");
     case Value::Kind::Float: return QStringLiteral("a number");
@@ -20,13 +20,13 @@ QString KindName(Value::Kind kind) {
     return {};
 }
 
-[[noreturn]] void Expected(const Value& value, const QString& expected) {
-    throw LayoutError(value.pos, QStringLiteral("expected %1, found %2").arg(expected, KindName(value.kind)));
+[[noreturn]] void expected(const Value& value, const QString& expected) {
+    throw LayoutError(value.pos, QStringLiteral("expected %1, found %2").arg(expected, kindName(value.kind)));
 }
 
 }  // namespace
 
-const Setter* ClassInfo::FindProperty(const QString& path) const {
+const Setter* ClassInfo::findProperty(const QString& path) const {
     const QString key = path.toLower();
     for (const ClassInfo* info = this; info; info = info->base) {
         const auto found = info->properties.constFind(key);
@@ -35,12 +35,12 @@ const Setter* ClassInfo::FindProperty(const QString& path) const {
     return nullptr;
 }
 
-ClassInfo& ClassRegistry::Add(const QString& name, const QString& baseName, Factory create) {
-    const ClassInfo* base = baseName.isEmpty() ? nullptr : Find(baseName);
+ClassInfo& ClassRegistry::add(const QString& name, const QString& baseName, Factory create) {
+    const ClassInfo* base = baseName.isEmpty() ? nullptr : find(baseName);
     if (!baseName.isEmpty() && !base)
         throw std::logic_error(
             QStringLiteral("class %1 is registered before its base %2").arg(name, baseName).toStdString());
-    if (Contains(name)) throw std::logic_error(QStringLiteral("class %1 is registered twice").arg(name).toStdString());
+    if (contains(name)) throw std::logic_error(QStringLiteral("class %1 is registered twice").arg(name).toStdString());
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->base = base;
@@ -51,51 +51,51 @@ ClassInfo& ClassRegistry::Add(const QString& name, const QString& baseName, Fact
     return added;
 }
 
-const ClassInfo* ClassRegistry::Find(const QString& name) const { return classes_.value(name.toLower(), nullptr); }
+const ClassInfo* ClassRegistry::find(const QString& name) const { return classes_.value(name.toLower(), nullptr); }
 
-qint64 ToInteger(const Value& value) {
-    if (value.kind != Value::Kind::Integer) Expected(value, QStringLiteral("an integer"));
+qint64 toInteger(const Value& value) {
+    if (value.kind != Value::Kind::Integer) expected(value, QStringLiteral("an integer"));
     return value.integer;
 }
 
-int ToInt(const Value& value) {
-    const qint64 v = ToInteger(value);
+int toInt(const Value& value) {
+    const qint64 v = toInteger(value);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         throw LayoutError(value.pos, QStringLiteral("integer %1 is out of range").arg(v));
     return static_cast<int>(v);
 }
 
-double ToFloat(const Value& value) {
+double toFloat(const Value& value) {
     if (value.kind == Value::Kind::Integer) return static_cast<double>(value.integer);
-    if (value.kind != Value::Kind::Float) Expected(value, QStringLiteral("a number"));
+    if (value.kind != Value::Kind::Float) expected(value, QStringLiteral("a number"));
     return value.real;
 }
 
-bool ToBool(const Value& value) {
+bool toBool(const Value& value) {
     if (value.kind == Value::Kind::Identifier) {
         if (value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
         if (value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     }
-    Expected(value, QStringLiteral("True or False"));
+    expected(value, QStringLiteral("True or False"));
 }
 
-QString ToString(const Value& value) {
-    if (value.kind != Value::Kind::String) Expected(value, QStringLiteral("a string"));
+QString toString(const Value& value) {
+    if (value.kind != Value::Kind::String) expected(value, QStringLiteral("a string"));
     return value.text;
 }
 
-QString ToIdentifier(const Value& value) {
-    if (value.kind != Value::Kind::Identifier) Expected(value, QStringLiteral("an identifier"));
+QString toIdentifier(const Value& value) {
+    if (value.kind != Value::Kind::Identifier) expected(value, QStringLiteral("an identifier"));
     return value.text;
 }
 
-const QList<CollectionItem>& ToCollection(const Value& value) {
-    if (value.kind != Value::Kind::Collection) Expected(value, QStringLiteral("a collection"));
+const QList<CollectionItem>& toCollection(const Value& value) {
+    if (value.kind != Value::Kind::Collection) expected(value, QStringLiteral("a collection"));
     return value.items;
 }
 
-const QByteArray& ToBinary(const Value& value) {
-    if (value.kind != Value::Kind::Binary) Expected(value, QStringLiteral("binary data"));
+const QByteArray& toBinary(const Value& value) {
+    if (value.kind != Value::Kind::Binary) expected(value, QStringLiteral("binary data"));
     return value.bytes;
 }
 

@@ -2,7 +2,7 @@
 // What a layout may create: class name -> factory and property table.
 //
 // Each layer's registration function registers the layer below first, then its
-// own classes (ribbon::RegisterRibbonClasses runs forms::RegisterFormsClasses),
+// own classes (ribbon::registerRibbonClasses runs forms::registerFormsClasses),
 // into a registry the reader is given; so a program makes one call and cannot
 // get the order wrong. Nothing registers itself from a static initialiser, so
 // linking order never matters either.
@@ -38,7 +38,7 @@ struct ClassInfo {
     Factory create;  // empty for classes only used as the root or as a base
     QHash<QString, Setter> properties;  // keys folded to lower case
 
-    const Setter* FindProperty(const QString& path) const;
+    const Setter* findProperty(const QString& path) const;
 };
 
 template <class T>
@@ -53,32 +53,32 @@ public:
     // `baseName` must be registered already (or empty); a base not yet registered, or a class
     // registered twice, throws std::logic_error, which no layout can cause.
     template <class T>
-    ClassBuilder<T> Register(const QString& name, const QString& baseName, Factory create = {});
+    ClassBuilder<T> registerClass(const QString& name, const QString& baseName, Factory create = {});
 
-    const ClassInfo* Find(const QString& name) const;
-    bool Contains(const QString& name) const { return Find(name) != nullptr; }
+    const ClassInfo* find(const QString& name) const;
+    bool contains(const QString& name) const { return find(name) != nullptr; }
 
 private:
-    ClassInfo& Add(const QString& name, const QString& baseName, Factory create);
+    ClassInfo& add(const QString& name, const QString& baseName, Factory create);
 
     QHash<QString, ClassInfo*> classes_;
     std::vector<std::unique_ptr<ClassInfo>> storage_;
 };
 
 // Value conversions for setters; each throws LayoutError at the value's position.
-qint64 ToInteger(const Value& value);
-int ToInt(const Value& value);
-double ToFloat(const Value& value);
-bool ToBool(const Value& value);
-QString ToString(const Value& value);
-QString ToIdentifier(const Value& value);
-const QList<CollectionItem>& ToCollection(const Value& value);
-const QByteArray& ToBinary(const Value& value);
+qint64 toInteger(const Value& value);
+int toInt(const Value& value);
+double toFloat(const Value& value);
+bool toBool(const Value& value);
+QString toString(const Value& value);
+QString toIdentifier(const Value& value);
+const QList<CollectionItem>& toCollection(const Value& value);
+const QByteArray& toBinary(const Value& value);
 
 // `names` is a range of (identifier, enumerator) pairs.
 template <class Names>
-auto ToEnum(const Value& value, const Names& names) -> decltype(std::begin(names)->second) {
-    const QString id = ToIdentifier(value);
+auto toEnum(const Value& value, const Names& names) -> decltype(std::begin(names)->second) {
+    const QString id = toIdentifier(value);
     for (const auto& [text, e] : names)
         if (id.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return e;
     QStringList known;
@@ -92,66 +92,66 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    ClassBuilder& Property(const QString& path, std::function<void(T&, const Value&, LoadContext&)> set) {
+    ClassBuilder& property(const QString& path, std::function<void(T&, const Value&, LoadContext&)> set) {
         info_.properties.insert(path.toLower(), [set](QObject* target, const Value& v, LoadContext& context) {
-            set(*Cast(target), v, context);
+            set(*cast(target), v, context);
         });
         return *this;
     }
 
     template <class Fn>
-    ClassBuilder& Integer(const QString& path, Fn set) {
-        return Property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, ToInt(v)); });
+    ClassBuilder& integer(const QString& path, Fn set) {
+        return property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toInt(v)); });
     }
     template <class Fn>
-    ClassBuilder& Boolean(const QString& path, Fn set) {
-        return Property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, ToBool(v)); });
+    ClassBuilder& boolean(const QString& path, Fn set) {
+        return property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toBool(v)); });
     }
     template <class Fn>
-    ClassBuilder& String(const QString& path, Fn set) {
-        return Property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, ToString(v)); });
+    ClassBuilder& string(const QString& path, Fn set) {
+        return property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toString(v)); });
     }
     template <class E, class Fn>
-    ClassBuilder& Enum(const QString& path, Fn set, std::initializer_list<std::pair<const char*, E>> names) {
+    ClassBuilder& enumeration(const QString& path, Fn set, std::initializer_list<std::pair<const char*, E>> names) {
         std::vector<std::pair<const char*, E>> table(names);
-        return Property(path, [set, table](T& t, const Value& v, LoadContext&) {
-            std::invoke(set, t, ToEnum(v, table));
+        return property(path, [set, table](T& t, const Value& v, LoadContext&) {
+            std::invoke(set, t, toEnum(v, table));
         });
     }
     // A reference to another component by name, resolved once the whole layout is read.
     template <class C, class Fn>
-    ClassBuilder& Reference(const QString& path, Fn set) {
-        return Property(path, [set](T& t, const Value& v, LoadContext& context) {
-            const QString name = ToIdentifier(v);
+    ClassBuilder& reference(const QString& path, Fn set) {
+        return property(path, [set](T& t, const Value& v, LoadContext& context) {
+            const QString name = toIdentifier(v);
             const SourcePos pos = v.pos;
             T* target = &t;
-            context.Defer([target, set, name, pos, &context] {
-                std::invoke(set, *target, context.template FindComponent<C>(name, pos));
+            context.defer([target, set, name, pos, &context] {
+                std::invoke(set, *target, context.template findComponent<C>(name, pos));
             });
         });
     }
     // An event wired to a handler that the root form publishes.
     template <class Fn>
-    ClassBuilder& Event(const QString& path, Fn set) {
-        return Property(path, [set](T& t, const Value& v, LoadContext& context) {
-            std::invoke(set, t, context.Handler(ToIdentifier(v), v.pos));
+    ClassBuilder& event(const QString& path, Fn set) {
+        return property(path, [set](T& t, const Value& v, LoadContext& context) {
+            std::invoke(set, t, context.handler(toIdentifier(v), v.pos));
         });
     }
     // Accepted for fidelity with the stored layout; has no effect in this program.
-    ClassBuilder& Ignored(const QString& path) {
+    ClassBuilder& ignored(const QString& path) {
         info_.properties.insert(path.toLower(), [](QObject*, const Value&, LoadContext&) {});
         return *this;
     }
 
 private:
-    static T* Cast(QObject* target) { return static_cast<T*>(target); }
+    static T* cast(QObject* target) { return static_cast<T*>(target); }
 
     ClassInfo& info_;
 };
 
 template <class T>
-ClassBuilder<T> ClassRegistry::Register(const QString& name, const QString& baseName, Factory create) {
-    return ClassBuilder<T>(Add(name, baseName, std::move(create)));
+ClassBuilder<T> ClassRegistry::registerClass(const QString& name, const QString& baseName, Factory create) {
+    return ClassBuilder<T>(add(name, baseName, std::move(create)));
 }
 
 }  // namespace forms

@@ -6,7 +6,7 @@
 // descendant of the form and is destroyed with it. The component's Name is its
 // objectName. While a layout is read each component is marked loading, so that
 // setters can store a value without its usual effects (no radio release, no
-// re-layout); Loaded() runs once the whole layout has been read and resolved.
+// re-layout); loaded() runs once the whole layout has been read and resolved.
 
 #include <QObject>
 #include <QString>
@@ -17,18 +17,18 @@ class TComponent {
 public:
     virtual ~TComponent() = default;
 
-    bool IsLoading() const { return loading_; }
-    void BeginLoading() { loading_ = true; }
+    bool isLoading() const { return loading_; }
+    void beginLoading() { loading_ = true; }
 
     // Runs after every reference of the layout is resolved, in creation order.
-    virtual void Loaded() { loading_ = false; }
+    virtual void loaded() { loading_ = false; }
 
 private:
     bool loading_ = false;
 };
 
 // The TComponent side of a QObject created by a layout, or nullptr.
-inline TComponent* AsComponent(QObject* object) { return dynamic_cast<TComponent*>(object); }
+inline TComponent* asComponent(QObject* object) { return dynamic_cast<TComponent*>(object); }
 
 // A non-visual component: a plain QObject child of its owner.
 class TNonVisualComponent : public QObject, public TComponent {

@@ -9,30 +9,30 @@ TControl::TControl(QWidget* parent) : QWidget(parent) {}
 void TControl::SetAlign(TAlign align) {
     if (align_ == align) return;
     align_ = align;
-    RequestParentAlign();
+    requestParentAlign();
 }
 
 void TControl::SetLeft(int left) { move(left, y()); }
 void TControl::SetTop(int top) { move(x(), top); }
 
-void TControl::SetWidth(int width) { SetSize(QSize(width, height())); }
-void TControl::SetHeight(int height) { SetSize(QSize(width(), height)); }
+void TControl::SetWidth(int width) { setSize(QSize(width, height())); }
+void TControl::SetHeight(int height) { setSize(QSize(width(), height)); }
 
-void TControl::SetSize(QSize size) {
+void TControl::setSize(QSize size) {
     if (size == this->size()) return;
     resize(size);
-    if (IsLoading()) return;
+    if (isLoading()) return;
     // A hidden widget gets its resize event only when shown; the children are placed now.
-    if (!testAttribute(Qt::WA_WState_Visible)) AlignControls();
-    RequestParentAlign();
+    if (!testAttribute(Qt::WA_WState_Visible)) alignControls();
+    requestParentAlign();
 }
 
-void TControl::RequestParentAlign() {
-    if (IsLoading()) return;
-    if (auto* parent = qobject_cast<TControl*>(parentWidget())) parent->AlignControls();
+void TControl::requestParentAlign() {
+    if (isLoading()) return;
+    if (auto* parent = qobject_cast<TControl*>(parentWidget())) parent->alignControls();
 }
 
-void TControl::AlignControls() {
+void TControl::alignControls() {
     // A child may change its own size while it is placed (the ribbon measures its height for
     // its width); it then asks for another pass, which runs once this one is done.
     if (aligning_) {
@@ -43,14 +43,14 @@ void TControl::AlignControls() {
     constexpr int kMaxPasses = 4;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         realignPending_ = false;
-        AlignOnce();
+        alignOnce();
         if (!realignPending_) break;
     }
     aligning_ = false;
-    ControlsAligned();
+    controlsAligned();
 }
 
-QList<TControl*> TControl::AlignedChildren() const {
+QList<TControl*> TControl::alignedChildren() const {
     QList<TControl*> controls;
     for (QObject* child : children()) {
         auto* control = qobject_cast<TControl*>(child);
@@ -60,9 +60,9 @@ QList<TControl*> TControl::AlignedChildren() const {
     return controls;
 }
 
-QSize TControl::AlignedMinimumSize() const {
+QSize TControl::alignedMinimumSize() const {
     QSize minimum(0, 0);
-    for (const TControl* control : AlignedChildren()) {
+    for (const TControl* control : alignedChildren()) {
         if (control->align_ == TAlign::alTop || control->align_ == TAlign::alBottom)
             minimum.rheight() += control->height();
         else if (control->align_ == TAlign::alLeft || control->align_ == TAlign::alRight)
@@ -71,8 +71,8 @@ QSize TControl::AlignedMinimumSize() const {
     return minimum;
 }
 
-void TControl::AlignOnce() {
-    const QList<TControl*> controls = AlignedChildren();
+void TControl::alignOnce() {
+    const QList<TControl*> controls = alignedChildren();
     QRect rest = rect();
     // Each edge is cut by the size the control has once placed, not the size it had before.
     const auto place = [&](TAlign align, auto geometryFor, auto cut) {
@@ -101,14 +101,14 @@ void TControl::AlignOnce() {
         [](TControl*) {});
 }
 
-void TControl::Loaded() {
-    TComponent::Loaded();
-    AlignControls();
+void TControl::loaded() {
+    TComponent::loaded();
+    alignControls();
 }
 
 void TControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    AlignControls();
+    alignControls();
 }
 
 }  // namespace forms

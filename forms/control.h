@@ -26,25 +26,25 @@ public:
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
-    void SetSize(QSize size);
+    void setSize(QSize size);
 
     // Lays out the aligned children for the current size.
-    void AlignControls();
+    void alignControls();
     // The smallest size at which the aligned children, as they are now, do not overlap.
-    QSize AlignedMinimumSize() const;
+    QSize alignedMinimumSize() const;
 
-    void Loaded() override;
+    void loaded() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // Asks the parent control to arrange its children again (after an Align or size change).
-    void RequestParentAlign();
+    void requestParentAlign();
     // Runs after every completed arrangement of the aligned children.
-    virtual void ControlsAligned() {}
+    virtual void controlsAligned() {}
 
 private:
-    void AlignOnce();
-    QList<TControl*> AlignedChildren() const;
+    void alignOnce();
+    QList<TControl*> alignedChildren() const;
 
     TAlign align_ = TAlign::alNone;
     bool aligning_ = false;

@@ -16,7 +16,7 @@ struct PixelGrid {
     int scale = 1;  // device pixels per unit, each way
 };
 
-inline std::optional<PixelGrid> WholePixelGrid(const QPainter& painter) {
+inline std::optional<PixelGrid> wholePixelGrid(const QPainter& painter) {
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale) return std::nullopt;
     const qreal scale = device.m11();
@@ -26,8 +26,8 @@ inline std::optional<PixelGrid> WholePixelGrid(const QPainter& painter) {
 }
 
 // One unit is one device pixel.
-inline std::optional<QPoint> WholePixelOffset(const QPainter& painter) {
-    const std::optional<PixelGrid> grid = WholePixelGrid(painter);
+inline std::optional<QPoint> wholePixelOffset(const QPainter& painter) {
+    const std::optional<PixelGrid> grid = wholePixelGrid(painter);
     if (!grid || grid->scale != 1) return std::nullopt;
     return grid->offset;
 }

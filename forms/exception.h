@@ -10,7 +10,7 @@ namespace forms {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
+    QString message() const { return QString::fromStdString(what()); }
 };
 
 }  // namespace forms

@@ -5,7 +5,7 @@
 
 namespace forms {
 
-QFont TFont::ToQFont(double scale) const {
+QFont TFont::toQFont(double scale) const {
     QFont font(name);
     const int pixels = qMax(1, qRound(std::abs(height) * scale));
     font.setPixelSize(pixels);
@@ -21,7 +21,7 @@ QFont TFont::ToQFont(double scale) const {
     return font;
 }
 
-QColor ColorFromValue(const Value& value) {
+QColor colorFromValue(const Value& value) {
     if (value.kind == Value::Kind::Integer) {
         // Stored as $00BBGGRR.
         const auto v = static_cast<quint32>(value.integer);
@@ -42,7 +42,7 @@ QColor ColorFromValue(const Value& value) {
         {QStringLiteral("cldefault"), QColor()},
         {QStringLiteral("clnone"), QColor()},
     };
-    const QString id = ToIdentifier(value).toLower();
+    const QString id = toIdentifier(value).toLower();
     const auto found = named.constFind(id);
     if (found == named.constEnd()) throw LayoutError(value.pos, QStringLiteral("unknown colour '%1'").arg(value.text));
     return found.value();

@@ -21,34 +21,34 @@ struct TFont {
     QStringList style;  // fsBold, fsItalic, fsUnderline, fsStrikeOut
 
     // The Qt font at this screen's scale; fontconfig substitutes the family when it is missing.
-    QFont ToQFont(double scale = 1.0) const;
+    QFont toQFont(double scale = 1.0) const;
 };
 
 // A colour identifier of the layout (clBtnFace, clWindowText, $00BBGGRR, ...);
 // clDefault and clNone give an invalid colour. Throws LayoutError for an unknown name.
-QColor ColorFromValue(const Value& value);
+QColor colorFromValue(const Value& value);
 
 // Registers <prefix>.Name/.Height/.Color/.Charset/.Style on `builder`; `font(T&)` returns the TFont to fill
 // and `changed(T&)` runs after each of them (may be null).
 template <class T, class FontOf, class Changed>
-void AddFontProperties(ClassBuilder<T>& builder, const QString& prefix, FontOf font, Changed changed) {
+void addFontProperties(ClassBuilder<T>& builder, const QString& prefix, FontOf font, Changed changed) {
     const auto done = [changed](T& t) {
         if constexpr (!std::is_same_v<Changed, std::nullptr_t>) changed(t);
     };
     builder
-        .Property(prefix + QStringLiteral(".Name"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).name = ToString(v); done(t); })
-        .Property(prefix + QStringLiteral(".Height"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).height = ToInt(v); done(t); })
-        .Property(prefix + QStringLiteral(".Color"),
+        .property(prefix + QStringLiteral(".Name"),
+                  [font, done](T& t, const Value& v, LoadContext&) { font(t).name = toString(v); done(t); })
+        .property(prefix + QStringLiteral(".Height"),
+                  [font, done](T& t, const Value& v, LoadContext&) { font(t).height = toInt(v); done(t); })
+        .property(prefix + QStringLiteral(".Color"),
                   [font, done](T& t, const Value& v, LoadContext&) {
-                      ColorFromValue(v);  // rejects unknown names here, where the position is known
+                      colorFromValue(v);  // rejects unknown names here, where the position is known
                       font(t).color = v.kind == Value::Kind::Identifier ? v.text : QString::number(v.integer);
                       done(t);
                   })
-        .Property(prefix + QStringLiteral(".Charset"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).charset = ToIdentifier(v); done(t); })
-        .Property(prefix + QStringLiteral(".Style"), [font, done](T& t, const Value& v, LoadContext&) {
+        .property(prefix + QStringLiteral(".Charset"),
+                  [font, done](T& t, const Value& v, LoadContext&) { font(t).charset = toIdentifier(v); done(t); })
+        .property(prefix + QStringLiteral(".Style"), [font, done](T& t, const Value& v, LoadContext&) {
             if (v.kind != Value::Kind::Set) throw LayoutError(v.pos, QStringLiteral("expected a set of font styles"));
             static const QStringList known = {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
                                               QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")};

@@ -14,7 +14,7 @@ namespace forms {
 
 namespace {
 
-TForm::TextHeightMeasure& InstalledMeasure() {
+TForm::TextHeightMeasure& installedMeasure() {
     static TForm::TextHeightMeasure measure;
     return measure;
 }
@@ -24,7 +24,7 @@ TForm::TextHeightMeasure& InstalledMeasure() {
 TForm::TForm(QWidget* parent) : TControl(parent) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    ApplyFont();
+    applyFont();
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -34,20 +34,20 @@ void TForm::SetColor(const QColor& color) {
     setAutoFillBackground(true);
 }
 
-void TForm::SetTextHeightMeasure(TextHeightMeasure measure) { InstalledMeasure() = std::move(measure); }
+void TForm::setTextHeightMeasure(TextHeightMeasure measure) { installedMeasure() = std::move(measure); }
 
-int TForm::MeasureTextHeight(const QFont& font) {
-    if (InstalledMeasure()) return InstalledMeasure()(font);
+int TForm::measureTextHeight(const QFont& font) {
+    if (installedMeasure()) return installedMeasure()(font);
     return QFontMetrics(font).height();
 }
 
-void TForm::Loaded() {
-    const int actual = MeasureTextHeight(font());
-    if (textHeight_ > 0 && actual != textHeight_) ScaleLayout(static_cast<double>(actual) / textHeight_);
-    TControl::Loaded();
+void TForm::loaded() {
+    const int actual = measureTextHeight(font());
+    if (textHeight_ > 0 && actual != textHeight_) scaleLayout(static_cast<double>(actual) / textHeight_);
+    TControl::loaded();
 }
 
-void TForm::ScaleLayout(double factor) {
+void TForm::scaleLayout(double factor) {
     scale_ = factor;
     const auto scaled = [factor](const QRect& r) {
         return QRect(qRound(r.x() * factor), qRound(r.y() * factor), qRound(r.width() * factor),
@@ -57,9 +57,9 @@ void TForm::ScaleLayout(double factor) {
     resize(qRound(width() * factor), qRound(height() * factor));
 }
 
-void TForm::ControlsAligned() { setMinimumSize(AlignedMinimumSize()); }
+void TForm::controlsAligned() { setMinimumSize(alignedMinimumSize()); }
 
-void TForm::FitToScreen() {
+void TForm::fitToScreen() {
     const QScreen* screen = this->screen();
     if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
@@ -75,14 +75,14 @@ void TForm::moveEvent(QMoveEvent* event) {
     // The window manager's frame is known only once it has taken the window; fit once more then.
     if (fittedWithFrame_ || !isVisible() || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
     fittedWithFrame_ = true;
-    FitToScreen();
+    fitToScreen();
 }
 
 void TForm::showEvent(QShowEvent* event) {
     TControl::showEvent(event);
-    if (!event->spontaneous()) FitToScreen();
+    if (!event->spontaneous()) fitToScreen();
     // A restore from minimised arrives as a spontaneous show; only a real hidden-to-shown change counts.
-    if (!event->spontaneous()) RaiseEvent(onShow_, this);
+    if (!event->spontaneous()) raiseEvent(onShow_, this);
 }
 
 }  // namespace forms

@@ -27,29 +27,29 @@ public:
     void SetClientHeight(int height) { SetHeight(height); }
     void SetColor(const QColor& color);
     TFont& Font() { return font_; }
-    void ApplyFont() { setFont(font_.ToQFont()); }
+    void applyFont() { setFont(font_.toQFont()); }
     void SetTextHeight(int height) { textHeight_ = height; }
     int TextHeight() const { return textHeight_; }
     void SetOnShow(NotifyEvent handler) { onShow_ = std::move(handler); }
 
     // The height of the window font's text on this screen; injectable so tests can take the scaling path.
     using TextHeightMeasure = std::function<int(const QFont&)>;
-    static void SetTextHeightMeasure(TextHeightMeasure measure);
-    static int MeasureTextHeight(const QFont& font);
+    static void setTextHeightMeasure(TextHeightMeasure measure);
+    static int measureTextHeight(const QFont& font);
 
     // The factor the layout was scaled by when it was read (1 where the text height matched).
-    double LayoutScale() const { return scale_; }
+    double layoutScale() const { return scale_; }
 
-    void Loaded() override;
+    void loaded() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void ControlsAligned() override;
+    void controlsAligned() override;
 
 private:
-    void ScaleLayout(double factor);
-    void FitToScreen();
+    void scaleLayout(double factor);
+    void fitToScreen();
 
     TFont font_;
     int textHeight_ = 13;

@@ -13,7 +13,7 @@ namespace forms {
 
 namespace {
 
-QList<QWidget*> ShownChildren(const QWidget* widget) {
+QList<QWidget*> shownChildren(const QWidget* widget) {
     QList<QWidget*> shown;
     for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow() && !child->isHidden()) shown << child;
@@ -24,14 +24,14 @@ class ControlAccessible : public QAccessibleWidget {
 public:
     ControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
-    int childCount() const override { return int(ShownChildren(widget()).size()); }
+    int childCount() const override { return int(shownChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> shown = ShownChildren(widget());
+        const QList<QWidget*> shown = shownChildren(widget());
         return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
-        return int(ShownChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
+        return int(shownChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
     }
 };
 
@@ -39,7 +39,7 @@ class PictureAccessible : public ControlAccessible, public QAccessibleImageInter
 public:
     explicit PictureAccessible(TImage* image) : ControlAccessible(image, QAccessible::Graphic) {}
 
-    TImage* Image() const { return static_cast<TImage*>(widget()); }
+    TImage* image() const { return static_cast<TImage*>(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
@@ -50,14 +50,14 @@ public:
     // units and cut by the control: that is what lies on screen.
     QRect rect() const override {
         const auto* form = qobject_cast<const TForm*>(widget()->window());
-        const QSize drawn = (QSizeF(imageSize()) * (form ? form->LayoutScale() : 1.0)).toSize();
+        const QSize drawn = (QSizeF(imageSize()) * (form ? form->layoutScale() : 1.0)).toSize();
         return QRect(imagePosition(), drawn) & ControlAccessible::rect();
     }
 
     QString imageDescription() const override { return text(QAccessible::Description); }
     QSize imageSize() const override {
-        const TGraphic* picture = Image()->Picture();
-        return picture && !picture->Empty() ? QSize(picture->Width(), picture->Height()) : QSize();
+        const TGraphic* picture = image()->Picture();
+        return picture && !picture->empty() ? QSize(picture->Width(), picture->Height()) : QSize();
     }
     QPoint imagePosition() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
 };
@@ -66,7 +66,7 @@ public:
 // top-level window, hidden, while the program runs. Pop-ups stay out, as Qt has it.
 class ApplicationAccessible : public QAccessibleApplication {
 public:
-    static QObjectList ShownWindows() {
+    static QObjectList shownWindows() {
         QObjectList shown;
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             if (!window->isVisible() || window->type() == Qt::Popup || window->type() == Qt::Desktop) continue;
@@ -75,17 +75,17 @@ public:
         return shown;
     }
 
-    int childCount() const override { return int(ShownWindows().size()); }
+    int childCount() const override { return int(shownWindows().size()); }
     QAccessibleInterface* child(int index) const override {
-        const QObjectList shown = ShownWindows();
+        const QObjectList shown = shownWindows();
         return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(ShownWindows().indexOf(child->object())) : -1;
+        return child ? int(shownWindows().indexOf(child->object())) : -1;
     }
 };
 
-QAccessibleInterface* FormsFactory(const QString& className, QObject* object) {
+QAccessibleInterface* formsFactory(const QString& className, QObject* object) {
     // Matched by exact class so that a layer above answers for its own controls first.
     if (className == QLatin1String(TApplication::staticMetaObject.className())) return new ApplicationAccessible;
     if (className == QLatin1String(TImage::staticMetaObject.className()))
@@ -99,8 +99,8 @@ QAccessibleInterface* FormsFactory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void InstallFormsAccessibility() {
-    QAccessible::installFactory(&FormsFactory);
+void installFormsAccessibility() {
+    QAccessible::installFactory(&formsFactory);
 }
 
 }  // namespace forms

@@ -8,6 +8,6 @@
 namespace forms {
 
 // Registers the interface factory; Qt keeps one of each however often it is asked.
-void InstallFormsAccessibility();
+void installFormsAccessibility();
 
 }  // namespace forms

@@ -12,45 +12,45 @@ constexpr std::pair<const char*, TAlign> kAlignNames[] = {
     {"alLeft", TAlign::alLeft},     {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient},
 };
 
-void RegisterControl(ClassRegistry& registry) {
-    registry.Register<TControl>(QStringLiteral("TControl"), {})
-        .Integer(QStringLiteral("Left"), &TControl::SetLeft)
-        .Integer(QStringLiteral("Top"), &TControl::SetTop)
-        .Integer(QStringLiteral("Width"), &TControl::SetWidth)
-        .Integer(QStringLiteral("Height"), &TControl::SetHeight)
-        .Property(QStringLiteral("Align"),
-                  [](TControl& c, const Value& v, LoadContext&) { c.SetAlign(ToEnum(v, kAlignNames)); })
+void registerControl(ClassRegistry& registry) {
+    registry.registerClass<TControl>(QStringLiteral("TControl"), {})
+        .integer(QStringLiteral("Left"), &TControl::SetLeft)
+        .integer(QStringLiteral("Top"), &TControl::SetTop)
+        .integer(QStringLiteral("Width"), &TControl::SetWidth)
+        .integer(QStringLiteral("Height"), &TControl::SetHeight)
+        .property(QStringLiteral("Align"),
+                  [](TControl& c, const Value& v, LoadContext&) { c.SetAlign(toEnum(v, kAlignNames)); })
         // Keyboard order follows creation order here; the stored number changes nothing.
-        .Ignored(QStringLiteral("TabOrder"));
+        .ignored(QStringLiteral("TabOrder"));
 }
 
-void RegisterForm(ClassRegistry& registry) {
-    auto form = registry.Register<TForm>(QStringLiteral("TForm"), QStringLiteral("TControl"));
-    form.String(QStringLiteral("Caption"), &TForm::SetCaption)
-        .Integer(QStringLiteral("ClientWidth"), &TForm::SetClientWidth)
-        .Integer(QStringLiteral("ClientHeight"), &TForm::SetClientHeight)
-        .Property(QStringLiteral("Color"),
-                  [](TForm& f, const Value& v, LoadContext&) { f.SetColor(ColorFromValue(v)); })
-        .Integer(QStringLiteral("TextHeight"), &TForm::SetTextHeight)
-        .Event(QStringLiteral("OnShow"), &TForm::SetOnShow)
+void registerForm(ClassRegistry& registry) {
+    auto form = registry.registerClass<TForm>(QStringLiteral("TForm"), QStringLiteral("TControl"));
+    form.string(QStringLiteral("Caption"), &TForm::SetCaption)
+        .integer(QStringLiteral("ClientWidth"), &TForm::SetClientWidth)
+        .integer(QStringLiteral("ClientHeight"), &TForm::SetClientHeight)
+        .property(QStringLiteral("Color"),
+                  [](TForm& f, const Value& v, LoadContext&) { f.SetColor(colorFromValue(v)); })
+        .integer(QStringLiteral("TextHeight"), &TForm::SetTextHeight)
+        .event(QStringLiteral("OnShow"), &TForm::SetOnShow)
         // The window manager places a new window (the default position rule); the stored place is unused.
-        .Ignored(QStringLiteral("Left"))
-        .Ignored(QStringLiteral("Top"))
+        .ignored(QStringLiteral("Left"))
+        .ignored(QStringLiteral("Top"))
         // Design-time metrics; TextHeight alone decides the scaling.
-        .Ignored(QStringLiteral("PixelsPerInch"))
+        .ignored(QStringLiteral("PixelsPerInch"))
         // There is no create handler, so the order it would run in changes nothing.
-        .Ignored(QStringLiteral("OldCreateOrder"));
-    AddFontProperties(form, QStringLiteral("Font"), [](TForm& f) -> TFont& { return f.Font(); },
-                      [](TForm& f) { f.ApplyFont(); });
+        .ignored(QStringLiteral("OldCreateOrder"));
+    addFontProperties(form, QStringLiteral("Font"), [](TForm& f) -> TFont& { return f.Font(); },
+                      [](TForm& f) { f.applyFont(); });
 }
 
 }  // namespace
 
-void RegisterFormsClasses(ClassRegistry& registry) {
-    InstallFormsAccessibility();
-    RegisterControl(registry);
-    RegisterForm(registry);
-    RegisterPictureClasses(registry);
+void registerFormsClasses(ClassRegistry& registry) {
+    installFormsAccessibility();
+    registerControl(registry);
+    registerForm(registry);
+    registerPictureClasses(registry);
 }
 
 }  // namespace forms

@@ -15,13 +15,13 @@ public:
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    bool Empty() const { return Width() <= 0 || Height() <= 0; }
+    bool empty() const { return Width() <= 0 || Height() <= 0; }
 
     // Paints at natural size, one picture pixel per unit of the painter's coordinates,
     // with the top-left pixel at rect's top-left corner; whatever lies outside `rect`
     // is left out.
     // May throw forms::Exception when the picture cannot be made ready.
-    virtual void Draw(QPainter& painter, const QRect& rect) = 0;
+    virtual void draw(QPainter& painter, const QRect& rect) = 0;
 };
 
 }  // namespace forms

@@ -14,7 +14,7 @@ TCustomImageList::TCustomImageList(QObject* owner) : TNonVisualComponent(owner) 
 int TCustomImageList::Count() const { return count_; }
 
 void TCustomImageList::SetBitmap(const QByteArray& png) {
-    QImage decoded = ReadPng(png);
+    QImage decoded = readPng(png);
     if (decoded.isNull()) throw Exception(QStringLiteral("the image list's bitmap is not a picture that can be read"));
     QImage sheet = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage mask(sheet.size(), QImage::Format_Mono);
@@ -39,7 +39,7 @@ void TCustomImageList::SetBitmap(const QByteArray& png) {
     images_.clear();
 }
 
-void TCustomImageList::Validate() const {
+void TCustomImageList::validate() const {
     if (width_ <= 0 || height_ <= 0)
         throw Exception(QStringLiteral("image list: Width and Height must be positive, not %1 and %2").arg(width_).arg(height_));
     if (count_ < 0) throw Exception(QStringLiteral("image list: Count must not be negative, not %1").arg(count_));
@@ -64,21 +64,21 @@ void TCustomImageList::Validate() const {
                             .arg(count_));
 }
 
-void TCustomImageList::Loaded() {
-    TNonVisualComponent::Loaded();
-    Validate();
+void TCustomImageList::loaded() {
+    TNonVisualComponent::loaded();
+    validate();
     images_.clear();
     const int columns = sheet_.isNull() ? 0 : sheet_.width() / width_;
     for (int i = 0; i < count_; ++i)
         images_ << sheet_.copy((i % columns) * width_, (i / columns) * height_, width_, height_);
 }
 
-QImage TCustomImageList::Image(int index) const {
+QImage TCustomImageList::image(int index) const {
     if (index < 0 || index >= images_.size()) return {};
     return images_[index];
 }
 
-void TCustomImageList::Draw(QPainter& painter, QPoint topLeft, int index) const {
+void TCustomImageList::draw(QPainter& painter, QPoint topLeft, int index) const {
     if (index < 0 || index >= images_.size()) return;
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -28,13 +28,13 @@ public:
     int Count() const;
 
     // Composes image `index` source-over at `topLeft`; an index outside 0..Count()-1 draws nothing.
-    void Draw(QPainter& painter, QPoint topLeft, int index) const;
+    void draw(QPainter& painter, QPoint topLeft, int index) const;
 
     // Image `index` as premultiplied ARGB32 (null image when out of range).
-    QImage Image(int index) const;
+    QImage image(int index) const;
     // The whole grid as stored after loading: premultiplied ARGB32 and its mask.
-    const QImage& Sheet() const { return sheet_; }
-    const QImage& Mask() const { return mask_; }
+    const QImage& sheet() const { return sheet_; }
+    const QImage& mask() const { return mask_; }
 
     void SetWidth(int width) { width_ = width; }
     void SetHeight(int height) { height_ = height; }
@@ -44,9 +44,9 @@ public:
 
     // Throws forms::Exception naming what is wrong when the sheet cannot hold
     // Count images of Width x Height.
-    void Validate() const;
+    void validate() const;
     // Validates and cuts the sheet into its images; until then nothing draws.
-    void Loaded() override;
+    void loaded() override;
 
 private:
     int width_ = 16;

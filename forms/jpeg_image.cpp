@@ -31,7 +31,7 @@ constexpr std::size_t kDefaultBudget = std::size_t{512} << 20;
 constexpr int kPaletteColors = 236;
 constexpr JDIMENSION kRowBatch = 16;
 
-std::size_t PaddedRow(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
+std::size_t paddedRow(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
 
 // The library's error manager, extended so that a fatal error jumps back to the
 // caller instead of ending the process. `pub` comes first so the library's
@@ -44,19 +44,19 @@ struct ErrorManager {
     bool endOfData;  // the memory source ran dry and fed end-of-image markers from then on
 };
 
-ErrorManager& Manager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+ErrorManager& manager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
 
-[[noreturn]] void JumpOut(j_common_ptr cinfo) { std::longjmp(Manager(cinfo).jump, 1); }
+[[noreturn]] void jumpOut(j_common_ptr cinfo) { std::longjmp(manager(cinfo).jump, 1); }
 
 // Warnings (level -1) are only counted: damaged data is padded or skipped, not shown.
-void CountWarning(j_common_ptr cinfo, int level) {
+void countWarning(j_common_ptr cinfo, int level) {
     if (level >= 0) return;
-    ErrorManager& err = Manager(cinfo);
+    ErrorManager& err = manager(cinfo);
     if (err.warnings++ == 0) err.firstWarning = cinfo->err->msg_code;
     if (cinfo->err->msg_code == JWRN_JPEG_EOF) err.endOfData = true;
 }
 
-void StaySilent(j_common_ptr) {}
+void staySilent(j_common_ptr) {}
 
 // Everything the library touches lives here, outside the frame that calls setjmp,
 // so none of it is indeterminate after the jump.
@@ -65,12 +65,12 @@ struct Session {
     ErrorManager err;
 };
 
-void Prepare(Session& s) {
+void prepare(Session& s) {
     std::memset(&s, 0, sizeof s);
     s.cinfo.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = JumpOut;
-    s.err.pub.emit_message = CountWarning;
-    s.err.pub.output_message = StaySilent;
+    s.err.pub.error_exit = jumpOut;
+    s.err.pub.emit_message = countWarning;
+    s.err.pub.output_message = staySilent;
 }
 
 struct HeaderFacts {
@@ -84,7 +84,7 @@ struct HeaderFacts {
 // A file of several scans is decoded from coefficient buffers that hold the whole
 // picture, sized as the library sizes them: per component, its blocks rounded up
 // to whole sampling groups.
-std::uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
+std::uint64_t coefficientBytes(j_decompress_ptr cinfo) {
     if (!jpeg_has_multiple_scans(cinfo)) return 0;
     const auto roundUp = [](std::uint64_t n, std::uint64_t m) { return (n + m - 1) / m * m; };
     std::uint64_t bytes = 0;
@@ -98,8 +98,8 @@ std::uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
 
 // setjmp lives in these two functions, whose locals need no destructors; they
 // report a failure by its message code, and the caller throws.
-bool ReadHeaderFacts(Session* s, const unsigned char* data, unsigned long size, HeaderFacts* facts) {
-    Prepare(*s);
+bool readHeaderFacts(Session* s, const unsigned char* data, unsigned long size, HeaderFacts* facts) {
+    prepare(*s);
     if (setjmp(s->err.jump)) {
         jpeg_destroy_decompress(&s->cinfo);
         return false;
@@ -111,7 +111,7 @@ bool ReadHeaderFacts(Session* s, const unsigned char* data, unsigned long size, 
     facts->height = static_cast<int>(s->cinfo.image_height);
     facts->space = s->cinfo.jpeg_color_space;
     facts->progressive = s->cinfo.progressive_mode != 0;
-    facts->coefficientBytes = CoefficientBytes(&s->cinfo);
+    facts->coefficientBytes = coefficientBytes(&s->cinfo);
     jpeg_destroy_decompress(&s->cinfo);
     return true;
 }
@@ -130,8 +130,8 @@ struct DecodeJob {
     bool mismatch;
 };
 
-bool RunDecode(Session* s, DecodeJob* job) {
-    Prepare(*s);
+bool runDecode(Session* s, DecodeJob* job) {
+    prepare(*s);
     j_decompress_ptr cinfo = &s->cinfo;
     if (setjmp(s->err.jump)) {
         jpeg_destroy_decompress(cinfo);
@@ -182,7 +182,7 @@ bool RunDecode(Session* s, DecodeJob* job) {
     return true;
 }
 
-JpegColorSpace ToColorSpace(J_COLOR_SPACE space) {
+JpegColorSpace toColorSpace(J_COLOR_SPACE space) {
     switch (space) {
     case JCS_GRAYSCALE: return JpegColorSpace::Grayscale;
     case JCS_RGB: return JpegColorSpace::RGB;
@@ -193,24 +193,24 @@ JpegColorSpace ToColorSpace(J_COLOR_SPACE space) {
     }
 }
 
-int& StartupDepth() {
+int& startupDepth() {
     static int depth = 0;  // 0: not read yet
     return depth;
 }
 
-std::size_t& Budget() {
+std::size_t& budget() {
     static std::size_t bytes = kDefaultBudget;
     return bytes;
 }
 
 // `needed` is 0 where only the library knows it.
-Exception OverBudget(int width, int height, std::uint64_t needed) {
+Exception overBudget(int width, int height, std::uint64_t needed) {
     const auto mb = [](std::uint64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
     const QString need = needed ? QStringLiteral("%1 MB, more than").arg(mb(needed)) : QStringLiteral("more than");
     return Exception(QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show: decoding it needs %3 the %4 MB allowed")
                          .arg(width)
                          .arg(height)
-                         .arg(need, mb(Budget())));
+                         .arg(need, mb(budget())));
 }
 
 }  // namespace
@@ -219,21 +219,21 @@ JpegError::JpegError(int code) : Exception(QStringLiteral("JPEG error #%1").arg(
 
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::LoadFromBytes(const QByteArray& file) {
+void TJPEGImage::loadFromBytes(const QByteArray& file) {
     const auto size = static_cast<std::size_t>(file.size());
     auto copy = std::make_unique_for_overwrite<unsigned char[]>(size);
     if (size) std::memcpy(copy.get(), file.constData(), size);
 
     Session session;
     HeaderFacts facts{};
-    const bool readable = ReadHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts);
+    const bool readable = readHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts);
     if (!readable) facts = HeaderFacts{};
 
     file_ = std::move(copy);
     fileSize_ = size;
     width_ = facts.width;
     height_ = facts.height;
-    colorSpace_ = ToColorSpace(facts.space);
+    colorSpace_ = toColorSpace(facts.space);
     progressive_ = facts.progressive;
     headerError_ = readable ? 0 : session.err.pub.msg_code;
     coefficientBytes_ = facts.coefficientBytes;
@@ -247,21 +247,21 @@ void TJPEGImage::LoadFromBytes(const QByteArray& file) {
     truncationReported_ = false;
 }
 
-void TJPEGImage::Decode() {
+void TJPEGImage::decode() {
     if (state_ != State::Loaded) return;
     if (headerError_) {
         state_ = State::Failed;
         throw JpegError(headerError_);
     }
-    const bool indexed = StartupColorDepth() <= 8;
-    const std::size_t stride = PaddedRow(std::size_t(width_) * (indexed ? 1 : 3));
+    const bool indexed = startupColorDepth() <= 8;
+    const std::size_t stride = paddedRow(std::size_t(width_) * (indexed ? 1 : 3));
     const std::size_t bytes = stride * std::size_t(height_);
     // Two-pass colour quantisation keeps the whole 24-bit picture in the library first.
     const std::uint64_t working =
-        coefficientBytes_ + (indexed ? std::uint64_t(PaddedRow(std::size_t(width_) * 3)) * std::uint64_t(height_) : 0);
-    if (bytes + working > DecodeBudget()) {
+        coefficientBytes_ + (indexed ? std::uint64_t(paddedRow(std::size_t(width_) * 3)) * std::uint64_t(height_) : 0);
+    if (bytes + working > decodeBudget()) {
         state_ = State::Failed;
-        throw OverBudget(width_, height_, bytes + working);
+        throw overBudget(width_, height_, bytes + working);
     }
     std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
     if (!pixels) {
@@ -282,16 +282,16 @@ void TJPEGImage::Decode() {
     job->width = static_cast<JDIMENSION>(width_);
     job->height = static_cast<JDIMENSION>(height_);
     // At least 1: the library reads 0 as no limit at all.
-    job->memoryLimit = static_cast<long>(std::clamp<std::size_t>(DecodeBudget() - bytes, 1, LONG_MAX));
+    job->memoryLimit = static_cast<long>(std::clamp<std::size_t>(decodeBudget() - bytes, 1, LONG_MAX));
     job->indexed = indexed;
-    const bool ok = RunDecode(session.get(), job.get());
+    const bool ok = runDecode(session.get(), job.get());
     warnings_ = session->err.warnings;
     firstWarning_ = session->err.firstWarning;
     if (!ok) {
         state_ = State::Failed;
         if (job->mismatch) throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
         // With no backing store, this is the library reaching the memory it was allowed.
-        if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw OverBudget(width_, height_, 0);
+        if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw overBudget(width_, height_, 0);
         throw JpegError(session->err.pub.msg_code);
     }
     truncated_ = session->err.endOfData;
@@ -305,15 +305,15 @@ void TJPEGImage::Decode() {
     ++decodes_;
 }
 
-std::size_t TJPEGImage::MemoryHeld() const {
+std::size_t TJPEGImage::memoryHeld() const {
     return fileSize_ + bitmapSize_ + std::size_t(bitmap_.colorCount()) * sizeof(QRgb);
 }
 
-void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
+void TJPEGImage::draw(QPainter& painter, const QRect& rect) {
     if (state_ == State::Empty || state_ == State::Failed || rect.isEmpty()) return;
-    Decode();
+    decode();
 
-    DrawBitmap(painter, rect, bitmap_);
+    drawBitmap(painter, rect, bitmap_);
 
     if (truncated_ && !truncationReported_) {
         truncationReported_ = true;
@@ -323,8 +323,8 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& rect) {
     }
 }
 
-int TJPEGImage::StartupColorDepth() {
-    int& depth = StartupDepth();
+int TJPEGImage::startupColorDepth() {
+    int& depth = startupDepth();
     if (depth == 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         depth = screen ? screen->depth() : 24;
@@ -332,10 +332,10 @@ int TJPEGImage::StartupColorDepth() {
     return depth;
 }
 
-void TJPEGImage::SetStartupColorDepth(int bitsPerPixel) { StartupDepth() = bitsPerPixel; }
+void TJPEGImage::setStartupColorDepth(int bitsPerPixel) { startupDepth() = bitsPerPixel; }
 
-std::size_t TJPEGImage::DecodeBudget() { return Budget(); }
+std::size_t TJPEGImage::decodeBudget() { return budget(); }
 
-void TJPEGImage::SetDecodeBudget(std::size_t bytes) { Budget() = bytes; }
+void TJPEGImage::setDecodeBudget(std::size_t bytes) { budget() = bytes; }
 
 }  // namespace forms

@@ -22,11 +22,11 @@
 
 namespace forms {
 
-// What the JPEG library refused; Code() is its message code (the JERR_ symbols of jerror.h).
+// What the JPEG library refused; code() is its message code (the JERR_ symbols of jerror.h).
 class JpegError : public Exception {
 public:
     explicit JpegError(int code);
-    int Code() const { return code_; }
+    int code() const { return code_; }
 
 private:
     int code_;
@@ -41,50 +41,50 @@ public:
 
     // Copies the file and reads its header. A header that cannot be read leaves a
     // picture of no size whose first decode throws the library's error.
-    void LoadFromBytes(const QByteArray& file);
+    void loadFromBytes(const QByteArray& file);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    JpegColorSpace ColorSpace() const { return colorSpace_; }
-    bool Progressive() const { return progressive_; }
+    JpegColorSpace colorSpace() const { return colorSpace_; }
+    bool progressive() const { return progressive_; }
 
     // Decodes now unless decoded already or failed before. The first failure
     // throws JpegError, or forms::Exception for a picture over the decode budget;
     // the picture then stays failed, draws nothing and never throws again.
-    void Decode();
-    bool Decoded() const { return state_ == State::Decoded; }
-    bool Failed() const { return state_ == State::Failed; }
-    int DecodeCount() const { return decodes_; }
+    void decode();
+    bool decoded() const { return state_ == State::Decoded; }
+    bool failed() const { return state_ == State::Failed; }
+    int decodeCount() const { return decodes_; }
     // Warnings the library gave during the decode (data it had to pad or skip).
-    int DecodeWarnings() const { return warnings_; }
-    int FirstWarningCode() const { return firstWarning_; }
+    int decodeWarnings() const { return warnings_; }
+    int firstWarningCode() const { return firstWarning_; }
     // The file ended before the decoder was done: the bitmap holds what was decoded,
     // and what the library makes of the rest (grey rows, or detail left out).
-    bool Truncated() const { return truncated_; }
+    bool truncated() const { return truncated_; }
 
     // Null until decoded; then Format_BGR888, or Format_Indexed8 with its palette,
     // over the picture's own rows (padded to 4 bytes).
     const QImage& Bitmap() const { return bitmap_; }
 
-    std::size_t FileBytes() const { return fileSize_; }
-    std::size_t BitmapBytes() const { return bitmapSize_; }
+    std::size_t fileBytes() const { return fileSize_; }
+    std::size_t bitmapBytes() const { return bitmapSize_; }
     // Everything of size the picture holds: the file, the bitmap and its palette.
-    std::size_t MemoryHeld() const;
+    std::size_t memoryHeld() const;
 
     // Paints what was decoded; the first paint of a truncated picture then throws,
     // so that its control reports the missing data once.
-    void Draw(QPainter& painter, const QRect& rect) override;
+    void draw(QPainter& painter, const QRect& rect) override;
 
     // What one decode may hold at once, the bitmap and the library's working memory
     // together (512 MB unless set). A picture that would need more is refused before
     // anything is allocated, and the library is held to what the bitmap leaves.
-    static std::size_t DecodeBudget();
-    static void SetDecodeBudget(std::size_t bytes);
+    static std::size_t decodeBudget();
+    static void setDecodeBudget(std::size_t bytes);
 
     // The colour depth of the screen when the program started, which picks the
     // decode. Read from the primary screen the first time it is needed unless set.
-    static int StartupColorDepth();
-    static void SetStartupColorDepth(int bitsPerPixel);
+    static int startupColorDepth();
+    static void setStartupColorDepth(int bitsPerPixel);
 
 private:
     enum class State { Empty, Loaded, Decoded, Failed };

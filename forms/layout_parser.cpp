@@ -28,15 +28,15 @@ struct Token {
     SourcePos pos;
 };
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsIdentStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
-bool IsIdentPart(QChar c) { return IsIdentStart(c) || IsDigit(c); }
-bool IsBlank(QChar c) {
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isIdentStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool isIdentPart(QChar c) { return isIdentStart(c) || isDigit(c); }
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
 }
-bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
-int HexValue(QChar c) {
+int hexValue(QChar c) {
     if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
@@ -44,17 +44,17 @@ int HexValue(QChar c) {
 }
 
 // Long names and strings are cut so that a message stays one readable line.
-QString Elide(const QString& s) {
+QString elide(const QString& s) {
     constexpr qsizetype kMax = 40;
     return s.size() <= kMax ? s : s.left(kMax) + QStringLiteral("...");
 }
 
-QString Describe(const Token& t) {
+QString describe(const Token& t) {
     switch (t.type) {
     case Token::Type::End: return QStringLiteral("end of text");
-    case Token::Type::String: return QStringLiteral("the string '%1'").arg(Elide(t.text));
+    case Token::Type::String: return QStringLiteral("the string '%1'").arg(elide(t.text));
     case Token::Type::Binary: return QStringLiteral("a binary value");
-    default: return QStringLiteral("'%1'").arg(Elide(t.text));
+    default: return QStringLiteral("'%1'").arg(elide(t.text));
     }
 }
 
@@ -62,97 +62,97 @@ class Lexer {
 public:
     explicit Lexer(const QString& text) : text_(text) {
         // Editors on some systems start a file with a byte-order mark.
-        if (!text_.isEmpty() && text_[0] == QChar(0xFEFF)) Advance();
+        if (!text_.isEmpty() && text_[0] == QChar(0xFEFF)) advance();
     }
 
-    const Token& Peek() {
+    const Token& peek() {
         if (!peeked_) {
-            peek_ = Lex();
+            peek_ = lex();
             peeked_ = true;
         }
         return peek_;
     }
 
-    Token Next() {
-        Peek();
+    Token next() {
+        peek();
         peeked_ = false;
         return std::move(peek_);
     }
 
 private:
-    QChar At(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
-    QChar Cur() const { return At(pos_); }
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    SourcePos Here() const { return {line_, static_cast<int>(pos_ - lineStart_ + 1)}; }
+    QChar at(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
+    QChar cur() const { return at(pos_); }
+    bool atEnd() const { return pos_ >= text_.size(); }
+    SourcePos here() const { return {line_, static_cast<int>(pos_ - lineStart_ + 1)}; }
 
-    void Advance() {
+    void advance() {
         const QChar c = text_[pos_++];
-        if (c == u'\n' || (c == u'\r' && Cur() != u'\n')) {
+        if (c == u'\n' || (c == u'\r' && cur() != u'\n')) {
             ++line_;
             lineStart_ = pos_;
         }
     }
 
-    QString DescribeChar() const {
-        const QChar c = Cur();
-        if (c.isHighSurrogate() && At(pos_ + 1).isLowSurrogate())
-            return QStringLiteral("U+%1").arg(QChar::surrogateToUcs4(c, At(pos_ + 1)), 4, 16, QChar(u'0')).toUpper();
+    QString describeChar() const {
+        const QChar c = cur();
+        if (c.isHighSurrogate() && at(pos_ + 1).isLowSurrogate())
+            return QStringLiteral("U+%1").arg(QChar::surrogateToUcs4(c, at(pos_ + 1)), 4, 16, QChar(u'0')).toUpper();
         if (c.isPrint() && !c.isSpace()) return QStringLiteral("'%1'").arg(c);
         return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
     }
 
-    [[noreturn]] void Unexpected(const QString& where) const {
-        if (AtEnd()) throw LayoutError(Here(), QStringLiteral("unexpected end of text %1").arg(where));
-        throw LayoutError(Here(), QStringLiteral("unexpected character %1 %2").arg(DescribeChar(), where));
+    [[noreturn]] void unexpected(const QString& where) const {
+        if (atEnd()) throw LayoutError(here(), QStringLiteral("unexpected end of text %1").arg(where));
+        throw LayoutError(here(), QStringLiteral("unexpected character %1 %2").arg(describeChar(), where));
     }
 
-    void SkipBlanks() {
-        while (!AtEnd()) {
-            const QChar c = Cur();
-            if (IsBlank(c)) {
-                Advance();
-            } else if (c == u'/' && At(pos_ + 1) == u'/') {
-                while (!AtEnd() && !IsLineBreak(Cur())) ++pos_;
+    void skipBlanks() {
+        while (!atEnd()) {
+            const QChar c = cur();
+            if (isBlank(c)) {
+                advance();
+            } else if (c == u'/' && at(pos_ + 1) == u'/') {
+                while (!atEnd() && !isLineBreak(cur())) ++pos_;
             } else {
                 break;
             }
         }
     }
 
-    Token Lex() {
-        SkipBlanks();
+    Token lex() {
+        skipBlanks();
         Token t;
-        t.pos = Here();
-        if (AtEnd()) return t;
+        t.pos = here();
+        if (atEnd()) return t;
 
-        const QChar c = Cur();
-        const QChar next = At(pos_ + 1);
-        if (IsIdentStart(c)) return LexName(std::move(t));
-        if (IsDigit(c) || c == u'$' || ((c == u'-' || c == u'+') && (IsDigit(next) || next == u'$')))
-            return LexNumber(std::move(t));
-        if (c == u'\'' || c == u'#') return LexString(std::move(t));
-        if (c == u'{') return LexBinary(std::move(t));
+        const QChar c = cur();
+        const QChar next = at(pos_ + 1);
+        if (isIdentStart(c)) return lexName(std::move(t));
+        if (isDigit(c) || c == u'$' || ((c == u'-' || c == u'+') && (isDigit(next) || next == u'$')))
+            return lexNumber(std::move(t));
+        if (c == u'\'' || c == u'#') return lexString(std::move(t));
+        if (c == u'{') return lexBinary(std::move(t));
         if (QStringView(u"=:,[]()<>").contains(c)) {
             t.type = Token::Type::Punct;
             t.text = c;
-            Advance();
+            advance();
             return t;
         }
-        throw LayoutError(t.pos, QStringLiteral("unexpected character %1").arg(DescribeChar()));
+        throw LayoutError(t.pos, QStringLiteral("unexpected character %1").arg(describeChar()));
     }
 
-    void SkipIdent() {
-        while (IsIdentPart(Cur())) ++pos_;
+    void skipIdent() {
+        while (isIdentPart(cur())) ++pos_;
     }
 
-    Token LexName(Token t) {
+    Token lexName(Token t) {
         const qsizetype start = pos_;
-        SkipIdent();
-        while (Cur() == u'.') {
+        skipIdent();
+        while (cur() == u'.') {
             ++pos_;
-            if (!IsIdentStart(Cur()))
-                Unexpected(QStringLiteral("after '%1', expected a name").arg(Elide(text_.mid(start, pos_ - start))));
-            SkipIdent();
+            if (!isIdentStart(cur()))
+                unexpected(QStringLiteral("after '%1', expected a name").arg(elide(text_.mid(start, pos_ - start))));
+            skipIdent();
             t.dotted = true;
         }
         t.type = Token::Type::Name;
@@ -160,58 +160,58 @@ private:
         return t;
     }
 
-    Token LexNumber(Token t) {
+    Token lexNumber(Token t) {
         const qsizetype start = pos_;
         bool negative = false;
-        if (Cur() == u'-' || Cur() == u'+') {
-            negative = Cur() == u'-';
+        if (cur() == u'-' || cur() == u'+') {
+            negative = cur() == u'-';
             ++pos_;
         }
         constexpr quint64 kMaxMagnitude = quint64(std::numeric_limits<qint64>::max()) + 1;
         quint64 magnitude = 0;
         bool overflow = false;
         bool isFloat = false;
-        if (Cur() == u'$') {
+        if (cur() == u'$') {
             ++pos_;
-            if (HexValue(Cur()) < 0) Unexpected(QStringLiteral("after '$', expected hex digits"));
-            for (int d; (d = HexValue(Cur())) >= 0; ++pos_) {
+            if (hexValue(cur()) < 0) unexpected(QStringLiteral("after '$', expected hex digits"));
+            for (int d; (d = hexValue(cur())) >= 0; ++pos_) {
                 overflow = overflow || magnitude > (kMaxMagnitude >> 4);
                 if (!overflow) magnitude = magnitude * 16 + quint64(d);
             }
         } else {
-            for (; IsDigit(Cur()); ++pos_) {
+            for (; isDigit(cur()); ++pos_) {
                 overflow = overflow || magnitude > kMaxMagnitude / 10;
-                if (!overflow) magnitude = magnitude * 10 + quint64(Cur().unicode() - u'0');
+                if (!overflow) magnitude = magnitude * 10 + quint64(cur().unicode() - u'0');
             }
-            if (Cur() == u'.') {
+            if (cur() == u'.') {
                 isFloat = true;
                 ++pos_;
-                if (!IsDigit(Cur())) Unexpected(QStringLiteral("after the decimal point, expected digits"));
-                while (IsDigit(Cur())) ++pos_;
+                if (!isDigit(cur())) unexpected(QStringLiteral("after the decimal point, expected digits"));
+                while (isDigit(cur())) ++pos_;
             }
-            if (Cur() == u'e' || Cur() == u'E') {
+            if (cur() == u'e' || cur() == u'E') {
                 isFloat = true;
                 ++pos_;
-                if (Cur() == u'-' || Cur() == u'+') ++pos_;
-                if (!IsDigit(Cur())) Unexpected(QStringLiteral("in the exponent, expected digits"));
-                while (IsDigit(Cur())) ++pos_;
+                if (cur() == u'-' || cur() == u'+') ++pos_;
+                if (!isDigit(cur())) unexpected(QStringLiteral("in the exponent, expected digits"));
+                while (isDigit(cur())) ++pos_;
             }
         }
         t.text = text_.mid(start, pos_ - start);
         // "12px" or "$1G" is more likely a typo than a number and a name.
-        if (IsIdentPart(Cur()) || Cur() == u'$')
-            Unexpected(QStringLiteral("after the number '%1'").arg(Elide(t.text)));
+        if (isIdentPart(cur()) || cur() == u'$')
+            unexpected(QStringLiteral("after the number '%1'").arg(elide(t.text)));
 
         if (isFloat) {
             bool ok = false;
             t.type = Token::Type::Float;
             t.real = t.text.toDouble(&ok);
             if (!ok || !std::isfinite(t.real))
-                throw LayoutError(t.pos, QStringLiteral("number '%1' is out of range").arg(Elide(t.text)));
+                throw LayoutError(t.pos, QStringLiteral("number '%1' is out of range").arg(elide(t.text)));
             return t;
         }
         if (overflow || magnitude > (negative ? kMaxMagnitude : kMaxMagnitude - 1))
-            throw LayoutError(t.pos, QStringLiteral("integer '%1' is out of range").arg(Elide(t.text)));
+            throw LayoutError(t.pos, QStringLiteral("integer '%1' is out of range").arg(elide(t.text)));
         t.type = Token::Type::Integer;
         // Unsigned negation keeps the most negative value free of overflow.
         t.integer = static_cast<qint64>(negative ? 0 - magnitude : magnitude);
@@ -220,58 +220,58 @@ private:
 
     // A string is quoted runs and #nn codes written back to back, and such
     // groups may be joined with '+' across lines.
-    Token LexString(Token t) {
+    Token lexString(Token t) {
         t.type = Token::Type::String;
         for (;;) {
             for (;;) {
-                if (Cur() == u'\'') {
-                    LexQuoted(t.text);
-                } else if (Cur() == u'#') {
-                    LexCharCode(t.text);
+                if (cur() == u'\'') {
+                    lexQuoted(t.text);
+                } else if (cur() == u'#') {
+                    lexCharCode(t.text);
                 } else {
                     break;
                 }
             }
-            SkipBlanks();
-            if (Cur() != u'+') return t;
+            skipBlanks();
+            if (cur() != u'+') return t;
             ++pos_;
-            SkipBlanks();
-            if (Cur() == u'\'' || Cur() == u'#') continue;
-            const Token found = Lex();
+            skipBlanks();
+            if (cur() == u'\'' || cur() == u'#') continue;
+            const Token found = lex();
             if (found.type == Token::Type::End)
                 throw LayoutError(found.pos, QStringLiteral("unexpected end of text, expected a string after '+'"));
-            throw LayoutError(found.pos, QStringLiteral("expected a string after '+', found %1").arg(Describe(found)));
+            throw LayoutError(found.pos, QStringLiteral("expected a string after '+', found %1").arg(describe(found)));
         }
     }
 
-    void LexQuoted(QString& out) {
-        const SourcePos open = Here();
+    void lexQuoted(QString& out) {
+        const SourcePos open = here();
         ++pos_;
         for (;;) {
             qsizetype run = pos_;
-            while (run < text_.size() && text_[run] != u'\'' && !IsLineBreak(text_[run])) ++run;
+            while (run < text_.size() && text_[run] != u'\'' && !isLineBreak(text_[run])) ++run;
             out.append(QStringView(text_).mid(pos_, run - pos_));
             pos_ = run;
-            if (AtEnd() || IsLineBreak(Cur()))
+            if (atEnd() || isLineBreak(cur()))
                 throw LayoutError(open, QStringLiteral("unterminated string: no closing quote before the end of the line"));
             ++pos_;
-            if (Cur() != u'\'') return;
+            if (cur() != u'\'') return;
             out.append(u'\'');
             ++pos_;
         }
     }
 
-    void LexCharCode(QString& out) {
-        const SourcePos hash = Here();
+    void lexCharCode(QString& out) {
+        const SourcePos hash = here();
         const qsizetype start = pos_++;
-        if (!IsDigit(Cur())) Unexpected(QStringLiteral("after '#', expected a decimal character code"));
+        if (!isDigit(cur())) unexpected(QStringLiteral("after '#', expected a decimal character code"));
         constexpr char32_t kMaxCode = 0x10FFFF;
         char32_t code = 0;
-        for (; IsDigit(Cur()); ++pos_)
-            if (code <= kMaxCode) code = code * 10 + char32_t(Cur().unicode() - u'0');
+        for (; isDigit(cur()); ++pos_)
+            if (code <= kMaxCode) code = code * 10 + char32_t(cur().unicode() - u'0');
         if (code > kMaxCode)
             throw LayoutError(hash, QStringLiteral("character code '%1' is out of range")
-                                        .arg(Elide(text_.mid(start, pos_ - start))));
+                                        .arg(elide(text_.mid(start, pos_ - start))));
         // Codes up to FFFF are UTF-16 units as written, so a surrogate pair
         // spelt as two codes comes out whole.
         if (code <= 0xFFFF) {
@@ -282,7 +282,7 @@ private:
         }
     }
 
-    Token LexBinary(Token t) {
+    Token lexBinary(Token t) {
         t.type = Token::Type::Binary;
         t.text = QStringLiteral("{");
         ++pos_;
@@ -290,19 +290,19 @@ private:
         if (close > pos_) t.bytes.reserve((close - pos_) / 2);
         int high = -1;
         for (;;) {
-            if (AtEnd())
+            if (atEnd())
                 throw LayoutError(t.pos, QStringLiteral("unterminated binary value: no closing '}' before the end of text"));
-            const QChar c = Cur();
+            const QChar c = cur();
             if (c == u'}') {
                 ++pos_;
                 break;
             }
-            if (IsBlank(c)) {
-                Advance();
+            if (isBlank(c)) {
+                advance();
                 continue;
             }
-            const int d = HexValue(c);
-            if (d < 0) Unexpected(QStringLiteral("in binary value, expected hex digits or '}'"));
+            const int d = hexValue(c);
+            if (d < 0) unexpected(QStringLiteral("in binary value, expected hex digits or '}'"));
             if (high < 0) {
                 high = d;
             } else {
@@ -327,86 +327,86 @@ class Parser {
 public:
     explicit Parser(const QString& text) : lex_(text) {}
 
-    ObjectNode ParseRoot() {
-        Token t = lex_.Next();
+    ObjectNode parseRoot() {
+        Token t = lex_.next();
         if (t.type == Token::Type::End)
             throw LayoutError(t.pos, QStringLiteral("the layout is empty, expected 'object'"));
-        if (!IsKeyword(t, u"object")) Fail(t, QStringLiteral("'object' to begin the layout"));
-        ObjectNode root = ParseObject(t);
-        const Token after = lex_.Next();
+        if (!isKeyword(t, u"object")) fail(t, QStringLiteral("'object' to begin the layout"));
+        ObjectNode root = parseObject(t);
+        const Token after = lex_.next();
         if (after.type != Token::Type::End)
             throw LayoutError(after.pos, QStringLiteral("found %1 after the end of the root object '%2'; "
                                                         "a layout holds exactly one root object")
-                                             .arg(Describe(after), root.name));
+                                             .arg(describe(after), root.name));
         return root;
     }
 
 private:
-    static bool IsKeyword(const Token& t, QStringView word) {
+    static bool isKeyword(const Token& t, QStringView word) {
         return t.type == Token::Type::Name && !t.dotted && t.text.compare(word, Qt::CaseInsensitive) == 0;
     }
-    static bool IsPunct(const Token& t, char16_t c) {
+    static bool isPunct(const Token& t, char16_t c) {
         return t.type == Token::Type::Punct && t.text.front() == QChar(c);
     }
-    static bool IsPlainName(const Token& t) { return t.type == Token::Type::Name && !t.dotted; }
-    static QString OpenedAt(SourcePos pos) { return QStringLiteral("opened at line %1").arg(pos.line); }
+    static bool isPlainName(const Token& t) { return t.type == Token::Type::Name && !t.dotted; }
+    static QString openedAt(SourcePos pos) { return QStringLiteral("opened at line %1").arg(pos.line); }
 
-    [[noreturn]] static void Fail(const Token& found, const QString& expected) {
+    [[noreturn]] static void fail(const Token& found, const QString& expected) {
         if (found.type == Token::Type::End)
             throw LayoutError(found.pos, QStringLiteral("unexpected end of text, expected %1").arg(expected));
-        throw LayoutError(found.pos, QStringLiteral("expected %1, found %2").arg(expected, Describe(found)));
+        throw LayoutError(found.pos, QStringLiteral("expected %1, found %2").arg(expected, describe(found)));
     }
 
     // A keyword followed by '=' is a property that happens to share its name.
-    bool StartsBlock(const Token& t, QStringView keyword) { return IsKeyword(t, keyword) && !IsPunct(lex_.Peek(), u'='); }
+    bool startsBlock(const Token& t, QStringView keyword) { return isKeyword(t, keyword) && !isPunct(lex_.peek(), u'='); }
 
-    void Enter(SourcePos pos) {
+    void enter(SourcePos pos) {
         if (++depth_ > kMaxDepth)
             throw LayoutError(pos, QStringLiteral("nesting deeper than %1 levels of objects, lists and collections")
                                        .arg(kMaxDepth));
     }
-    void Leave() { --depth_; }
+    void leave() { --depth_; }
 
-    ObjectNode ParseObject(const Token& keyword) {
-        Enter(keyword.pos);
+    ObjectNode parseObject(const Token& keyword) {
+        enter(keyword.pos);
         ObjectNode node;
         node.pos = keyword.pos;
 
-        const Token name = lex_.Next();
-        if (!IsPlainName(name)) Fail(name, QStringLiteral("an object name after 'object'"));
+        const Token name = lex_.next();
+        if (!isPlainName(name)) fail(name, QStringLiteral("an object name after 'object'"));
         node.name = name.text;
-        const Token colon = lex_.Next();
-        if (!IsPunct(colon, u':')) Fail(colon, QStringLiteral("':' after object name '%1'").arg(node.name));
-        const Token className = lex_.Next();
-        if (!IsPlainName(className)) Fail(className, QStringLiteral("a class name after '%1:'").arg(node.name));
+        const Token colon = lex_.next();
+        if (!isPunct(colon, u':')) fail(colon, QStringLiteral("':' after object name '%1'").arg(node.name));
+        const Token className = lex_.next();
+        if (!isPlainName(className)) fail(className, QStringLiteral("a class name after '%1:'").arg(node.name));
         node.className = className.text;
 
         for (;;) {
-            Token t = lex_.Next();
+            Token t = lex_.next();
             if (t.type != Token::Type::Name)
-                Fail(t, QStringLiteral("'end' to close object '%1' (%2)").arg(node.name, OpenedAt(node.pos)));
-            if (StartsBlock(t, u"end")) break;
-            if (StartsBlock(t, u"object")) {
-                node.children.append(ParseObject(t));
+                fail(t, QStringLiteral("'end' to close object '%1' (%2)").arg(node.name, openedAt(node.pos)));
+            if (startsBlock(t, u"end")) break;
+            if (startsBlock(t, u"object")) {
+                node.children.append(parseObject(t));
             } else {
-                node.properties.append(ParseProperty(std::move(t)));
+                node.properties.append(parseProperty(std::move(t)));
             }
         }
-        Leave();
+        leave();
         return node;
     }
 
-    PropertyNode ParseProperty(Token name) {
+    PropertyNode parseProperty(Token name) {
         PropertyNode p;
         p.pos = name.pos;
         p.path = std::move(name.text);
-        const Token eq = lex_.Next();
-        if (!IsPunct(eq, u'=')) Fail(eq, QStringLiteral("'=' after property name '%1'").arg(Elide(p.path)));
-        p.value = ParseValue(lex_.Next(), QStringLiteral("a value for '%1'").arg(Elide(p.path)));
+        const Token eq = lex_.next();
+        if (!isPunct(eq, u'=')) fail(eq, QStringLiteral("'=' after property name '%1'").arg(elide(p.path)));
+        p.value = parseValue(lex_.next(), QStringLiteral("a value for '%1'").arg(elide(p.path)));
         return p;
     }
 
-    Value ParseValue(Token t, const QString& expected) {
+    Value parseValue(Token t, const QString& expected) {
         Value v;
         v.pos = t.pos;
         switch (t.type) {
@@ -427,99 +427,99 @@ private:
             v.bytes = std::move(t.bytes);
             return v;
         case Token::Type::Name:
-            if (IsKeyword(t, u"embed") && IsPunct(lex_.Peek(), u'(')) return ParseEmbed(std::move(v));
+            if (isKeyword(t, u"embed") && isPunct(lex_.peek(), u'(')) return parseEmbed(std::move(v));
             // Taking these as names would hide a forgotten value behind a
             // confusing complaint further on.
-            if (IsKeyword(t, u"end") || IsKeyword(t, u"object")) break;
+            if (isKeyword(t, u"end") || isKeyword(t, u"object")) break;
             v.kind = Value::Kind::Identifier;
             v.text = std::move(t.text);
             return v;
         case Token::Type::Punct:
-            if (IsPunct(t, u'[')) return ParseSet(std::move(v));
-            if (IsPunct(t, u'(')) return ParseList(std::move(v));
-            if (IsPunct(t, u'<')) return ParseCollection(std::move(v));
+            if (isPunct(t, u'[')) return parseSet(std::move(v));
+            if (isPunct(t, u'(')) return parseList(std::move(v));
+            if (isPunct(t, u'<')) return parseCollection(std::move(v));
             break;
         case Token::Type::End: break;
         }
-        Fail(t, expected);
+        fail(t, expected);
     }
 
-    Value ParseSet(Value v) {
+    Value parseSet(Value v) {
         v.kind = Value::Kind::Set;
-        Token t = lex_.Next();
-        if (IsPunct(t, u']')) return v;
+        Token t = lex_.next();
+        if (isPunct(t, u']')) return v;
         for (;;) {
-            if (!IsPlainName(t)) Fail(t, QStringLiteral("a name in the set %1").arg(OpenedAt(v.pos)));
+            if (!isPlainName(t)) fail(t, QStringLiteral("a name in the set %1").arg(openedAt(v.pos)));
             v.set.append(std::move(t.text));
-            t = lex_.Next();
-            if (IsPunct(t, u']')) return v;
-            if (!IsPunct(t, u',')) Fail(t, QStringLiteral("',' or ']' in the set %1").arg(OpenedAt(v.pos)));
-            t = lex_.Next();
+            t = lex_.next();
+            if (isPunct(t, u']')) return v;
+            if (!isPunct(t, u',')) fail(t, QStringLiteral("',' or ']' in the set %1").arg(openedAt(v.pos)));
+            t = lex_.next();
         }
     }
 
-    Value ParseList(Value v) {
-        Enter(v.pos);
+    Value parseList(Value v) {
+        enter(v.pos);
         v.kind = Value::Kind::List;
-        const QString expected = QStringLiteral("a value or ')' to close the list %1").arg(OpenedAt(v.pos));
+        const QString expected = QStringLiteral("a value or ')' to close the list %1").arg(openedAt(v.pos));
         for (;;) {
-            Token t = lex_.Next();
-            if (IsPunct(t, u')')) break;
-            v.list.append(ParseValue(std::move(t), expected));
+            Token t = lex_.next();
+            if (isPunct(t, u')')) break;
+            v.list.append(parseValue(std::move(t), expected));
         }
-        Leave();
+        leave();
         return v;
     }
 
-    Value ParseCollection(Value v) {
-        Enter(v.pos);
+    Value parseCollection(Value v) {
+        enter(v.pos);
         v.kind = Value::Kind::Collection;
         for (;;) {
-            const Token t = lex_.Next();
-            if (IsPunct(t, u'>')) break;
-            if (!IsKeyword(t, u"item"))
-                Fail(t, QStringLiteral("'item' or '>' to close the collection %1").arg(OpenedAt(v.pos)));
-            v.items.append(ParseItem(t.pos));
+            const Token t = lex_.next();
+            if (isPunct(t, u'>')) break;
+            if (!isKeyword(t, u"item"))
+                fail(t, QStringLiteral("'item' or '>' to close the collection %1").arg(openedAt(v.pos)));
+            v.items.append(parseItem(t.pos));
         }
-        Leave();
+        leave();
         return v;
     }
 
-    CollectionItem ParseItem(SourcePos pos) {
+    CollectionItem parseItem(SourcePos pos) {
         CollectionItem item;
         item.pos = pos;
         for (;;) {
-            Token t = lex_.Next();
+            Token t = lex_.next();
             if (t.type != Token::Type::Name)
-                Fail(t, QStringLiteral("'end' to close the collection item %1").arg(OpenedAt(pos)));
-            if (StartsBlock(t, u"end")) return item;
-            if (StartsBlock(t, u"object"))
+                fail(t, QStringLiteral("'end' to close the collection item %1").arg(openedAt(pos)));
+            if (startsBlock(t, u"end")) return item;
+            if (startsBlock(t, u"object"))
                 throw LayoutError(t.pos, QStringLiteral("a collection item holds only properties, not objects"));
-            item.properties.append(ParseProperty(std::move(t)));
+            item.properties.append(parseProperty(std::move(t)));
         }
     }
 
-    Value ParseEmbed(Value v) {
-        lex_.Next();  // the '(' already seen
+    Value parseEmbed(Value v) {
+        lex_.next();  // the '(' already seen
         const QString argument = QStringLiteral("a quoted resource path in embed(...)");
-        Token path = lex_.Next();
-        if (path.type != Token::Type::String) Fail(path, argument);
-        Token t = lex_.Next();
-        if (IsPunct(t, u',')) {
+        Token path = lex_.next();
+        if (path.type != Token::Type::String) fail(path, argument);
+        Token t = lex_.next();
+        if (isPunct(t, u',')) {
             v.binaryKind = std::move(path.text);
-            path = lex_.Next();
-            if (path.type != Token::Type::String) Fail(path, argument);
-            t = lex_.Next();
+            path = lex_.next();
+            if (path.type != Token::Type::String) fail(path, argument);
+            t = lex_.next();
         }
-        if (!IsPunct(t, u')')) Fail(t, QStringLiteral("')' to close embed("));
+        if (!isPunct(t, u')')) fail(t, QStringLiteral("')' to close embed("));
 
         // Only resources: a layout must never be able to read files from disk.
         if (!path.text.startsWith(QStringLiteral(":/")))
             throw LayoutError(path.pos, QStringLiteral("embed takes an embedded resource path (':/...'), found '%1'")
-                                            .arg(Elide(path.text)));
+                                            .arg(elide(path.text)));
         QFile file(path.text);
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-            throw LayoutError(path.pos, QStringLiteral("no embedded resource '%1'").arg(Elide(path.text)));
+            throw LayoutError(path.pos, QStringLiteral("no embedded resource '%1'").arg(elide(path.text)));
         v.kind = Value::Kind::Binary;
         v.bytes = file.readAll();
         return v;
@@ -531,6 +531,6 @@ private:
 
 }  // namespace
 
-ObjectNode ParseLayout(const QString& text) { return Parser(text).ParseRoot(); }
+ObjectNode parseLayout(const QString& text) { return Parser(text).parseRoot(); }
 
 }  // namespace forms

@@ -29,6 +29,6 @@
 namespace forms {
 
 // Throws LayoutError naming the line and column of the first fault.
-ObjectNode ParseLayout(const QString& text);
+ObjectNode parseLayout(const QString& text);
 
 }  // namespace forms

@@ -10,7 +10,7 @@
 
 namespace forms {
 
-const NotifyEvent* PublishedMethods::Find(const QString& name) const {
+const NotifyEvent* PublishedMethods::find(const QString& name) const {
     const auto found = methods_.constFind(name.toLower());
     return found == methods_.constEnd() ? nullptr : &found.value();
 }
@@ -21,15 +21,15 @@ class Reader final : public LoadContext {
 public:
     Reader(QObject* root, const LayoutInput& input) : root_(root), input_(input) {}
 
-    QList<QObject*> Read() {
-        const ObjectNode tree = ParseLayout(input_.text);
+    QList<QObject*> read() {
+        const ObjectNode tree = parseLayout(input_.text);
         try {
-            ReadRoot(tree);
+            readRoot(tree);
             for (const auto& fixup : fixups_) fixup();
-            RunLoaded(root_, tree.pos);
-            for (const auto& [object, pos] : created_) RunLoaded(object, pos);
+            runLoaded(root_, tree.pos);
+            for (const auto& [object, pos] : created_) runLoaded(object, pos);
         } catch (...) {
-            DeleteCreated();
+            deleteCreated();
             throw;
         }
         QList<QObject*> result;
@@ -37,44 +37,44 @@ public:
         return result;
     }
 
-    void Defer(std::function<void()> fixup) override { fixups_.push_back(std::move(fixup)); }
+    void defer(std::function<void()> fixup) override { fixups_.push_back(std::move(fixup)); }
 
-    QObject* FindComponent(const QString& name, SourcePos pos) const override {
+    QObject* findComponent(const QString& name, SourcePos pos) const override {
         if (QObject* found = byName_.value(name.toLower())) return found;
         throw LayoutError(pos, QStringLiteral("no component named '%1'").arg(name));
     }
 
-    NotifyEvent Handler(const QString& name, SourcePos pos) const override {
+    NotifyEvent handler(const QString& name, SourcePos pos) const override {
         if (input_.methods)
-            if (const NotifyEvent* handler = input_.methods->Find(name)) return *handler;
+            if (const NotifyEvent* handler = input_.methods->find(name)) return *handler;
         throw LayoutError(pos, QStringLiteral("no event handler named '%1' in %2").arg(name, input_.rootClass));
     }
 
 private:
-    void ReadRoot(const ObjectNode& node) {
+    void readRoot(const ObjectNode& node) {
         if (node.className.compare(input_.rootClass, Qt::CaseInsensitive) != 0)
             throw LayoutError(node.pos, QStringLiteral("the layout declares a %1, expected %2")
                                             .arg(node.className, input_.rootClass));
-        const ClassInfo* info = input_.registry->Find(input_.rootClass);
+        const ClassInfo* info = input_.registry->find(input_.rootClass);
         if (!info) throw LayoutError(node.pos, QStringLiteral("unknown class '%1'").arg(node.className));
         root_->setObjectName(node.name);
         byName_.insert(node.name.toLower(), root_);
-        if (TComponent* component = AsComponent(root_)) component->BeginLoading();
-        ReadBody(root_, *info, node);
+        if (TComponent* component = asComponent(root_)) component->beginLoading();
+        readBody(root_, *info, node);
     }
 
-    void ReadBody(QObject* object, const ClassInfo& info, const ObjectNode& node) {
+    void readBody(QObject* object, const ClassInfo& info, const ObjectNode& node) {
         for (const PropertyNode& property : node.properties) {
-            const Setter* set = info.FindProperty(property.path);
+            const Setter* set = info.findProperty(property.path);
             if (!set)
                 throw LayoutError(property.pos,
                                   QStringLiteral("%1 has no property '%2'").arg(info.name, property.path));
-            SetProperty(*set, object, property);
+            setProperty(*set, object, property);
         }
-        for (const ObjectNode& child : node.children) ReadChild(object, child);
+        for (const ObjectNode& child : node.children) readChild(object, child);
     }
 
-    void SetProperty(const Setter& set, QObject* object, const PropertyNode& property) {
+    void setProperty(const Setter& set, QObject* object, const PropertyNode& property) {
         try {
             set(object, property.value, *this);
         } catch (const LayoutError&) {
@@ -85,8 +85,8 @@ private:
         }
     }
 
-    void ReadChild(QObject* parent, const ObjectNode& node) {
-        const ClassInfo* info = input_.registry->Find(node.className);
+    void readChild(QObject* parent, const ObjectNode& node) {
+        const ClassInfo* info = input_.registry->find(node.className);
         if (!info || !info->create)
             throw LayoutError(node.pos, QStringLiteral("unknown class '%1'").arg(node.className));
         if (byName_.contains(node.name.toLower()))
@@ -96,15 +96,15 @@ private:
         guards_.push_back(object);
         object->setObjectName(node.name);
         byName_.insert(node.name.toLower(), object);
-        if (TComponent* component = AsComponent(object)) component->BeginLoading();
-        ReadBody(object, *info, node);
+        if (TComponent* component = asComponent(object)) component->beginLoading();
+        readBody(object, *info, node);
     }
 
-    static void RunLoaded(QObject* object, SourcePos pos) {
-        TComponent* component = AsComponent(object);
+    static void runLoaded(QObject* object, SourcePos pos) {
+        TComponent* component = asComponent(object);
         if (!component) return;
         try {
-            component->Loaded();
+            component->loaded();
         } catch (const LayoutError&) {
             throw;
         } catch (const std::exception& e) {
@@ -112,7 +112,7 @@ private:
         }
     }
 
-    void DeleteCreated() {
+    void deleteCreated() {
         // Children were created after their parents, so the reverse order never deletes twice.
         for (auto it = guards_.rbegin(); it != guards_.rend(); ++it) delete it->data();
     }
@@ -127,10 +127,10 @@ private:
 
 }  // namespace
 
-QList<QObject*> ReadLayout(QObject* root, const LayoutInput& input) {
+QList<QObject*> readLayout(QObject* root, const LayoutInput& input) {
     Q_ASSERT(root && input.registry);
     Reader reader(root, input);
-    return reader.Read();
+    return reader.read();
 }
 
 }  // namespace forms

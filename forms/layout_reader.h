@@ -21,8 +21,8 @@ namespace forms {
 // The event handlers a root publishes, by name (matched without regard to case).
 class PublishedMethods {
 public:
-    void Add(const QString& name, NotifyEvent handler) { methods_.insert(name.toLower(), std::move(handler)); }
-    const NotifyEvent* Find(const QString& name) const;
+    void add(const QString& name, NotifyEvent handler) { methods_.insert(name.toLower(), std::move(handler)); }
+    const NotifyEvent* find(const QString& name) const;
 
 private:
     QHash<QString, NotifyEvent> methods_;
@@ -36,10 +36,10 @@ struct LayoutInput {
 };
 
 // Returns the components created, in creation order (the root not included).
-QList<QObject*> ReadLayout(QObject* root, const LayoutInput& input);
+QList<QObject*> readLayout(QObject* root, const LayoutInput& input);
 
 // Registers the classes of this layer: TControl (an abstract base of visual
 // components) and, through the picture classes, TImage and TCustomImageList.
-void RegisterFormsClasses(ClassRegistry& registry);
+void registerFormsClasses(ClassRegistry& registry);
 
 }  // namespace forms

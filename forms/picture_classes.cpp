@@ -10,59 +10,59 @@ namespace forms {
 
 namespace {
 
-void SetPictureData(TImage& image, const Value& value, LoadContext&) {
-    const QByteArray& bytes = ToBinary(value);
+void setPictureData(TImage& image, const Value& value, LoadContext&) {
+    const QByteArray& bytes = toBinary(value);
     if (value.binaryKind.compare(QLatin1String("TJPEGImage"), Qt::CaseInsensitive) != 0)
         throw LayoutError(value.pos, QStringLiteral("unknown picture kind '%1'").arg(value.binaryKind));
     // A damaged file loads too: it is reported when the picture is first shown.
     auto picture = std::make_unique<TJPEGImage>();
-    picture->LoadFromBytes(bytes);
+    picture->loadFromBytes(bytes);
     image.SetPicture(std::move(picture));
 }
 
-int Positive(const Value& value, const char* name) {
-    const int n = ToInt(value);
+int positive(const Value& value, const char* name) {
+    const int n = toInt(value);
     if (n <= 0) throw LayoutError(value.pos, QStringLiteral("%1 must be positive, not %2").arg(QLatin1String(name)).arg(n));
     return n;
 }
 
 }  // namespace
 
-void RegisterPictureClasses(ClassRegistry& registry) {
-    auto image = registry.Register<TImage>(
+void registerPictureClasses(ClassRegistry& registry) {
+    auto image = registry.registerClass<TImage>(
         QStringLiteral("TImage"), QStringLiteral("TControl"), [](QObject* parent, const ObjectNode& node) -> QObject* {
             auto* widget = qobject_cast<QWidget*>(parent);
             if (!widget) throw LayoutError(node.pos, QStringLiteral("a TImage must be placed on a visual control"));
             return new TImage(widget);
         });
-    image.Property(QStringLiteral("Picture.Data"), SetPictureData);
+    image.property(QStringLiteral("Picture.Data"), setPictureData);
     // The picture is always shown as it is; the other ways of fitting it are not part of this program.
     for (const char* name : {"Stretch", "Center", "Proportional", "Transparent", "AutoSize", "IncrementalDisplay"}) {
         const QString path = QLatin1String(name);
-        image.Property(path, [path](TImage&, const Value& v, LoadContext&) {
-            if (ToBool(v)) throw LayoutError(v.pos, QStringLiteral("%1 = True is not supported").arg(path));
+        image.property(path, [path](TImage&, const Value& v, LoadContext&) {
+            if (toBool(v)) throw LayoutError(v.pos, QStringLiteral("%1 = True is not supported").arg(path));
         });
     }
 
-    registry.Register<TCustomImageList>(QStringLiteral("TCustomImageList"), QString())
-        .Property(QStringLiteral("FormatVersion"),
+    registry.registerClass<TCustomImageList>(QStringLiteral("TCustomImageList"), QString())
+        .property(QStringLiteral("FormatVersion"),
                   [](TCustomImageList&, const Value& v, LoadContext&) {
-                      if (const int version = ToInt(v); version != 1)
+                      if (const int version = toInt(v); version != 1)
                           throw LayoutError(v.pos, QStringLiteral("image list format version %1 is not supported").arg(version));
                   })
-        .Property(QStringLiteral("Width"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetWidth(Positive(v, "Width")); })
-        .Property(QStringLiteral("Height"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetHeight(Positive(v, "Height")); })
-        .Property(QStringLiteral("Count"),
+        .property(QStringLiteral("Width"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetWidth(positive(v, "Width")); })
+        .property(QStringLiteral("Height"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetHeight(positive(v, "Height")); })
+        .property(QStringLiteral("Count"),
                   [](TCustomImageList& list, const Value& v, LoadContext&) {
-                      const int count = ToInt(v);
+                      const int count = toInt(v);
                       if (count < 0) throw LayoutError(v.pos, QStringLiteral("Count must not be negative, not %1").arg(count));
                       list.SetCount(count);
                   })
-        .Property(QStringLiteral("Bitmap"), [](TCustomImageList& list, const Value& v, LoadContext&) {
+        .property(QStringLiteral("Bitmap"), [](TCustomImageList& list, const Value& v, LoadContext&) {
             try {
-                list.SetBitmap(ToBinary(v));
+                list.SetBitmap(toBinary(v));
             } catch (const Exception& e) {
-                throw LayoutError(v.pos, e.Message());
+                throw LayoutError(v.pos, e.message());
             }
         });
 }

@@ -6,6 +6,6 @@ namespace forms {
 
 // Registers TImage (on TControl, which must be registered first) and
 // TCustomImageList (a base only: the ribbon layer adds the creatable list).
-void RegisterPictureClasses(ClassRegistry& registry);
+void registerPictureClasses(ClassRegistry& registry);
 
 }  // namespace forms

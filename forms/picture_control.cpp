@@ -24,9 +24,9 @@ void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     update();
 }
 
-double TImage::LayoutScale() const {
+double TImage::layoutScale() const {
     const auto* form = qobject_cast<const TForm*>(window());
-    return form ? form->LayoutScale() : 1.0;
+    return form ? form->layoutScale() : 1.0;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -35,13 +35,13 @@ void TImage::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
         QRect area = rect();
-        if (const double scale = LayoutScale(); scale != 1.0) {
+        if (const double scale = layoutScale(); scale != 1.0) {
             painter.scale(scale, scale);
             area.setSize(QSize(qCeil(width() / scale), qCeil(height() / scale)));
         }
         // Nothing may unwind through Qt's paint machinery.
         try {
-            picture_->Draw(painter, area);
+            picture_->draw(painter, area);
         } catch (...) {
             error = std::current_exception();
         }
@@ -49,14 +49,14 @@ void TImage::paintEvent(QPaintEvent*) {
     // Reported with the painter closed; the picture has marked itself failed, so
     // the paints that follow (the error box uncovering the page, say) stay quiet.
     if (!error) return;
-    TApplication* app = TApplication::Instance();
+    TApplication* app = TApplication::current();
     if (!app) return;  // no one to tell: the blank control is all that shows
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        app->HandleException(e);
+        app->handleException(e);
     } catch (...) {
-        app->HandleException(Exception(QStringLiteral("An unknown error occurred while drawing a picture.")));
+        app->handleException(Exception(QStringLiteral("An unknown error occurred while drawing a picture.")));
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double LayoutScale() const;
+    double layoutScale() const;
 
     std::unique_ptr<TGraphic> picture_;
 };

@@ -8,7 +8,7 @@ namespace forms {
 
 namespace {
 
-QImage Read(QIODevice& device) {
+QImage read(QIODevice& device) {
     QImageReader reader(&device, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
@@ -16,17 +16,17 @@ QImage Read(QIODevice& device) {
 
 }  // namespace
 
-QImage ReadPng(const QByteArray& data) {
+QImage readPng(const QByteArray& data) {
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
-    return Read(buffer);
+    return read(buffer);
 }
 
-QImage ReadPngResource(const QString& path) {
+QImage readPngResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return Read(file);
+    return read(file);
 }
 
 }  // namespace forms

@@ -10,7 +10,7 @@ namespace forms {
 // Qt's own PNG reader only: told the format but left to guess, Qt loads every
 // image plugin it has to ask each whether it reads PNG, which costs start-up time.
 // A null image when the data is not a PNG it can read.
-QImage ReadPng(const QByteArray& data);
-QImage ReadPngResource(const QString& path);
+QImage readPng(const QByteArray& data);
+QImage readPngResource(const QString& path);
 
 }  // namespace forms

@@ -4,12 +4,12 @@
 
 namespace forms {
 
-void RaiseEvent(const NotifyEvent& handler, QObject* sender) {
+void raiseEvent(const NotifyEvent& handler, QObject* sender) {
     if (!handler) return;
     // A copy: the handler may replace the event it runs for, or delete its sender.
     const NotifyEvent run = handler;
-    if (TApplication* app = TApplication::Instance())
-        app->Guard([&run, sender] { run(sender); });
+    if (TApplication* app = TApplication::current())
+        app->guard([&run, sender] { run(sender); });
     else
         run(sender);
 }

@@ -12,7 +12,7 @@ namespace forms {
 
 // Installs the handlers; safe to call again. Call it before anything else: a signal
 // that comes before the loop runs waits in the pipe, and the loop ends on its first turn.
-void CatchSessionEndSignals();
+void catchSessionEndSignals();
 
 class SessionEndWatcher : public QObject {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     explicit SessionEndWatcher(QObject* parent);
 
 signals:
-    void SessionEnding();
+    void sessionEnding();
 
 private:
     QSocketNotifier* notifier_ = nullptr;

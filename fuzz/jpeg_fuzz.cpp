@@ -24,30 +24,30 @@ namespace {
 
 constexpr std::size_t kFuzzBudget = std::size_t{1} << 20;
 
-void DecodeAt(const QByteArray& file, int depth) {
-    forms::TJPEGImage::SetStartupColorDepth(depth);
+void decodeAt(const QByteArray& file, int depth) {
+    forms::TJPEGImage::setStartupColorDepth(depth);
     forms::TJPEGImage picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     try {
-        picture.Decode();
+        picture.decode();
     } catch (const forms::Exception&) {
-        if (!picture.Failed() || !picture.Bitmap().isNull()) std::abort();
+        if (!picture.failed() || !picture.Bitmap().isNull()) std::abort();
         return;
     }
     const QImage& bitmap = picture.Bitmap();
     if (bitmap.width() != picture.Width() || bitmap.height() != picture.Height() ||
-        std::size_t(bitmap.sizeInBytes()) != picture.BitmapBytes() ||
-        picture.MemoryHeld() != picture.FileBytes() + picture.BitmapBytes() + std::size_t(bitmap.colorCount()) * 4 ||
-        picture.BitmapBytes() > kFuzzBudget) {
+        std::size_t(bitmap.sizeInBytes()) != picture.bitmapBytes() ||
+        picture.memoryHeld() != picture.fileBytes() + picture.bitmapBytes() + std::size_t(bitmap.colorCount()) * 4 ||
+        picture.bitmapBytes() > kFuzzBudget) {
         std::fprintf(stderr, "decoded %dx%d bitmap of %lld bytes for a %dx%d picture said to hold %zu\n",
                      bitmap.width(), bitmap.height(), static_cast<long long>(bitmap.sizeInBytes()), picture.Width(),
-                     picture.Height(), picture.BitmapBytes());
+                     picture.Height(), picture.bitmapBytes());
         std::abort();
     }
     // Read every byte here, in instrumented code.
     const unsigned char* bits = bitmap.constBits();
     unsigned sum = 0;
-    for (std::size_t i = 0; i < picture.BitmapBytes(); ++i) sum += bits[i];
+    for (std::size_t i = 0; i < picture.bitmapBytes(); ++i) sum += bits[i];
     if (depth <= 8)
         for (int i = 0; i < bitmap.colorCount(); ++i) sum += bitmap.color(i);
     volatile unsigned sink = sum;
@@ -62,9 +62,9 @@ void DecodeAt(const QByteArray& file, int depth) {
     const QRect rect(1, 0, picture.Width(), picture.Height());
     for (int draw = 0; draw < 2; ++draw) {
         try {
-            picture.Draw(painter, rect);
+            picture.draw(painter, rect);
         } catch (const forms::Exception&) {
-            if (draw > 0 || !picture.Truncated()) std::abort();
+            if (draw > 0 || !picture.truncated()) std::abort();
         }
     }
 }
@@ -72,9 +72,9 @@ void DecodeAt(const QByteArray& file, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    forms::TJPEGImage::SetDecodeBudget(kFuzzBudget);
+    forms::TJPEGImage::setDecodeBudget(kFuzzBudget);
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    DecodeAt(file, 24);
-    DecodeAt(file, 8);
+    decodeAt(file, 24);
+    decodeAt(file, 8);
     return 0;
 }

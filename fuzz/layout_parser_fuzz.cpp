@@ -15,7 +15,7 @@ namespace {
 
 // The position just past the last character is where "unexpected end of
 // text" points, so it counts as inside.
-bool IsInside(const QString& text, forms::SourcePos pos) {
+bool isInside(const QString& text, forms::SourcePos pos) {
     int line = 1;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -34,9 +34,9 @@ bool IsInside(const QString& text, forms::SourcePos pos) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        forms::ParseLayout(text);
+        forms::parseLayout(text);
     } catch (const forms::LayoutError& e) {
-        if (!IsInside(text, e.pos())) {
+        if (!isInside(text, e.pos())) {
             std::fprintf(stderr, "error position %d:%d lies outside the text: %s\n", e.pos().line, e.pos().column,
                          e.what());
             std::abort();

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Never destroyed: at exit it would outlive the Qt objects its destructor still touches.
     static auto* application = new forms::TApplication(qtArgc, *argv);
     // Errors a handler reports are expected outcomes here, not findings.
-    application->SetErrorPresenter([](const QString&, const QString&) {});
+    application->setErrorPresenter([](const QString&, const QString&) {});
     return 0;
 }
 

@@ -59,14 +59,14 @@ public:
     void FormShow(QObject* Sender);
 
     // The layout text the window is built from (embedded in the executable).
-    static QString LayoutText();
+    static QString layoutText();
 
 protected:
     // Test seam: builds a TForm1 from another layout text.
     TForm1(const QString& layout, QWidget* parent);
 
 private:
-    void BindFields();
+    void bindFields();
 };
 
 // The one instance, stored before it is constructed.

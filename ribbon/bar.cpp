@@ -6,7 +6,7 @@
 
 namespace ribbon {
 
-bool TdxBarItemLink::IsShown() const { return visible && item && item->IsShown(); }
+bool TdxBarItemLink::isShown() const { return visible && item && item->isShown(); }
 
 TdxBar::TdxBar(TdxBarManager* manager) : TNonVisualComponent(manager) {}
 
@@ -15,73 +15,73 @@ TdxBarManager* TdxBar::BarManager() const { return qobject_cast<TdxBarManager*>(
 void TdxBar::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    Changed();
+    changed();
 }
 
 void TdxBar::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    Changed();
+    changed();
 }
 
-void TdxBar::AddLink(const QString& itemName, bool beginGroup, bool visible) {
+void TdxBar::addLink(const QString& itemName, bool beginGroup, bool visible) {
     links_.append({itemName, nullptr, beginGroup, visible});
-    if (IsLoading()) return;
-    ResolveLink(int(links_.size()) - 1);
-    Changed();
+    if (isLoading()) return;
+    resolveLink(int(links_.size()) - 1);
+    changed();
 }
 
-void TdxBar::AddLink(TdxBarLargeButton* item, bool beginGroup, bool visible) {
+void TdxBar::addLink(TdxBarLargeButton* item, bool beginGroup, bool visible) {
     links_.append({item ? item->objectName() : QString(), item, beginGroup, visible});
-    Changed();
+    changed();
 }
 
-const TdxBarItemLink& TdxBar::CheckedLink(int index) const {
+const TdxBarItemLink& TdxBar::checkedLink(int index) const {
     if (index < 0 || index >= links_.size())
         throw forms::Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
     return links_[index];
 }
 
-void TdxBar::SetLinkBeginGroup(int index, bool beginGroup) {
-    if (CheckedLink(index).beginGroup == beginGroup) return;
+void TdxBar::setLinkBeginGroup(int index, bool beginGroup) {
+    if (checkedLink(index).beginGroup == beginGroup) return;
     links_[index].beginGroup = beginGroup;
-    Changed();
+    changed();
 }
 
-void TdxBar::SetLinkVisible(int index, bool visible) {
-    if (CheckedLink(index).visible == visible) return;
+void TdxBar::setLinkVisible(int index, bool visible) {
+    if (checkedLink(index).visible == visible) return;
     links_[index].visible = visible;
-    Changed();
+    changed();
 }
 
-bool TdxBar::ResolveLink(int index) {
-    CheckedLink(index);
+bool TdxBar::resolveLink(int index) {
+    checkedLink(index);
     TdxBarItemLink& link = links_[index];
     TdxBarManager* manager = BarManager();
-    link.item = manager ? manager->ItemByName(link.itemName) : nullptr;
+    link.item = manager ? manager->itemByName(link.itemName) : nullptr;
     return link.item != nullptr;
 }
 
-void TdxBar::ResolveLinks() {
+void TdxBar::resolveLinks() {
     for (int i = 0; i < links_.size(); ++i)
-        if (!links_[i].item) ResolveLink(i);
+        if (!links_[i].item) resolveLink(i);
 }
 
-bool TdxBar::LinksTo(const TdxBarLargeButton* item) const {
+bool TdxBar::linksTo(const TdxBarLargeButton* item) const {
     for (const TdxBarItemLink& link : links_)
         if (link.item == item) return true;
     return false;
 }
 
-void TdxBar::Loaded() {
-    TNonVisualComponent::Loaded();
-    ResolveLinks();
-    Changed();
+void TdxBar::loaded() {
+    TNonVisualComponent::loaded();
+    resolveLinks();
+    changed();
 }
 
-void TdxBar::Changed() {
-    if (IsLoading()) return;
-    if (TdxBarManager* manager = BarManager()) manager->BarChanged(this);
+void TdxBar::changed() {
+    if (isLoading()) return;
+    if (TdxBarManager* manager = BarManager()) manager->barChanged(this);
 }
 
 }  // namespace ribbon

@@ -20,7 +20,7 @@ struct TdxBarItemLink {
     bool beginGroup = false;
     bool visible = true;
 
-    bool IsShown() const;
+    bool isShown() const;
 };
 
 class TdxBar : public forms::TNonVisualComponent {
@@ -39,20 +39,20 @@ public:
 
     const QList<TdxBarItemLink>& ItemLinks() const { return links_; }
     // Adds a link by item name; it is resolved by ResolveLinks (at the latest in Loaded).
-    void AddLink(const QString& itemName, bool beginGroup = false, bool visible = true);
-    void AddLink(TdxBarLargeButton* item, bool beginGroup = false, bool visible = true);
-    void SetLinkBeginGroup(int index, bool beginGroup);
-    void SetLinkVisible(int index, bool visible);
+    void addLink(const QString& itemName, bool beginGroup = false, bool visible = true);
+    void addLink(TdxBarLargeButton* item, bool beginGroup = false, bool visible = true);
+    void setLinkBeginGroup(int index, bool beginGroup);
+    void setLinkVisible(int index, bool visible);
     // Resolves link `index` by name; false when the manager has no such item.
-    bool ResolveLink(int index);
-    void ResolveLinks();
-    bool LinksTo(const TdxBarLargeButton* item) const;
+    bool resolveLink(int index);
+    void resolveLinks();
+    bool linksTo(const TdxBarLargeButton* item) const;
 
-    void Loaded() override;
+    void loaded() override;
 
 private:
-    void Changed();
-    const TdxBarItemLink& CheckedLink(int index) const;
+    void changed();
+    const TdxBarItemLink& checkedLink(int index) const;
 
     QString caption_;
     bool visible_ = true;

@@ -6,7 +6,7 @@
 // Update bracket: between BeginUpdate and the matching EndUpdate, a bar that
 // needs recalculating is only marked and bar areas hold their repaints; the
 // outermost EndUpdate recalculates the marked bars once and asks every bar area
-// to repaint once. Revision() grows with every change a bar area must lay out
+// to repaint once. revision() grows with every change a bar area must lay out
 // again, so an area that already laid out the current state can skip the
 // recalculation that follows. Each linked ribbon enters itself in barAreas(),
 // so what shows a bar or an item is found from the bar or the item.
@@ -35,24 +35,24 @@ public:
 
     // The font bars and items are shown in: the system's menu font while UseSystemFont.
     QFont Font() const { return font_; }
-    forms::TFont& StoredFont() { return storedFont_; }
-    void StoredFontChanged();
+    forms::TFont& storedFont() { return storedFont_; }
+    void storedFontChanged();
     bool UseSystemFont() const { return useSystemFont_; }
     void SetUseSystemFont(bool use);
     // Re-reads the system font after the platform reported a change; a no-op when it is the same.
-    void RefreshFont();
+    void refreshFont();
 
     forms::TCustomImageList* Images() const { return images_; }
     void SetImages(forms::TCustomImageList* images);
     forms::TCustomImageList* LargeImages() const { return largeImages_; }
     void SetLargeImages(forms::TCustomImageList* images);
 
-    QStringList CategoryNames() const { return categories_; }
-    void SetCategoryNames(const QStringList& names) { categories_ = names; }
-    QList<int> CategoryItemsVisibles() const { return categoryItemsVisibles_; }
-    void SetCategoryItemsVisibles(const QList<int>& values) { categoryItemsVisibles_ = values; }
-    QList<bool> CategoryVisibles() const { return categoryVisibles_; }
-    void SetCategoryVisibles(const QList<bool>& values) { categoryVisibles_ = values; }
+    QStringList categoryNames() const { return categories_; }
+    void setCategoryNames(const QStringList& names) { categories_ = names; }
+    QList<int> categoryItemsVisibles() const { return categoryItemsVisibles_; }
+    void setCategoryItemsVisibles(const QList<int>& values) { categoryItemsVisibles_ = values; }
+    QList<bool> categoryVisibles() const { return categoryVisibles_; }
+    void setCategoryVisibles(const QList<bool>& values) { categoryVisibles_ = values; }
 
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show) { showHint_ = show; }
@@ -62,44 +62,44 @@ public:
     bool StoreInIniFile() const { return storeInIniFile_; }
     void SetStoreInIniFile(bool store) { storeInIniFile_ = store; }
 
-    QList<TdxBar*> Bars() const;
+    QList<TdxBar*> bars() const;
     // The manager or one of its bars is still being read from the layout.
-    bool ContentLoading() const;
-    QList<TdxBarLargeButton*> Items() const;
+    bool contentLoading() const;
+    QList<TdxBarLargeButton*> items() const;
     // Bars are found by exact name (as ribbon groups name them), items without regard to case.
-    TdxBar* BarByName(const QString& name) const;
-    TdxBarLargeButton* ItemByName(const QString& name) const;
+    TdxBar* barByName(const QString& name) const;
+    TdxBarLargeButton* itemByName(const QString& name) const;
 
-    void BeginUpdate();
-    void EndUpdate(bool recalculate = true);
-    bool IsUpdating() const { return updateCount_ > 0; }
-    quint64 Revision() const { return revision_; }
+    void beginUpdate();
+    void endUpdate(bool recalculate = true);
+    bool isUpdating() const { return updateCount_ > 0; }
+    quint64 revision() const { return revision_; }
     // The ribbons linked to it, in the order they linked.
     const QList<TdxRibbon*>& barAreas() const { return barAreas_; }
 
     // Called by bars and items.
-    void BarChanged(TdxBar* bar);
-    void ItemSizeChanged(TdxBarLargeButton* item);
-    void ItemAppearanceChanged(TdxBarLargeButton* item);
-    void NotifyItemClicked(TdxBarLargeButton* item);
+    void barChanged(TdxBar* bar);
+    void itemSizeChanged(TdxBarLargeButton* item);
+    void itemAppearanceChanged(TdxBarLargeButton* item);
+    void notifyItemClicked(TdxBarLargeButton* item);
     // Called by a ribbon as it links to the manager and as it unlinks or goes.
     void addBarArea(TdxRibbon* ribbon);
     void removeBarArea(TdxRibbon* ribbon);
 
-    void Loaded() override;
+    void loaded() override;
 
 signals:
-    void ItemClicked(ribbon::TdxBarLargeButton* item);
+    void itemClicked(ribbon::TdxBarLargeButton* item);
     // A bar's content or visibility changed and its area must lay it out again;
     // null when a bar or item was deleted.
-    void BarRecalculated(ribbon::TdxBar* bar);
+    void barRecalculated(ribbon::TdxBar* bar);
     // One item's look changed (down, enabled); its area repaints just that item.
-    void ItemRepaintRequested(ribbon::TdxBarLargeButton* item);
+    void itemRepaintRequested(ribbon::TdxBarLargeButton* item);
     // The outermost EndUpdate: every bar area repaints once.
-    void BarAreasRepaintRequested();
-    void FontChanged();
+    void barAreasRepaintRequested();
+    void fontChanged();
     // The manager has been read from the layout: its font is final.
-    void LoadingFinished();
+    void loadingFinished();
 
 protected:
     void childEvent(QChildEvent* event) override;
@@ -107,8 +107,8 @@ protected:
 
 private:
     void SetFont(const QFont& font);
-    QFont WantedFont() const;
-    void ImagesChanged();
+    QFont wantedFont() const;
+    void imagesChanged();
 
     forms::TFont storedFont_;
     QFont font_;

@@ -25,47 +25,47 @@ const FaceColors kDown{QColor(0xFF, 0xD9, 0xAA), QColor(0xFF, 0xBB, 0x5C), QColo
 const QColor kHintTop(0xFF, 0xFF, 0xFF), kHintBottom(0xE4, 0xE4, 0xF0), kHintFrame(0x76, 0x76, 0x76),
     kHintText(0x4C, 0x4C, 0x4C);
 
-QColor Mix(const QColor& a, const QColor& b, qreal t) {
+QColor mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor WithAlpha(QColor color, int alpha) {
+QColor withAlpha(QColor color, int alpha) {
     color.setAlpha(alpha);
     return color;
 }
 
-QLinearGradient Vertical(const QRectF& rect, const QColor& top, const QColor& bottom) {
+QLinearGradient vertical(const QRectF& rect, const QColor& top, const QColor& bottom) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
     return gradient;
 }
 
-double Luminance(const QColor& color) {
+double luminance(const QColor& color) {
     const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     const QColor rgb = color.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
 // Lightens `ground` by up to `most` toward white, but no further than `text` stays readable on it.
-QColor LightenedUnder(const QColor& ground, qreal most, const QColor& text) {
+QColor lightenedUnder(const QColor& ground, qreal most, const QColor& text) {
     for (qreal t = most; t > 0; t -= 0.01) {
-        const QColor lighter = QColor::fromRgb(Mix(ground, Qt::white, t).rgb());
-        if (ContrastRatio(lighter, text) >= kMinTextContrast) return lighter;
+        const QColor lighter = QColor::fromRgb(mix(ground, Qt::white, t).rgb());
+        if (contrastRatio(lighter, text) >= kMinTextContrast) return lighter;
     }
     return ground;
 }
 
-void FrameRounded(QPainter& painter, const QRect& rect, qreal radius, const QBrush& fill, const QColor& frame) {
+void frameRounded(QPainter& painter, const QRect& rect, qreal radius, const QBrush& fill, const QColor& frame) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(Outline(rect), radius, radius);
-    if (frame.isValid()) StrokeRoundedOutline(painter, rect, radius, frame);
+    painter.drawRoundedRect(outline(rect), radius, radius);
+    if (frame.isValid()) strokeRoundedOutline(painter, rect, radius, frame);
 }
 
 // Top rounded, bottom square: a tab standing on the group area.
-QPainterPath TabPath(const QRectF& r, qreal radius) {
+QPainterPath tabPath(const QRectF& r, qreal radius) {
     QPainterPath path;
     path.moveTo(r.left(), r.bottom());
     path.lineTo(r.left(), r.top() + radius);
@@ -77,17 +77,17 @@ QPainterPath TabPath(const QRectF& r, qreal radius) {
 }
 
 // Two-part gloss: a lighter upper part over a saturated lower part that brightens again.
-QLinearGradient Gloss(const QRectF& rect, const FaceColors& face) {
+QLinearGradient gloss(const QRectF& rect, const FaceColors& face) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, Mix(face.top, Qt::white, 0.35));
+    gradient.setColorAt(0, mix(face.top, Qt::white, 0.35));
     gradient.setColorAt(0.4, face.top);
-    gradient.setColorAt(0.401, Mix(face.top, face.bottom, 0.75));
+    gradient.setColorAt(0.401, mix(face.top, face.bottom, 0.75));
     gradient.setColorAt(0.8, face.bottom);
-    gradient.setColorAt(1, Mix(face.bottom, face.top, 0.55));
+    gradient.setColorAt(1, mix(face.bottom, face.top, 0.55));
     return gradient;
 }
 
-std::vector<std::unique_ptr<ColorScheme>>& Registered() {
+std::vector<std::unique_ptr<ColorScheme>>& registered() {
     static std::vector<std::unique_ptr<ColorScheme>> schemes = [] {
         std::vector<std::unique_ptr<ColorScheme>> list;
         const auto rgb = [](unsigned v) { return QColor::fromRgb(QRgb(v)); };
@@ -110,14 +110,14 @@ std::vector<std::unique_ptr<ColorScheme>>& Registered() {
 
 }  // namespace
 
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 ColorScheme::ColorScheme(const QString& name, const SchemeColors& colors) : name_(name), colors_(colors) {}
 
-RibbonMetrics ColorScheme::Measure(const QFontMetrics& font, QSize picture) const {
+RibbonMetrics ColorScheme::measure(const QFontMetrics& font, QSize picture) const {
     const int text = font.height();
     RibbonMetrics m{.textHeight = text,
                     .tabRowHeight = text + 10,
@@ -152,90 +152,90 @@ RibbonMetrics ColorScheme::Measure(const QFontMetrics& font, QSize picture) cons
     return m;
 }
 
-StatusBarMetrics ColorScheme::MeasureStatusBar(const QFontMetrics& font) const {
+StatusBarMetrics ColorScheme::measureStatusBar(const QFontMetrics& font) const {
     // The grip's dots are whole pixels at any font.
     return {font.height() + 10, 14};
 }
 
-QColor ColorScheme::TabTextColor(TabLook look) const {
+QColor ColorScheme::tabTextColor(TabLook look) const {
     // The selected tab stands on the light group area, whatever the row behind the others.
     return look == TabLook::Selected ? colors_.buttonText : colors_.tabText;
 }
 
-QColor ColorScheme::ButtonTextColor(bool enabled) const {
-    return enabled ? colors_.buttonText : Mix(colors_.buttonText, colors_.areaBottom, 0.6);
+QColor ColorScheme::buttonTextColor(bool enabled) const {
+    return enabled ? colors_.buttonText : mix(colors_.buttonText, colors_.areaBottom, 0.6);
 }
 
-QColor ColorScheme::HintTextColor() const { return kHintText; }
+QColor ColorScheme::hintTextColor() const { return kHintText; }
 
-void ColorScheme::DrawTabRow(QPainter& painter, const QRect& rect) const {
-    painter.fillRect(rect, Vertical(rect, Mix(colors_.tabRow, Qt::white, 0.12), colors_.tabRow));
+void ColorScheme::drawTabRow(QPainter& painter, const QRect& rect) const {
+    painter.fillRect(rect, vertical(rect, mix(colors_.tabRow, Qt::white, 0.12), colors_.tabRow));
 }
 
-void ColorScheme::DrawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const {
+void ColorScheme::drawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // One pixel lower than the row, so the tab covers the group area's top line beneath it.
     const QRectF shape = QRectF(rect).adjusted(0.5, 0.5, -0.5, 1.0);
     if (look == TabLook::Selected) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Vertical(shape, Mix(colors_.areaTop, Qt::white, 0.6), colors_.areaTop));
-        painter.drawPath(TabPath(shape, 3));
+        painter.setBrush(vertical(shape, mix(colors_.areaTop, Qt::white, 0.6), colors_.areaTop));
+        painter.drawPath(tabPath(shape, 3));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(colors_.groupFrame, 1));
-        painter.drawPath(TabPath(shape, 3));
-        painter.setPen(QPen(WithAlpha(Qt::white, 170), 1));
-        painter.drawPath(TabPath(shape.adjusted(1, 1, -1, 0), 2));
+        painter.drawPath(tabPath(shape, 3));
+        painter.setPen(QPen(withAlpha(Qt::white, 170), 1));
+        painter.drawPath(tabPath(shape.adjusted(1, 1, -1, 0), 2));
     } else if (look == TabLook::Hot) {
         painter.setPen(Qt::NoPen);
         // Lighter than the row, never so light that the row's caption colour gets lost on it.
-        painter.setBrush(Vertical(shape, LightenedUnder(colors_.tabRow, 0.4, colors_.tabText),
-                                  LightenedUnder(colors_.tabRow, 0.12, colors_.tabText)));
-        painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1), 3));
+        painter.setBrush(vertical(shape, lightenedUnder(colors_.tabRow, 0.4, colors_.tabText),
+                                  lightenedUnder(colors_.tabRow, 0.12, colors_.tabText)));
+        painter.drawPath(tabPath(shape.adjusted(0, 0, 0, -1), 3));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Mix(colors_.groupFrame, colors_.tabRow, 0.3), 1));
-        painter.drawPath(TabPath(shape.adjusted(0, 0, 0, -1.5), 3));
+        painter.setPen(QPen(mix(colors_.groupFrame, colors_.tabRow, 0.3), 1));
+        painter.drawPath(tabPath(shape.adjusted(0, 0, 0, -1.5), 3));
         // A warm edge along the bottom, the hot colour of the buttons.
-        painter.setPen(QPen(WithAlpha(kHot.bottom, 200), 1));
+        painter.setPen(QPen(withAlpha(kHot.bottom, 200), 1));
         painter.drawLine(QPointF(shape.left() + 2, shape.bottom() - 2), QPointF(shape.right() - 2, shape.bottom() - 2));
     }
     painter.restore();
-    painter.setPen(TabTextColor(look));
+    painter.setPen(tabTextColor(look));
     painter.drawText(rect.adjusted(0, 0, 0, 1), Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
-void ColorScheme::DrawGroupArea(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawGroupArea(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor top = Mix(colors_.areaTop, colors_.tabRow, 0.18);
-    const QColor bottom = Mix(colors_.areaBottom, colors_.tabRow, 0.3);
+    const QColor top = mix(colors_.areaTop, colors_.tabRow, 0.18);
+    const QColor bottom = mix(colors_.areaBottom, colors_.tabRow, 0.3);
     // The bottom pixel row is a shadow line on the row colour, below the frame.
     const QRect body = rect.adjusted(0, 0, 0, -1);
     painter.fillRect(rect, colors_.tabRow);
-    FrameRounded(painter, body, 2.5, Vertical(body, top, bottom), colors_.groupFrame);
-    StrokeRoundedOutline(painter, body.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 150));
+    frameRounded(painter, body, 2.5, vertical(body, top, bottom), colors_.groupFrame);
+    strokeRoundedOutline(painter, body.adjusted(1, 1, -1, -1), 2, withAlpha(Qt::white, 150));
     painter.restore();
 }
 
-void ColorScheme::DrawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip,
+void ColorScheme::drawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip,
                             const QString& caption) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor top = Mix(colors_.areaTop, Qt::white, 0.35);
-    const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
-    FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
+    const QColor top = mix(colors_.areaTop, Qt::white, 0.35);
+    const QColor bottom = mix(colors_.areaBottom, colors_.areaTop, 0.2);
+    frameRounded(painter, frame, 3, vertical(frame, top, bottom), colors_.groupFrame);
     // Caption strip: its own colour, separated from the buttons by a soft line.
     painter.save();
     painter.setClipRect(captionStrip, Qt::IntersectClip);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Vertical(captionStrip, Mix(colors_.captionStrip, Qt::white, 0.1),
-                              Mix(colors_.captionStrip, colors_.groupFrame, 0.15)));
+    painter.setBrush(vertical(captionStrip, mix(colors_.captionStrip, Qt::white, 0.1),
+                              mix(colors_.captionStrip, colors_.groupFrame, 0.15)));
     painter.drawRoundedRect(QRectF(captionStrip).adjusted(0, -4, 0, 0), 2.5, 2.5);
     painter.restore();
     painter.fillRect(QRect(captionStrip.topLeft(), QSize(captionStrip.width(), 1)),
-                     Mix(colors_.captionStrip, colors_.groupFrame, 0.45));
+                     mix(colors_.captionStrip, colors_.groupFrame, 0.45));
     // A white inner edge lifts the group off the area.
-    StrokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 140));
+    strokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, withAlpha(Qt::white, 140));
     painter.restore();
     painter.setPen(colors_.captionText);
     const QFontMetrics fm(painter.font());
@@ -243,16 +243,16 @@ void ColorScheme::DrawGroup(QPainter& painter, const QRect& frame, const QRect& 
                      fm.elidedText(caption, Qt::ElideRight, captionStrip.width() - 4));
 }
 
-void ColorScheme::DrawSeparator(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawSeparator(QPainter& painter, const QRect& rect) const {
     const int x = rect.left() + rect.width() / 2;
     const QRectF line(x, rect.top() + 3, 1, rect.height() - 6);
-    QLinearGradient dark = Vertical(line, WithAlpha(colors_.groupFrame, 40), colors_.groupFrame);
-    dark.setColorAt(1, WithAlpha(colors_.groupFrame, 60));
+    QLinearGradient dark = vertical(line, withAlpha(colors_.groupFrame, 40), colors_.groupFrame);
+    dark.setColorAt(1, withAlpha(colors_.groupFrame, 60));
     painter.fillRect(line, dark);
-    painter.fillRect(line.translated(1, 0), WithAlpha(Qt::white, 150));
+    painter.fillRect(line.translated(1, 0), withAlpha(Qt::white, 150));
 }
 
-void ColorScheme::DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const {
+void ColorScheme::drawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const {
     FaceColors face;
     switch (look) {
     case ButtonLook::Normal: return;
@@ -260,19 +260,19 @@ void ColorScheme::DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLoo
     case ButtonLook::Pressed: face = kPressed; break;
     case ButtonLook::Down: face = kDown; break;
     case ButtonLook::DownHot:
-        face = {Mix(kDown.top, kPressed.top, 0.5), Mix(kDown.bottom, kPressed.bottom, 0.5), kDown.frame};
+        face = {mix(kDown.top, kPressed.top, 0.5), mix(kDown.bottom, kPressed.bottom, 0.5), kDown.frame};
         break;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    FrameRounded(painter, rect, 2.5, Gloss(rect, face), face.frame);
-    StrokeRoundedOutline(painter, rect.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90));
+    frameRounded(painter, rect, 2.5, gloss(rect, face), face.frame);
+    strokeRoundedOutline(painter, rect.adjusted(1, 1, -1, -1), 2, withAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90));
     painter.restore();
 }
 
-void ColorScheme::DrawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines,
+void ColorScheme::drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines,
                                     bool enabled) const {
-    painter.setPen(ButtonTextColor(enabled));
+    painter.setPen(buttonTextColor(enabled));
     const QFontMetrics fm(painter.font());
     QRect line(rect.left(), rect.top(), rect.width(), fm.height());
     for (const QString& text : lines) {
@@ -281,33 +281,33 @@ void ColorScheme::DrawButtonCaption(QPainter& painter, const QRect& rect, const 
     }
 }
 
-void ColorScheme::DrawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button,
+void ColorScheme::drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button,
                                      ButtonLook look) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor top = Mix(colors_.areaTop, Qt::white, 0.35);
-    const QColor bottom = Mix(colors_.areaBottom, colors_.areaTop, 0.2);
-    FrameRounded(painter, frame, 3, Vertical(frame, top, bottom), colors_.groupFrame);
-    StrokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, WithAlpha(Qt::white, 140));
+    const QColor top = mix(colors_.areaTop, Qt::white, 0.35);
+    const QColor bottom = mix(colors_.areaBottom, colors_.areaTop, 0.2);
+    frameRounded(painter, frame, 3, vertical(frame, top, bottom), colors_.groupFrame);
+    strokeRoundedOutline(painter, frame.adjusted(1, 1, -1, -1), 2, withAlpha(Qt::white, 140));
     painter.restore();
-    DrawButtonFace(painter, button, look);
+    drawButtonFace(painter, button, look);
 }
 
-void ColorScheme::DrawGroupGlyph(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawGroupGlyph(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = rect.adjusted(rect.width() / 5, rect.height() / 5, -rect.width() / 5, -rect.height() / 5);
-    FrameRounded(painter, box, 3, Vertical(box, Mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip),
+    frameRounded(painter, box, 3, vertical(box, mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip),
                  colors_.groupFrame);
     // Three small squares: buttons folded into one.
     const int cell = std::max(2, box.width() / 5);
     for (int i = 0; i < 3; ++i)
         painter.fillRect(QRect(box.left() + cell / 2 + i * (cell + cell / 2) + 1, box.center().y() - cell / 2, cell, cell),
-                         Mix(colors_.groupFrame, colors_.captionText, 0.5));
+                         mix(colors_.groupFrame, colors_.captionText, 0.5));
     painter.restore();
 }
 
-void ColorScheme::DrawDropDownArrow(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawDropDownArrow(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
@@ -318,12 +318,12 @@ void ColorScheme::DrawDropDownArrow(QPainter& painter, const QRect& rect) const 
     painter.restore();
 }
 
-void ColorScheme::DrawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const {
+void ColorScheme::drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const FaceColors face = hot ? kHot : FaceColors{Mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip,
+    const FaceColors face = hot ? kHot : FaceColors{mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip,
                                                     colors_.groupFrame};
-    FrameRounded(painter, rect, 2.5, Gloss(rect, face), face.frame);
+    frameRounded(painter, rect, 2.5, gloss(rect, face), face.frame);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors_.buttonText);
     const QPointF c = QRectF(rect).center();
@@ -334,50 +334,50 @@ void ColorScheme::DrawScrollButton(QPainter& painter, const QRect& rect, int dir
     painter.restore();
 }
 
-QSize ColorScheme::KeyTipSize(const QFontMetrics& font, const QString& tip) const {
+QSize ColorScheme::keyTipSize(const QFontMetrics& font, const QString& tip) const {
     return QSize(std::max(font.height() + 1, font.horizontalAdvance(tip) + 8), font.height() + 2);
 }
 
-void ColorScheme::DrawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const {
+void ColorScheme::drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // Dark on light in every scheme, framed by the scheme's own line colour so it reads over any part.
-    FrameRounded(painter, rect, 2, Vertical(rect, Qt::white, Mix(colors_.areaTop, colors_.captionStrip, 0.5)),
-                 Mix(colors_.groupFrame, colors_.buttonText, 0.4));
+    frameRounded(painter, rect, 2, vertical(rect, Qt::white, mix(colors_.areaTop, colors_.captionStrip, 0.5)),
+                 mix(colors_.groupFrame, colors_.buttonText, 0.4));
     painter.restore();
-    painter.setPen(KeyTipTextColor());
+    painter.setPen(keyTipTextColor());
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, tip);
 }
 
-void ColorScheme::DrawKeyboardFrame(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawKeyboardFrame(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(Mix(colors_.buttonText, colors_.groupFrame, 0.2), 1, Qt::DotLine);
+    QPen pen(mix(colors_.buttonText, colors_.groupFrame, 0.2), 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(2, 2, -3, -3));
     painter.restore();
 }
 
-void ColorScheme::DrawHint(QPainter& painter, const QRect& rect, const QString& text) const {
+void ColorScheme::drawHint(QPainter& painter, const QRect& rect, const QString& text) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    FrameRounded(painter, rect, 2, Vertical(rect, kHintTop, kHintBottom), kHintFrame);
+    frameRounded(painter, rect, 2, vertical(rect, kHintTop, kHintBottom), kHintFrame);
     painter.restore();
     painter.setPen(kHintText);
-    painter.drawText(rect.marginsRemoved(HintMargins()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(rect.marginsRemoved(hintMargins()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-void ColorScheme::DrawStatusBar(QPainter& painter, const QRect& rect) const {
-    painter.fillRect(rect, Vertical(rect, colors_.statusTop, colors_.statusBottom));
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Mix(colors_.statusBottom, Qt::black, 0.25));
-    painter.fillRect(QRect(rect.left(), rect.top() + 1, rect.width(), 1), Mix(colors_.statusTop, Qt::white, 0.45));
+void ColorScheme::drawStatusBar(QPainter& painter, const QRect& rect) const {
+    painter.fillRect(rect, vertical(rect, colors_.statusTop, colors_.statusBottom));
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), mix(colors_.statusBottom, Qt::black, 0.25));
+    painter.fillRect(QRect(rect.left(), rect.top() + 1, rect.width(), 1), mix(colors_.statusTop, Qt::white, 0.45));
 }
 
-void ColorScheme::DrawSizeGrip(QPainter& painter, const QRect& rect) const {
+void ColorScheme::drawSizeGrip(QPainter& painter, const QRect& rect) const {
     // Six dots in a triangle against the corner, each with a light shadow below and right.
-    const QColor dot = Mix(colors_.statusText, colors_.statusBottom, 0.35);
-    const QColor light = WithAlpha(Qt::white, 190);
+    const QColor dot = mix(colors_.statusText, colors_.statusBottom, 0.35);
+    const QColor light = withAlpha(Qt::white, 190);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col <= row; ++col) {
             const int x = rect.right() - 3 - 4 * col;
@@ -388,22 +388,22 @@ void ColorScheme::DrawSizeGrip(QPainter& painter, const QRect& rect) const {
     }
 }
 
-void ColorSchemes::Register(std::unique_ptr<ColorScheme> scheme) {
-    if (!scheme || Find(scheme->Name())) return;
-    Registered().push_back(std::move(scheme));
+void ColorSchemes::registerClass(std::unique_ptr<ColorScheme> scheme) {
+    if (!scheme || find(scheme->Name())) return;
+    registered().push_back(std::move(scheme));
 }
 
-const ColorScheme* ColorSchemes::Find(const QString& name) {
-    for (const auto& scheme : Registered())
+const ColorScheme* ColorSchemes::find(const QString& name) {
+    for (const auto& scheme : registered())
         if (scheme->Name().compare(name, Qt::CaseInsensitive) == 0) return scheme.get();
     return nullptr;
 }
 
-const ColorScheme& ColorSchemes::First() { return *Registered().front(); }
+const ColorScheme& ColorSchemes::first() { return *registered().front(); }
 
-QStringList ColorSchemes::Names() {
+QStringList ColorSchemes::names() {
     QStringList names;
-    for (const auto& scheme : Registered()) names << scheme->Name();
+    for (const auto& scheme : registered()) names << scheme->Name();
     return names;
 }
 

@@ -33,7 +33,7 @@ enum class TabLook { Normal, Hot, Selected };
 enum class ButtonLook { Normal, Hot, Pressed, Down, DownHot };
 
 // WCAG 2 contrast ratio of two colours, from 1 (the same luminance) to 21 (black on white).
-double ContrastRatio(const QColor& a, const QColor& b);
+double contrastRatio(const QColor& a, const QColor& b);
 // What every ribbon text keeps against what is behind it: level AA for text of the ribbon's size.
 constexpr double kMinTextContrast = 4.5;
 
@@ -42,45 +42,45 @@ public:
     ColorScheme(const QString& name, const SchemeColors& colors);
 
     const QString& Name() const { return name_; }
-    const SchemeColors& Colors() const { return colors_; }
+    const SchemeColors& colors() const { return colors_; }
 
     // Sizes for a font and the large images' size (32 x 32 without one); at a text height of 13
     // and 32 x 32 pictures the ribbon is 116 pixels high.
-    RibbonMetrics Measure(const QFontMetrics& font, QSize picture = {}) const;
+    RibbonMetrics measure(const QFontMetrics& font, QSize picture = {}) const;
     // The status bar for its font: as high as the tab row, 23 at a text height of 13.
-    StatusBarMetrics MeasureStatusBar(const QFontMetrics& font) const;
+    StatusBarMetrics measureStatusBar(const QFontMetrics& font) const;
 
-    void DrawTabRow(QPainter& painter, const QRect& rect) const;
-    void DrawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
-    void DrawGroupArea(QPainter& painter, const QRect& rect) const;
-    void DrawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip, const QString& caption) const;
-    void DrawSeparator(QPainter& painter, const QRect& rect) const;
-    void DrawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
-    void DrawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled) const;
+    void drawTabRow(QPainter& painter, const QRect& rect) const;
+    void drawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
+    void drawGroupArea(QPainter& painter, const QRect& rect) const;
+    void drawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip, const QString& caption) const;
+    void drawSeparator(QPainter& painter, const QRect& rect) const;
+    void drawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
+    void drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled) const;
     // A collapsed group: its frame without a caption strip, and the drop-down button's face in it.
-    void DrawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const;
+    void drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const;
     // Stands in for a picture where a collapsed group has none.
-    void DrawGroupGlyph(QPainter& painter, const QRect& rect) const;
-    void DrawDropDownArrow(QPainter& painter, const QRect& rect) const;
+    void drawGroupGlyph(QPainter& painter, const QRect& rect) const;
+    void drawDropDownArrow(QPainter& painter, const QRect& rect) const;
     // `direction` -1 points left, 1 right.
-    void DrawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
-    QSize KeyTipSize(const QFontMetrics& font, const QString& tip) const;
+    void drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
+    QSize keyTipSize(const QFontMetrics& font, const QString& tip) const;
     // How far a key tip reaches up over the foot of a tab, or of a button with no room under its caption.
-    int KeyTipRise(bool overTab) const { return overTab ? 3 : 2; }
-    void DrawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
+    int keyTipRise(bool overTab) const { return overTab ? 3 : 2; }
+    void drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
     // The keyboard's place among tabs and buttons while key tips are on.
-    void DrawKeyboardFrame(QPainter& painter, const QRect& rect) const;
-    void DrawHint(QPainter& painter, const QRect& rect, const QString& text) const;
-    void DrawStatusBar(QPainter& painter, const QRect& rect) const;
-    void DrawSizeGrip(QPainter& painter, const QRect& rect) const;
+    void drawKeyboardFrame(QPainter& painter, const QRect& rect) const;
+    void drawHint(QPainter& painter, const QRect& rect, const QString& text) const;
+    void drawStatusBar(QPainter& painter, const QRect& rect) const;
+    void drawSizeGrip(QPainter& painter, const QRect& rect) const;
 
-    QColor TabTextColor(TabLook look) const;
-    QColor ButtonTextColor(bool enabled) const;
-    QColor HintTextColor() const;
-    QColor KeyTipTextColor() const { return colors_.buttonText; }
-    QColor StatusBarTextColor() const { return colors_.statusText; }
+    QColor tabTextColor(TabLook look) const;
+    QColor buttonTextColor(bool enabled) const;
+    QColor hintTextColor() const;
+    QColor keyTipTextColor() const { return colors_.buttonText; }
+    QColor statusBarTextColor() const { return colors_.statusText; }
     // The hint window's padding around its text.
-    QMargins HintMargins() const { return QMargins(6, 4, 6, 4); }
+    QMargins hintMargins() const { return QMargins(6, 4, 6, 4); }
     // Between a hint and what it is for: the button beside or below it, the surface above it.
     static constexpr int kHintGap = 2;
 
@@ -92,11 +92,11 @@ private:
 class ColorSchemes {
 public:
     // Adds a scheme after the built-in ones; a name already taken replaces nothing.
-    static void Register(std::unique_ptr<ColorScheme> scheme);
+    static void registerClass(std::unique_ptr<ColorScheme> scheme);
     // By name without regard to case; null when there is none.
-    static const ColorScheme* Find(const QString& name);
-    static const ColorScheme& First();
-    static QStringList Names();
+    static const ColorScheme* find(const QString& name);
+    static const ColorScheme& first();
+    static QStringList names();
 };
 
 }  // namespace ribbon

@@ -17,21 +17,21 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
       bar_(bar),
       parent_(parentPopup),
       surface_(new RibbonSurface(
-          this, ribbon, [this]() -> const RibbonLayout& { return layout_; }, [this](int direction) { Scroll(direction); })) {
+          this, ribbon, [this]() -> const RibbonLayout& { return layout_; }, [this](int direction) { scrollBy(direction); })) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A press outside is handled here, so the press that closes a drop-down never lands twice.
     setAttribute(Qt::WA_NoMouseReplay);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    connect(ribbon, &TdxRibbon::LayoutRecalculated, this, [this] {
+    connect(ribbon, &TdxRibbon::layoutRecalculated, this, [this] {
         // Widened so far that the group is no longer collapsed: nothing left to drop down.
         const bool stillCollapsed = !bar_ || parent_ || [this] {
-            const GroupBox* group = ribbon_->Layout().FindGroup(bar_);
+            const GroupBox* group = ribbon_->shownLayout().findGroup(bar_);
             return group && group->collapsed;
         }();
-        if (!stillCollapsed || !Relayout()) close();
+        if (!stillCollapsed || !relayout()) close();
     });
-    Relayout();
+    relayout();
 }
 
 GroupPopup::~GroupPopup() {
@@ -39,18 +39,18 @@ GroupPopup::~GroupPopup() {
     delete surface_;
 }
 
-bool GroupPopup::Relayout() {
+bool GroupPopup::relayout() {
     if (!ribbon_) return false;
-    layout_ = ribbon_->DropDownLayout(bar_, scrollOffset_);
+    layout_ = ribbon_->dropDownLayout(bar_, scrollOffset_);
     scrollOffset_ = layout_.scrollOffset;
     if (layout_.groupArea.isEmpty()) return false;
-    surface_->Relaid();
+    surface_->relaid();
     if (size() != layout_.groupArea.size()) resize(layout_.groupArea.size());
     update();
     return true;
 }
 
-void GroupPopup::ShowUnder(const QRect& anchor) {
+void GroupPopup::showUnder(const QRect& anchor) {
     QRect rect(QPoint(anchor.left(), anchor.bottom() + 1), size());
     if (const QScreen* screen = QGuiApplication::screenAt(anchor.center())) {
         const QRect area = screen->availableGeometry();
@@ -64,44 +64,44 @@ void GroupPopup::ShowUnder(const QRect& anchor) {
     shown_.start();
 }
 
-void GroupPopup::Scroll(int direction) {
-    scrollOffset_ = ScrolledOffset(layout_, direction);
-    Relayout();
+void GroupPopup::scrollBy(int direction) {
+    scrollOffset_ = scrolledOffset(layout_, direction);
+    relayout();
 }
 
-void GroupPopup::ScrollIntoView(const QRect& rect) {
-    const int offset = OffsetShowing(layout_, rect);
+void GroupPopup::scrollIntoView(const QRect& rect) {
+    const int offset = offsetShowing(layout_, rect);
     if (offset == scrollOffset_) return;
     scrollOffset_ = offset;
-    Relayout();
+    relayout();
 }
 
 void GroupPopup::paintEvent(QPaintEvent* event) {
     if (!ribbon_) return;
     QPainter painter(this);
-    surface_->Paint(painter, event->rect(), nullptr);
+    surface_->paint(painter, event->rect(), nullptr);
 }
 
 void GroupPopup::mousePressEvent(QMouseEvent* event) {
     // Inside, the surface has seen it already.
-    if (!rect().contains(event->position().toPoint())) PressOutside(event->globalPosition().toPoint(), event->button());
+    if (!rect().contains(event->position().toPoint())) pressOutside(event->globalPosition().toPoint(), event->button());
 }
 
-void GroupPopup::PressOutside(QPoint global, Qt::MouseButton button) {
+void GroupPopup::pressOutside(QPoint global, Qt::MouseButton button) {
     QPointer<TdxRibbon> ribbon = ribbon_;
     QPointer<GroupPopup> parent = parent_;
     TdxBar* bar = bar_;
-    const qint64 age = Age();
+    const qint64 age = this->age();
     close();
     // The press lands where it was aimed: the drop-down this one came from, or the ribbon.
     if (parent && parent->isVisible()) {
         if (parent->geometry().contains(global))
-            parent->Surface().Press(parent->mapFromGlobal(global), button);
+            parent->surface().press(parent->mapFromGlobal(global), button);
         else
-            parent->PressOutside(global, button);
+            parent->pressOutside(global, button);
         return;
     }
-    if (ribbon) ribbon->PressFromDropDown(ribbon->mapFromGlobal(global), button, bar, age);
+    if (ribbon) ribbon->pressFromDropDown(ribbon->mapFromGlobal(global), button, bar, age);
 }
 
 void GroupPopup::keyPressEvent(QKeyEvent* event) {
@@ -116,10 +116,10 @@ void GroupPopup::keyPressEvent(QKeyEvent* event) {
 void GroupPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (parent_) {
-        parent_->Surface().HoverFromCursor();
+        parent_->surface().hoverFromCursor();
         parent_->update();
     }
-    if (ribbon_) ribbon_->DropDownClosed(this);
+    if (ribbon_) ribbon_->dropDownClosed(this);
 }
 
 }  // namespace ribbon

@@ -25,20 +25,20 @@ public:
     ~GroupPopup() override;
 
     TdxRibbon* Ribbon() const { return ribbon_; }
-    TdxBar* Bar() const { return bar_; }
-    GroupPopup* ParentPopup() const { return parent_; }
+    TdxBar* bar() const { return bar_; }
+    GroupPopup* parentPopup() const { return parent_; }
     // In the popup's own coordinates.
-    const RibbonLayout& Layout() const { return layout_; }
-    RibbonSurface& Surface() const { return *surface_; }
+    const RibbonLayout& shownLayout() const { return layout_; }
+    RibbonSurface& surface() const { return *surface_; }
     // Milliseconds since it was shown.
-    qint64 Age() const { return shown_.isValid() ? shown_.elapsed() : 0; }
+    qint64 age() const { return shown_.isValid() ? shown_.elapsed() : 0; }
 
     // Lays out again from the ribbon's model; false when there is nothing left to show.
-    bool Relayout();
+    bool relayout();
     // Shows it under `anchor` (global), kept on the screen.
-    void ShowUnder(const QRect& anchor);
-    void Scroll(int direction);
-    void ScrollIntoView(const QRect& rect);
+    void showUnder(const QRect& anchor);
+    void scrollBy(int direction);
+    void scrollIntoView(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,7 +47,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void PressOutside(QPoint global, Qt::MouseButton button);
+    void pressOutside(QPoint global, Qt::MouseButton button);
 
     QPointer<TdxRibbon> ribbon_;
     QPointer<TdxBar> bar_;

@@ -23,11 +23,11 @@ void HintWindow::ShowHint(const QString& text, const ColorScheme& scheme, const 
     const QSize size = sizeHint();
     QPoint pos(anchor.left(), below);
     if (const QScreen* screen = QGuiApplication::screenAt(anchor.center()))
-        pos = Place(size, anchor, below, screen->availableGeometry());
-    Present(text, scheme, font, QRect(pos, size));
+        pos = place(size, anchor, below, screen->availableGeometry());
+    present(text, scheme, font, QRect(pos, size));
 }
 
-void HintWindow::Present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry) {
+void HintWindow::present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry) {
     text_ = text;
     scheme_ = &scheme;
     setFont(font);
@@ -37,7 +37,7 @@ void HintWindow::Present(const QString& text, const ColorScheme& scheme, const Q
     update();
 }
 
-QPoint HintWindow::Place(QSize size, const QRect& anchor, int below, const QRect& area) {
+QPoint HintWindow::place(QSize size, const QRect& anchor, int below, const QRect& area) {
     const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())); };
     const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height())); };
     const int gap = ColorScheme::kHintGap;
@@ -53,14 +53,14 @@ QPoint HintWindow::Place(QSize size, const QRect& anchor, int below, const QRect
 
 QSize HintWindow::sizeHint() const {
     const QFontMetrics fm(font());
-    const QMargins margins = (scheme_ ? *scheme_ : ColorSchemes::First()).HintMargins();
+    const QMargins margins = (scheme_ ? *scheme_ : ColorSchemes::first()).hintMargins();
     return QSize(fm.horizontalAdvance(text_), fm.height()).grownBy(margins);
 }
 
 void HintWindow::paintEvent(QPaintEvent*) {
     if (!scheme_) return;
     QPainter painter(this);
-    scheme_->DrawHint(painter, rect(), text_);
+    scheme_->drawHint(painter, rect(), text_);
 }
 
 }  // namespace ribbon

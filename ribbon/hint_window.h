@@ -17,15 +17,15 @@ public:
     void ShowHint(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& anchor, int below);
     // Where a hint of `size` goes: at the anchor's left edge from `below` down, inside `area`,
     // above the anchor when there is no room below, beside it when there is none above either.
-    static QPoint Place(QSize size, const QRect& anchor, int below, const QRect& area);
-    QString Text() const { return text_; }
-    const ColorScheme* Scheme() const { return scheme_; }
+    static QPoint place(QSize size, const QRect& anchor, int below, const QRect& area);
+    QString text() const { return text_; }
+    const ColorScheme* scheme() const { return scheme_; }
 
     QSize sizeHint() const override;
 
 protected:
     // Shows `text` at `geometry` (global) as it is.
-    void Present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry);
+    void present(const QString& text, const ColorScheme& scheme, const QFont& font, const QRect& geometry);
     void paintEvent(QPaintEvent* event) override;
 
 private:

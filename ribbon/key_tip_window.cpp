@@ -7,11 +7,11 @@
 namespace ribbon {
 
 void KeyTipWindow::paintEvent(QPaintEvent*) {
-    if (!Scheme()) return;
+    if (!scheme()) return;
     QPainter painter(this);
     // Round the badge's corners, the tab row's colour above which it hangs.
-    painter.fillRect(rect(), Scheme()->Colors().tabRow);
-    Scheme()->DrawKeyTip(painter, rect(), Text());
+    painter.fillRect(rect(), scheme()->colors().tabRow);
+    scheme()->drawKeyTip(painter, rect(), text());
 }
 
 }  // namespace ribbon

@@ -13,10 +13,10 @@ public:
     using HintWindow::HintWindow;
 
     // At `rect` (global).
-    void ShowTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect) {
-        Present(tip, scheme, font, rect);
+    void showTip(const QString& tip, const ColorScheme& scheme, const QFont& font, const QRect& rect) {
+        present(tip, scheme, font, rect);
     }
-    QString Tip() const { return Text(); }
+    QString tip() const { return text(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

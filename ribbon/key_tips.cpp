@@ -18,7 +18,7 @@ namespace ribbon {
 namespace {
 
 // The caption's letters and digits as typed: initials of its words first, then the rest in order.
-QList<QChar> Candidates(const QString& caption) {
+QList<QChar> candidates(const QString& caption) {
     QList<QChar> initials, rest;
     bool wordStart = true;
     for (const QChar c : caption) {
@@ -38,11 +38,11 @@ QList<QChar> Candidates(const QString& caption) {
 
 }  // namespace
 
-QStringList DeriveKeyTips(const QStringList& captions) {
+QStringList deriveKeyTips(const QStringList& captions) {
     QStringList tips(captions.size());
     QSet<QChar> singles;
     for (qsizetype i = 0; i < captions.size(); ++i)
-        for (const QChar c : Candidates(captions[i]))
+        for (const QChar c : candidates(captions[i]))
             if (!singles.contains(c)) {
                 singles.insert(c);
                 tips[i] = QString(c);
@@ -53,7 +53,7 @@ QStringList DeriveKeyTips(const QStringList& captions) {
         if (!tip.isEmpty()) used.insert(tip);
     for (qsizetype i = 0; i < captions.size(); ++i) {
         if (!tips[i].isEmpty()) continue;
-        const QList<QChar> own = Candidates(captions[i]);
+        const QList<QChar> own = candidates(captions[i]);
         QList<QChar> firsts = own;
         for (char c = 'Z'; c >= 'A'; --c) firsts << QChar(c);
         QList<QChar> seconds = own;
@@ -74,22 +74,22 @@ QStringList DeriveKeyTips(const QStringList& captions) {
     return tips;
 }
 
-KeyTipMap TabKeyTips(const TdxRibbon& ribbon) {
+KeyTipMap tabKeyTips(const TdxRibbon& ribbon) {
     const QList<TdxRibbonTab*> tabs = ribbon.Tabs();
     QStringList captions;
     for (const TdxRibbonTab* tab : tabs) captions << tab->Caption();
-    const QStringList tips = DeriveKeyTips(captions);
+    const QStringList tips = deriveKeyTips(captions);
     KeyTipMap map;
     for (qsizetype i = 0; i < tabs.size(); ++i) map.insert(tabs[i], tips[i]);
     return map;
 }
 
-KeyTipMap ItemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager) {
+KeyTipMap itemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager) {
     QList<const QObject*> objects;
     QStringList captions;
     QList<const TdxBar*> bars;
     for (int i = 0; i < tab.Groups()->Count(); ++i) {
-        const TdxBar* bar = tab.Group(i)->ToolBar();
+        const TdxBar* bar = tab.group(i)->ToolBar();
         if (!bar || bar->BarManager() != manager || bars.contains(bar)) continue;
         bars << bar;
         for (const TdxBarItemLink& link : bar->ItemLinks())
@@ -103,33 +103,33 @@ KeyTipMap ItemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager) {
         objects << bar;
         captions << bar->Caption();
     }
-    const QStringList tips = DeriveKeyTips(captions);
+    const QStringList tips = deriveKeyTips(captions);
     KeyTipMap map;
     for (qsizetype i = 0; i < objects.size(); ++i) map.insert(objects[i], tips[i]);
     return map;
 }
 
-QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target) {
-    const RibbonLayout& layout = ribbon.Layout();
+QString keyTipPath(const TdxRibbon& ribbon, const QObject* target) {
+    const RibbonLayout& layout = ribbon.shownLayout();
     if (layout.tabs.isEmpty() || !target) return {};
     const auto path = [](QStringList keys) { return (QStringList{QStringLiteral("Alt")} + keys).join(QStringLiteral(", ")); };
-    const KeyTipMap tabs = TabKeyTips(ribbon);
+    const KeyTipMap tabs = tabKeyTips(ribbon);
     if (tabs.contains(target)) return path({tabs.value(target)});
-    TdxRibbonTab* active = ribbon.ActiveTab();
+    TdxRibbonTab* active = ribbon.activeTab();
     if (!active || (layout.groupArea.isEmpty() && !layout.minimized)) return {};
-    const KeyTipMap items = ItemKeyTips(*active, ribbon.BarManager());
+    const KeyTipMap items = itemKeyTips(*active, ribbon.BarManager());
     const QString tab = tabs.value(active);
     if (!items.contains(target)) return {};
-    const RibbonLayout& groups = ribbon.GroupsLayout();
+    const RibbonLayout& groups = ribbon.groupsLayout();
     if (const auto* bar = qobject_cast<const TdxBar*>(target)) {
         // A group's key tip is for its drop-down: only while it is collapsed.
-        const GroupBox* group = groups.FindGroup(bar);
+        const GroupBox* group = groups.findGroup(bar);
         return group && group->collapsed ? path({tab, items.value(bar)}) : QString();
     }
     const auto* button = static_cast<const TdxBarLargeButton*>(target);
-    if (groups.FindButton(button)) return path({tab, items.value(target)});
+    if (groups.findButton(button)) return path({tab, items.value(target)});
     for (const GroupBox& group : groups.groups)
-        if (group.collapsed && group.bar->LinksTo(button) && button->IsShown())
+        if (group.collapsed && group.bar->linksTo(button) && button->isShown())
             return path({tab, items.value(group.bar), items.value(target)});
     return {};
 }
@@ -140,7 +140,7 @@ KeyTipController::KeyTipController(TdxRibbon* ribbon) : QObject(ribbon), ribbon_
 
 KeyTipController::~KeyTipController() = default;
 
-bool KeyTipController::Owns(const QWidget* widget) const {
+bool KeyTipController::owns(const QWidget* widget) const {
     if (!widget) return false;
     const QWidget* window = widget->window();
     if (window == ribbon_->window()) return true;
@@ -148,17 +148,17 @@ bool KeyTipController::Owns(const QWidget* widget) const {
     return popup && popup->Ribbon() == ribbon_;
 }
 
-bool KeyTipController::ClosesTheWindow(QObject* watched, QEvent* event) {
+bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F4 || key->modifiers() != Qt::AltModifier) return false;
     if (!watched->isWidgetType()) return false;
     // A drop-down or the context menu holds the keyboard, so the window manager never sees the keys.
     const QWidget* window = static_cast<QWidget*>(watched)->window();
     const auto* popup = qobject_cast<const GroupPopup*>(window);
-    if (!(popup && popup->Ribbon() == ribbon_) && !(window && window == ribbon_->ContextMenu())) return false;
-    if (IsActive()) Stop(false, false);
-    ribbon_->CloseDropDowns();
-    if (QMenu* menu = ribbon_->ContextMenu()) menu->close();
+    if (!(popup && popup->Ribbon() == ribbon_) && !(window && window == ribbon_->contextMenu())) return false;
+    if (isActive()) stop(false, false);
+    ribbon_->closeDropDowns();
+    if (QMenu* menu = ribbon_->contextMenu()) menu->close();
     ribbon_->window()->close();
     return true;
 }
@@ -167,20 +167,20 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (ClosesTheWindow(watched, event)) return true;
-        if (!watched->isWidgetType() || !Owns(static_cast<QWidget*>(watched)) || !ribbon_->isVisible()) return false;
-        return HandleKey(static_cast<QKeyEvent*>(event));
+        if (closesTheWindow(watched, event)) return true;
+        if (!watched->isWidgetType() || !owns(static_cast<QWidget*>(watched)) || !ribbon_->isVisible()) return false;
+        return handleKey(static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
         altArmed_ = false;
         // The mouse takes over; the press itself goes on to where it was aimed.
-        if (IsActive() && watched->isWidgetType() && Owns(static_cast<QWidget*>(watched))) Stop(true, false);
+        if (isActive() && watched->isWidgetType() && owns(static_cast<QWidget*>(watched))) stop(true, false);
         return false;
     case QEvent::WindowDeactivate:
         if (watched == ribbon_->window()) {
             altArmed_ = false;
-            if (IsActive() && !ribbon_->DropDown()) Stop(false, true);
+            if (isActive() && !ribbon_->dropDown()) stop(false, true);
         }
         return false;
     default:
@@ -188,90 +188,90 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool KeyTipController::HandleKey(QKeyEvent* event) {
+bool KeyTipController::handleKey(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (event->type() == QEvent::KeyRelease) {
         if (key == Qt::Key_Alt && altArmed_ && !event->isAutoRepeat()) {
             altArmed_ = false;
-            if (IsActive())
-                Leave();
+            if (isActive())
+                leave();
             else
-                Enter();
+                enter();
             return true;
         }
-        return IsActive();
+        return isActive();
     }
     if (key == Qt::Key_Alt) {
         if (!event->isAutoRepeat()) altArmed_ = (modifiers & ~Qt::AltModifier) == Qt::NoModifier;
-        return IsActive();
+        return isActive();
     }
     altArmed_ = false;
     if (key == Qt::Key_F1 && modifiers == Qt::ControlModifier) {
         // With no room for a ribbon there is nothing to minimise; the choice waits for the room.
-        if (ribbon_->Layout().tooSmall) return false;
-        const bool wasActive = IsActive();
-        if (wasActive) Stop(false, true);
-        ribbon_->SetMinimized(!ribbon_->Minimized());
-        if (wasActive) RestoreFocus();
+        if (ribbon_->shownLayout().tooSmall) return false;
+        const bool wasActive = isActive();
+        if (wasActive) stop(false, true);
+        ribbon_->setMinimized(!ribbon_->minimized());
+        if (wasActive) restoreFocus();
         return true;
     }
     if (key == Qt::Key_F10 && modifiers == Qt::NoModifier) {
-        if (IsActive())
-            Leave();
+        if (isActive())
+            leave();
         else
-            Enter();
+            enter();
         return true;
     }
-    if (!IsActive()) {
+    if (!isActive()) {
         // Alt and a letter together do what Alt, then the letter, does.
-        const QChar letter = Letter(event);
-        if (modifiers != Qt::AltModifier || letter.isNull() || ribbon_->Layout().tabs.isEmpty()) return false;
-        Enter();
-        Type(letter);
+        const QChar letter = this->letter(event);
+        if (modifiers != Qt::AltModifier || letter.isNull() || ribbon_->shownLayout().tabs.isEmpty()) return false;
+        enter();
+        type(letter);
         return true;
     }
-    HandleModeKey(event);
+    handleModeKey(event);
     return true;
 }
 
-QChar KeyTipController::Letter(const QKeyEvent* event) {
+QChar KeyTipController::letter(const QKeyEvent* event) {
     const int key = event->key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return QChar(key);
     const QString text = event->text();
     return text.size() == 1 && text[0].isLetterOrNumber() ? text[0].toUpper() : QChar();
 }
 
-void KeyTipController::HandleModeKey(QKeyEvent* event) {
+void KeyTipController::handleModeKey(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape: Back(); return;
-    case Qt::Key_Left: Move(-1); return;
-    case Qt::Key_Right: Move(1); return;
-    case Qt::Key_Up: Up(); return;
+    case Qt::Key_Escape: back(); return;
+    case Qt::Key_Left: move(-1); return;
+    case Qt::Key_Right: move(1); return;
+    case Qt::Key_Up: up(); return;
     case Qt::Key_Down: Down(); return;
-    case Qt::Key_Tab: Step(1); return;
-    case Qt::Key_Backtab: Step(-1); return;
+    case Qt::Key_Tab: step(1); return;
+    case Qt::Key_Backtab: step(-1); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (framed_) Activate(framed_);
+        if (framed_) activate(framed_);
         return;
     default: break;
     }
-    const QChar letter = Letter(event);
-    if (!letter.isNull() && !(event->modifiers() & Qt::ControlModifier)) Type(letter);
+    const QChar letter = this->letter(event);
+    if (!letter.isNull() && !(event->modifiers() & Qt::ControlModifier)) type(letter);
 }
 
-const RibbonLayout* KeyTipController::ContainerLayout() const {
-    if (container_ == ribbon_) return &ribbon_->Layout();
-    if (const auto* popup = qobject_cast<const GroupPopup*>(container_.data())) return &popup->Layout();
+const RibbonLayout* KeyTipController::containerLayout() const {
+    if (container_ == ribbon_) return &ribbon_->shownLayout();
+    if (const auto* popup = qobject_cast<const GroupPopup*>(container_.data())) return &popup->shownLayout();
     return nullptr;
 }
 
-QList<ShownItem> KeyTipController::Targets() const {
+QList<ShownItem> KeyTipController::targets() const {
     QList<ShownItem> targets;
-    const RibbonLayout* layout = level_ == Level::Tabs ? &ribbon_->Layout() : ContainerLayout();
+    const RibbonLayout* layout = level_ == Level::Tabs ? &ribbon_->shownLayout() : containerLayout();
     if (!layout) return targets;
     const ShownItem::Kind tabs = ShownItem::Kind::Tab;
     for (const ShownItem& item : layout->items)
@@ -279,31 +279,31 @@ QList<ShownItem> KeyTipController::Targets() const {
     return targets;
 }
 
-void KeyTipController::Enter() {
-    if (IsActive() || !ribbon_->isVisible() || ribbon_->Layout().tabs.isEmpty()) return;
-    ribbon_->CloseDropDowns();
-    ribbon_->HideHint();
+void KeyTipController::enter() {
+    if (isActive() || !ribbon_->isVisible() || ribbon_->shownLayout().tabs.isEmpty()) return;
+    ribbon_->closeDropDowns();
+    ribbon_->hideHint();
     savedFocus_ = QApplication::focusWidget();
     if (savedFocus_ && savedFocus_->window() != ribbon_->window()) savedFocus_ = nullptr;
     // The ribbon takes no focus; the focused control just stops taking keys until the mode ends.
     if (savedFocus_) savedFocus_->clearFocus();
     tipsShown_ = true;
-    ShowTabLevel();
+    showTabLevel();
 }
 
-void KeyTipController::ShowTabLevel() {
+void KeyTipController::showTabLevel() {
     level_ = Level::Tabs;
     container_ = ribbon_;
-    tips_ = tipsShown_ ? TabKeyTips(*ribbon_) : KeyTipMap();
+    tips_ = tipsShown_ ? tabKeyTips(*ribbon_) : KeyTipMap();
     typed_.clear();
-    Repaint();
+    repaint();
 }
 
-void KeyTipController::Leave() {
-    if (IsActive()) Stop(true, true);
+void KeyTipController::leave() {
+    if (isActive()) stop(true, true);
 }
 
-void KeyTipController::Stop(bool restoreFocus, bool closeDropDowns) {
+void KeyTipController::stop(bool restoreFocus, bool closeDropDowns) {
     level_ = Level::Off;
     container_ = nullptr;
     tips_.clear();
@@ -311,49 +311,49 @@ void KeyTipController::Stop(bool restoreFocus, bool closeDropDowns) {
     framed_ = nullptr;
     altArmed_ = false;
     tipsShown_ = false;
-    Repaint();
-    if (closeDropDowns) ribbon_->CloseDropDowns();
-    if (restoreFocus) RestoreFocus();
+    repaint();
+    if (closeDropDowns) ribbon_->closeDropDowns();
+    if (restoreFocus) this->restoreFocus();
 }
 
-void KeyTipController::RestoreFocus() {
+void KeyTipController::restoreFocus() {
     QPointer<QWidget> saved = savedFocus_;
     savedFocus_ = nullptr;
     if (saved && saved->isVisible() && saved->isEnabled()) saved->setFocus(Qt::OtherFocusReason);
 }
 
-void KeyTipController::Back() {
+void KeyTipController::back() {
     if (!typed_.isEmpty()) {
         typed_.clear();
-        Repaint();
+        repaint();
         return;
     }
     if (level_ == Level::Tabs) {
-        Leave();
+        leave();
         return;
     }
     if (level_ != Level::Items) return;
     const bool framed = framed_ != nullptr;
-    if (auto* popup = qobject_cast<GroupPopup*>(container_.data()); popup && popup->Bar()) {
+    if (auto* popup = qobject_cast<GroupPopup*>(container_.data()); popup && popup->bar()) {
         // Out of a collapsed group's drop-down, back onto the group.
-        QWidget* from = popup->ParentPopup() ? static_cast<QWidget*>(popup->ParentPopup()) : ribbon_;
-        TdxBar* bar = popup->Bar();
+        QWidget* from = popup->parentPopup() ? static_cast<QWidget*>(popup->parentPopup()) : ribbon_;
+        TdxBar* bar = popup->bar();
         container_ = from;
         popup->close();
         framed_ = framed ? bar : nullptr;
-        Repaint();
+        repaint();
         return;
     }
     if (auto* popup = qobject_cast<GroupPopup*>(container_.data())) popup->close();
-    ShowTabLevel();
-    SetFramed(framed ? ribbon_->ActiveTab() : nullptr);
+    showTabLevel();
+    setFramed(framed ? ribbon_->activeTab() : nullptr);
 }
 
-void KeyTipController::Type(QChar key) {
+void KeyTipController::type(QChar key) {
     const QString typed = typed_ + key;
     QObject* exact = nullptr;
     bool prefix = false;
-    for (const ShownItem& target : Targets()) {
+    for (const ShownItem& target : targets()) {
         if (!target.visible) continue;
         const QString tip = tips_.value(target.object);
         if (tip == typed) exact = target.object;
@@ -361,31 +361,31 @@ void KeyTipController::Type(QChar key) {
     }
     if (exact) {
         typed_.clear();
-        Activate(exact);
+        activate(exact);
         return;
     }
     // A key that starts no tip is ignored.
     if (prefix) typed_ = typed;
-    Repaint();
+    repaint();
 }
 
-void KeyTipController::Activate(QObject* target) {
+void KeyTipController::activate(QObject* target) {
     if (auto* tab = qobject_cast<TdxRibbonTab*>(target)) {
         const bool framed = framed_ != nullptr;
-        SelectTab(tab);
-        if (framed && IsActive()) FrameFirst();
+        selectTab(tab);
+        if (framed && isActive()) frameFirst();
         return;
     }
     if (auto* bar = qobject_cast<TdxBar*>(target)) {
         const bool framed = framed_ != nullptr;
         auto* from = qobject_cast<GroupPopup*>(container_.data());
-        GroupPopup* popup = ribbon_->OpenGroupDropDown(bar, from);
+        GroupPopup* popup = ribbon_->openGroupDropDown(bar, from);
         if (!popup) return;
         container_ = popup;
         typed_.clear();
         framed_ = nullptr;
-        if (framed) FrameFirst();
-        Repaint();
+        if (framed) frameFirst();
+        repaint();
         return;
     }
     auto* button = qobject_cast<TdxBarLargeButton*>(target);
@@ -393,122 +393,122 @@ void KeyTipController::Activate(QObject* target) {
     // Exactly the mouse's path: the badges go in the same repaint as the click's own.
     QPointer<KeyTipController> self(this);
     QPointer<TdxRibbon> ribbon(ribbon_);
-    Stop(false, false);
-    button->Click();
+    stop(false, false);
+    button->click();
     if (!self || !ribbon) return;
-    ribbon->CloseDropDowns();
-    RestoreFocus();
+    ribbon->closeDropDowns();
+    restoreFocus();
 }
 
-void KeyTipController::SelectTab(TdxRibbonTab* tab) {
-    ribbon_->SetActiveTab(tab);
-    if (ribbon_->Layout().groupArea.isEmpty() && !ribbon_->Minimized()) {
+void KeyTipController::selectTab(TdxRibbonTab* tab) {
+    ribbon_->setActiveTab(tab);
+    if (ribbon_->shownLayout().groupArea.isEmpty() && !ribbon_->minimized()) {
         // No groups shown under the tabs: choosing the tab is all there is to do.
-        Leave();
+        leave();
         return;
     }
     QWidget* container = ribbon_;
-    if (ribbon_->Minimized()) container = ribbon_->OpenMinimizedDropDown();
+    if (ribbon_->minimized()) container = ribbon_->openMinimizedDropDown();
     if (!container) {
-        Leave();
+        leave();
         return;
     }
     level_ = Level::Items;
     container_ = container;
-    tips_ = tipsShown_ ? ItemKeyTips(*tab, ribbon_->BarManager()) : KeyTipMap();
+    tips_ = tipsShown_ ? itemKeyTips(*tab, ribbon_->BarManager()) : KeyTipMap();
     typed_.clear();
     framed_ = nullptr;
-    Repaint();
+    repaint();
 }
 
-void KeyTipController::SetFramed(QObject* target) {
+void KeyTipController::setFramed(QObject* target) {
     framed_ = target;
     if (target && level_ == Level::Items) {
-        const RibbonLayout* layout = ContainerLayout();
-        if (const ShownItem* item = layout ? layout->FindItem(target) : nullptr) {
+        const RibbonLayout* layout = containerLayout();
+        if (const ShownItem* item = layout ? layout->findItem(target) : nullptr) {
             if (container_ == ribbon_)
-                ribbon_->ScrollIntoView(item->rect);
+                ribbon_->scrollIntoView(item->rect);
             else if (auto* popup = qobject_cast<GroupPopup*>(container_.data()))
-                popup->ScrollIntoView(item->rect);
+                popup->scrollIntoView(item->rect);
         }
     }
-    Repaint();
+    repaint();
 }
 
-void KeyTipController::FrameFirst(bool last) {
-    const QList<ShownItem> targets = Targets();
+void KeyTipController::frameFirst(bool last) {
+    const QList<ShownItem> targets = this->targets();
     if (targets.isEmpty())
-        SetFramed(nullptr);
+        setFramed(nullptr);
     else if (level_ == Level::Tabs)
-        SetFramed(ribbon_->ActiveTab());
+        setFramed(ribbon_->activeTab());
     else
-        SetFramed((last ? targets.last() : targets.first()).object);
+        setFramed((last ? targets.last() : targets.first()).object);
 }
 
-void KeyTipController::TakeTipsDown() {
+void KeyTipController::takeTipsDown() {
     tipsShown_ = false;
     tips_.clear();
     typed_.clear();
 }
 
-void KeyTipController::Move(int step) {
-    TakeTipsDown();
+void KeyTipController::move(int step) {
+    takeTipsDown();
     if (level_ == Level::Tabs) {
         // The framed tab is the shown one: an arrow selects the neighbour, round from the ends.
         const QList<TdxRibbonTab*> tabs = ribbon_->Tabs();
         if (tabs.isEmpty()) return;
-        const qsizetype at = tabs.indexOf(ribbon_->ActiveTab());
+        const qsizetype at = tabs.indexOf(ribbon_->activeTab());
         TdxRibbonTab* tab = tabs[(at + step + tabs.size()) % tabs.size()];
-        ribbon_->SetActiveTab(tab);
-        SetFramed(tab);
+        ribbon_->setActiveTab(tab);
+        setFramed(tab);
         return;
     }
-    Step(step);
+    this->step(step);
 }
 
-void KeyTipController::Step(int step) {
-    TakeTipsDown();
+void KeyTipController::step(int step) {
+    takeTipsDown();
     if (level_ == Level::Tabs) {
         Down();
-        if (level_ == Level::Items && step < 0) FrameFirst(true);
+        if (level_ == Level::Items && step < 0) frameFirst(true);
         return;
     }
-    const QList<ShownItem> targets = Targets();
+    const QList<ShownItem> targets = this->targets();
     qsizetype at = -1;
     for (qsizetype i = 0; i < targets.size(); ++i)
         if (targets[i].object == framed_) at = i;
     if (at < 0) {
-        FrameFirst(step < 0);
+        frameFirst(step < 0);
         return;
     }
     // One item at a time across the groups, round from the ends.
-    SetFramed(targets[(at + step + targets.size()) % targets.size()].object);
+    setFramed(targets[(at + step + targets.size()) % targets.size()].object);
 }
 
-void KeyTipController::Up() {
+void KeyTipController::up() {
     if (level_ != Level::Items) return;
-    TakeTipsDown();
+    takeTipsDown();
     auto* popup = qobject_cast<GroupPopup*>(container_.data());
-    if (popup && popup->Bar()) return;  // a group's drop-down has no tab row above it
+    if (popup && popup->bar()) return;  // a group's drop-down has no tab row above it
     if (popup) popup->close();
-    ShowTabLevel();
-    SetFramed(ribbon_->ActiveTab());
+    showTabLevel();
+    setFramed(ribbon_->activeTab());
 }
 
 void KeyTipController::Down() {
     if (level_ != Level::Tabs) return;
-    TakeTipsDown();
+    takeTipsDown();
     auto* tab = qobject_cast<TdxRibbonTab*>(framed_.data());
-    if (!tab) tab = ribbon_->ActiveTab();
+    if (!tab) tab = ribbon_->activeTab();
     if (!tab) return;
-    SelectTab(tab);
-    if (IsActive()) FrameFirst();
+    selectTab(tab);
+    if (isActive()) frameFirst();
 }
 
-void KeyTipController::Repaint() {
+void KeyTipController::repaint() {
     ribbon_->update();
-    for (GroupPopup* popup = ribbon_->DropDown(); popup; popup = popup->ParentPopup()) popup->update();
-    emit Changed();
+    for (GroupPopup* popup = ribbon_->dropDown(); popup; popup = popup->parentPopup()) popup->update();
+    emit changed();
 }
 
 }  // namespace ribbon

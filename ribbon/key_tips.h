@@ -4,7 +4,7 @@
 // Alt pressed and released alone, or F10, while the ribbon's window is active
 // shows a badge with a letter on every tab; typing one selects that tab and
 // shows badges on its buttons (and on collapsed groups, which open their
-// drop-down); typing a button's letters clicks it through TdxBarLargeButton::Click,
+// drop-down); typing a button's letters clicks it through TdxBarLargeButton::click,
 // as the mouse does. Alt and a letter as one chord is Alt, then the letter.
 // Esc steps back one level. Arrows, Tab, Enter and Space move and use a frame
 // over tabs and buttons instead, and take the badges down: on the tab row Left
@@ -34,18 +34,18 @@ struct ShownItem;
 // One key tip per caption, in order: a single letter or digit of the caption
 // (initials first) where one is still free, else two characters whose first is
 // no one's single tip, so typing never has to wait for a second key it cannot tell.
-QStringList DeriveKeyTips(const QStringList& captions);
+QStringList deriveKeyTips(const QStringList& captions);
 
 using KeyTipMap = QHash<const QObject*, QString>;
 
 // The tabs' key tips, by tab.
-KeyTipMap TabKeyTips(const TdxRibbon& ribbon);
+KeyTipMap tabKeyTips(const TdxRibbon& ribbon);
 // The key tips of one tab's level: every button its groups link and every group's
 // bar, shown or not, so a letter does not move when the view or the width changes.
-KeyTipMap ItemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager);
+KeyTipMap itemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager);
 
 // "Alt, G, M": the keys that reach a tab, button or group's bar as the ribbon is now; empty when none do.
-QString KeyTipPath(const TdxRibbon& ribbon, const QObject* target);
+QString keyTipPath(const TdxRibbon& ribbon, const QObject* target);
 
 class KeyTipController : public QObject {
     Q_OBJECT
@@ -55,52 +55,52 @@ public:
     explicit KeyTipController(TdxRibbon* ribbon);
     ~KeyTipController() override;
 
-    Level CurrentLevel() const { return level_; }
-    bool IsActive() const { return level_ != Level::Off; }
+    Level currentLevel() const { return level_; }
+    bool isActive() const { return level_ != Level::Off; }
     // The ribbon or the drop-down whose items show badges.
-    QWidget* Container() const { return container_; }
-    const KeyTipMap& Tips() const { return tips_; }
-    QString Typed() const { return typed_; }
+    QWidget* container() const { return container_; }
+    const KeyTipMap& tips() const { return tips_; }
+    QString typed() const { return typed_; }
     // The tab, button or collapsed group's bar the frame is on; null before an arrow key.
-    const QObject* Framed() const { return framed_; }
+    const QObject* framed() const { return framed_; }
 
-    void Enter();
-    void Leave();
-    void Back();
+    void enter();
+    void leave();
+    void back();
 
 signals:
-    void Changed();
+    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Owns(const QWidget* widget) const;
+    bool owns(const QWidget* widget) const;
     // Alt+F4 while a drop-down or the menu holds the keyboard: all of it closes, the window too.
-    bool ClosesTheWindow(QObject* watched, QEvent* event);
-    bool HandleKey(QKeyEvent* event);
-    void HandleModeKey(QKeyEvent* event);
-    static QChar Letter(const QKeyEvent* event);
+    bool closesTheWindow(QObject* watched, QEvent* event);
+    bool handleKey(QKeyEvent* event);
+    void handleModeKey(QKeyEvent* event);
+    static QChar letter(const QKeyEvent* event);
     // What the keyboard can reach at this level: the tabs, or the container's enabled items.
-    QList<ShownItem> Targets() const;
-    const RibbonLayout* ContainerLayout() const;
-    void Type(QChar key);
+    QList<ShownItem> targets() const;
+    const RibbonLayout* containerLayout() const;
+    void type(QChar key);
     // An arrow across: a tab on the tab row, else one item.
-    void Move(int step);
+    void move(int step);
     // One item, from the tab row into the groups.
-    void Step(int step);
-    void TakeTipsDown();
-    void Up();
+    void step(int step);
+    void takeTipsDown();
+    void up();
     void Down();
-    void Activate(QObject* target);
-    void SelectTab(TdxRibbonTab* tab);
-    void ShowTabLevel();
-    void FrameFirst(bool last = false);
-    void SetFramed(QObject* target);
+    void activate(QObject* target);
+    void selectTab(TdxRibbonTab* tab);
+    void showTabLevel();
+    void frameFirst(bool last = false);
+    void setFramed(QObject* target);
     // Ends the mode; `restoreFocus` and `closeDropDowns` may wait until a click has run.
-    void Stop(bool restoreFocus, bool closeDropDowns);
-    void RestoreFocus();
-    void Repaint();
+    void stop(bool restoreFocus, bool closeDropDowns);
+    void restoreFocus();
+    void repaint();
 
     TdxRibbon* ribbon_;
     Level level_ = Level::Off;

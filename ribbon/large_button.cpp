@@ -14,21 +14,21 @@ TdxBarManager* TdxBarLargeButton::BarManager() const { return qobject_cast<TdxBa
 void TdxBarLargeButton::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    if (TdxBarManager* manager = BarManager(); manager && !IsLoading()) manager->ItemSizeChanged(this);
+    if (TdxBarManager* manager = BarManager(); manager && !isLoading()) manager->itemSizeChanged(this);
 }
 
 void TdxBarLargeButton::SetButtonStyle(TdxBarButtonStyle style) {
     if (style == style_) return;
     const bool wasDown = Down();
     style_ = style;
-    if (IsLoading()) return;
+    if (isLoading()) return;
     // Leaving the checked style lets the button up; taking it on starts up, whatever was stored.
     down_ = wasDown && style_ == TdxBarButtonStyle::bsChecked;
-    if (wasDown != Down()) Repaint();
+    if (wasDown != Down()) repaint();
 }
 
 void TdxBarLargeButton::SetDown(bool down) {
-    if (IsLoading()) {
+    if (isLoading()) {
         // The stored state is taken as it is: the other button of the pair may not exist yet.
         down_ = down;
         return;
@@ -37,19 +37,19 @@ void TdxBarLargeButton::SetDown(bool down) {
     if (style_ != TdxBarButtonStyle::bsChecked) return;
     if (down) {
         down_ = true;
-        Repaint();
-        if (TdxBarLargeButton* other = DownGroupMate()) other->SetDown(false);
+        repaint();
+        if (TdxBarLargeButton* other = downGroupMate()) other->SetDown(false);
         return;
     }
-    if (groupIndex_ != 0 && !allowAllUp_ && !DownGroupMate()) return;
+    if (groupIndex_ != 0 && !allowAllUp_ && !downGroupMate()) return;
     down_ = false;
-    Repaint();
+    repaint();
 }
 
-TdxBarLargeButton* TdxBarLargeButton::DownGroupMate() const {
+TdxBarLargeButton* TdxBarLargeButton::downGroupMate() const {
     TdxBarManager* manager = BarManager();
     if (groupIndex_ == 0 || !manager) return nullptr;
-    for (TdxBarLargeButton* item : manager->Items())
+    for (TdxBarLargeButton* item : manager->items())
         if (item != this && item->GroupIndex() == groupIndex_ && item->Down()) return item;
     return nullptr;
 }
@@ -58,39 +58,39 @@ void TdxBarLargeButton::SetLargeImageIndex(int index) {
     const bool changed = index != largeImageIndex_;
     largeImageIndex_ = index;
     if (syncImageIndex_) imageIndex_ = index;
-    if (!changed || IsLoading()) return;
-    if (TdxBarManager* manager = BarManager()) manager->ItemSizeChanged(this);
+    if (!changed || isLoading()) return;
+    if (TdxBarManager* manager = BarManager()) manager->itemSizeChanged(this);
 }
 
 void TdxBarLargeButton::SetVisible(TdxBarItemVisible visible) {
     if (visible == visible_) return;
     TdxBarManager* manager = BarManager();
-    if (IsLoading() || !manager) {
+    if (isLoading() || !manager) {
         visible_ = visible;
         return;
     }
-    manager->BeginUpdate();
+    manager->beginUpdate();
     visible_ = visible;
-    manager->ItemSizeChanged(this);
-    manager->EndUpdate();
+    manager->itemSizeChanged(this);
+    manager->endUpdate();
 }
 
 void TdxBarLargeButton::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    Repaint();
+    repaint();
 }
 
-void TdxBarLargeButton::Repaint() {
-    if (TdxBarManager* manager = BarManager(); manager && !IsLoading()) manager->ItemAppearanceChanged(this);
+void TdxBarLargeButton::repaint() {
+    if (TdxBarManager* manager = BarManager(); manager && !isLoading()) manager->itemAppearanceChanged(this);
 }
 
-void TdxBarLargeButton::Click() {
+void TdxBarLargeButton::click() {
     if (!enabled_) return;
     QPointer<TdxBarLargeButton> self(this);
     if (style_ == TdxBarButtonStyle::bsChecked) SetDown(!Down());
-    if (TdxBarManager* manager = BarManager()) manager->NotifyItemClicked(this);
-    if (self) forms::RaiseEvent(onClick_, this);
+    if (TdxBarManager* manager = BarManager()) manager->notifyItemClicked(this);
+    if (self) forms::raiseEvent(onClick_, this);
 }
 
 }  // namespace ribbon

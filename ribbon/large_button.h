@@ -50,7 +50,7 @@ public:
     TdxBarItemVisible Visible() const { return visible_; }
     void SetVisible(TdxBarItemVisible visible);
     // Whether links to it are shown; customising never happens in this program.
-    bool IsShown() const { return visible_ == TdxBarItemVisible::ivAlways; }
+    bool isShown() const { return visible_ == TdxBarItemVisible::ivAlways; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -59,11 +59,11 @@ public:
     void SetOnClick(forms::NotifyEvent handler) { onClick_ = std::move(handler); }
 
     // What a click does: toggles Down for a checked button, tells the manager, runs OnClick.
-    void Click();
+    void click();
 
 private:
-    TdxBarLargeButton* DownGroupMate() const;
-    void Repaint();
+    TdxBarLargeButton* downGroupMate() const;
+    void repaint();
 
     QString caption_;
     QString hint_;

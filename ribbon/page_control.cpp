@@ -10,66 +10,66 @@ namespace ribbon {
 
 TcxTabSheet::TcxTabSheet(TcxPageControl* pageControl) : forms::TControl(pageControl) {
     setAutoFillBackground(true);
-    pageControl->AddPage(this);
+    pageControl->addPage(this);
 }
 
 TcxTabSheet::~TcxTabSheet() {
     // While the page control itself is being destroyed this finds no page control, as it should.
-    if (TcxPageControl* control = PageControl()) control->RemovePage(this);
+    if (TcxPageControl* control = pageControl()) control->removePage(this);
 }
 
 void TcxTabSheet::SetCaption(const QString& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
-    if (TcxPageControl* control = PageControl()) control->update();
+    if (TcxPageControl* control = pageControl()) control->update();
 }
 
-TcxPageControl* TcxTabSheet::PageControl() const { return qobject_cast<TcxPageControl*>(parentWidget()); }
+TcxPageControl* TcxTabSheet::pageControl() const { return qobject_cast<TcxPageControl*>(parentWidget()); }
 
 TcxPageControl::TcxPageControl(QWidget* parent) : forms::TControl(parent) {
     setFocusPolicy(Qt::TabFocus);
-    MeasureTabRow();
+    measureTabRow();
 }
 
-void TcxPageControl::MeasureTabRow() { tabRowHeight_ = QFontMetrics(font()).height() + kTabRowPadding; }
+void TcxPageControl::measureTabRow() { tabRowHeight_ = QFontMetrics(font()).height() + kTabRowPadding; }
 
-TcxTabSheet* TcxPageControl::Page(int index) const {
-    return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
+TcxTabSheet* TcxPageControl::page(int index) const {
+    return index >= 0 && index < pageCount() ? pages_[index] : nullptr;
 }
 
-void TcxPageControl::AddPage(TcxTabSheet* page) {
+void TcxPageControl::addPage(TcxTabSheet* page) {
     pages_ << page;
-    LayOutPages();
+    layOutPages();
 }
 
-void TcxPageControl::RemovePage(TcxTabSheet* page) {
+void TcxPageControl::removePage(TcxTabSheet* page) {
     pages_.removeOne(page);
     if (active_ == page) active_ = nullptr;
 }
 
-int TcxPageControl::ActivePageIndex() const { return active_ ? static_cast<int>(pages_.indexOf(active_)) : -1; }
+int TcxPageControl::activePageIndex() const { return active_ ? static_cast<int>(pages_.indexOf(active_)) : -1; }
 
 void TcxPageControl::SetActivePage(TcxTabSheet* page) {
     if (page && !pages_.contains(page)) page = nullptr;
     if (page == active_) return;
-    if (IsLoading()) {
+    if (isLoading()) {
         active_ = page;
         return;
     }
-    forms::RaiseEvent(onPageChanging_, this);
+    forms::raiseEvent(onPageChanging_, this);
     active_ = page;
-    ShowOnly(page);
-    update(TabRect(-1));
-    forms::RaiseEvent(onChange_, this);
+    showOnly(page);
+    update(tabRect(-1));
+    forms::raiseEvent(onChange_, this);
 }
 
-void TcxPageControl::SetActivePageIndex(int index) { SetActivePage(Page(index)); }
+void TcxPageControl::setActivePageIndex(int index) { SetActivePage(page(index)); }
 
-void TcxPageControl::ShowOnly(TcxTabSheet* page) {
+void TcxPageControl::showOnly(TcxTabSheet* page) {
     for (TcxTabSheet* other : std::as_const(pages_))
         if (other != page) other->hide();
     if (page) {
-        page->setGeometry(PageRect());
+        page->setGeometry(pageRect());
         page->raise();
         page->show();
         page->update();
@@ -80,20 +80,20 @@ void TcxPageControl::SetHideTabs(bool hide) {
     if (hideTabs_ == hide) return;
     hideTabs_ = hide;
     setFocusPolicy(hide ? Qt::NoFocus : Qt::TabFocus);
-    LayOutPages();
+    layOutPages();
     update();
 }
 
-QRect TcxPageControl::PageRect() const {
+QRect TcxPageControl::pageRect() const {
     return hideTabs_ ? rect() : rect().adjusted(0, tabRowHeight_, 0, 0);
 }
 
-QRect TcxPageControl::TabRect(int index) const {
+QRect TcxPageControl::tabRect(int index) const {
     if (hideTabs_) return {};
     if (index < 0) return QRect(0, 0, width(), tabRowHeight_);
     const QFontMetrics metrics(font());
     int left = kTabRowInset;
-    for (int i = 0; i < PageCount(); ++i) {
+    for (int i = 0; i < pageCount(); ++i) {
         const int w = metrics.horizontalAdvance(pages_[i]->Caption()) + kTabCaptionPadding;
         if (i == index) return QRect(left, kTabRowInset, w, tabRowHeight_ - kTabRowInset);
         left += w;
@@ -101,19 +101,19 @@ QRect TcxPageControl::TabRect(int index) const {
     return {};
 }
 
-void TcxPageControl::LayOutPages() {
-    const QRect area = PageRect();
+void TcxPageControl::layOutPages() {
+    const QRect area = pageRect();
     for (TcxTabSheet* page : std::as_const(pages_)) page->setGeometry(area);
 }
 
-void TcxPageControl::Loaded() {
-    forms::TControl::Loaded();
-    ShowOnly(active_);
+void TcxPageControl::loaded() {
+    forms::TControl::loaded();
+    showOnly(active_);
 }
 
 void TcxPageControl::resizeEvent(QResizeEvent* event) {
     forms::TControl::resizeEvent(event);
-    LayOutPages();
+    layOutPages();
 }
 
 void TcxPageControl::paintEvent(QPaintEvent*) {
@@ -122,8 +122,8 @@ void TcxPageControl::paintEvent(QPaintEvent*) {
     const QPalette& pal = palette();
     painter.setPen(pal.color(QPalette::Mid));
     painter.drawLine(0, tabRowHeight_ - 1, width(), tabRowHeight_ - 1);
-    for (int i = 0; i < PageCount(); ++i) {
-        const QRect tab = TabRect(i);
+    for (int i = 0; i < pageCount(); ++i) {
+        const QRect tab = tabRect(i);
         const bool selected = pages_[i] == active_;
         painter.fillRect(tab.adjusted(0, selected ? -2 : 0, 0, selected ? 1 : 0),
                          selected ? pal.color(QPalette::Window) : pal.color(QPalette::Button).darker(104));
@@ -135,9 +135,9 @@ void TcxPageControl::paintEvent(QPaintEvent*) {
 }
 
 void TcxPageControl::mousePressEvent(QMouseEvent* event) {
-    for (int i = 0; i < PageCount(); ++i)
-        if (TabRect(i).contains(event->position().toPoint())) {
-            SetActivePageIndex(i);
+    for (int i = 0; i < pageCount(); ++i)
+        if (tabRect(i).contains(event->position().toPoint())) {
+            setActivePageIndex(i);
             return;
         }
     forms::TControl::mousePressEvent(event);
@@ -145,26 +145,26 @@ void TcxPageControl::mousePressEvent(QMouseEvent* event) {
 
 bool TcxPageControl::event(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        MeasureTabRow();
-        LayOutPages();
+        measureTabRow();
+        layOutPages();
     }
     // Ctrl+Tab is a focus key to Qt, so it is caught before keyPressEvent would see it.
-    if (event->type() == QEvent::KeyPress && !hideTabs_ && PageCount() > 0) {
+    if (event->type() == QEvent::KeyPress && !hideTabs_ && pageCount() > 0) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & Qt::ControlModifier &&
             (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             const int step = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier ? -1 : 1;
-            SetActivePageIndex((qMax(0, ActivePageIndex()) + step + PageCount()) % PageCount());
+            setActivePageIndex((qMax(0, activePageIndex()) + step + pageCount()) % pageCount());
             return true;
         }
     }
     return forms::TControl::event(event);
 }
 
-void RegisterPageControlClasses(forms::ClassRegistry& registry) {
+void registerPageControlClasses(forms::ClassRegistry& registry) {
     using forms::LayoutError;
     registry
-        .Register<TcxPageControl>(QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
+        .registerClass<TcxPageControl>(QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
                                   [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
                                       auto* widget = qobject_cast<QWidget*>(parent);
                                       if (!widget)
@@ -172,12 +172,12 @@ void RegisterPageControlClasses(forms::ClassRegistry& registry) {
                                                             QStringLiteral("a TcxPageControl needs a window to live in"));
                                       return new TcxPageControl(widget);
                                   })
-        .Reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
-        .Boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
-        .Event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
-        .Event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
+        .reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
+        .boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
+        .event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
+        .event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
     registry
-        .Register<TcxTabSheet>(QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
+        .registerClass<TcxTabSheet>(QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
                                [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
                                    auto* control = qobject_cast<TcxPageControl*>(parent);
                                    if (!control)
@@ -185,8 +185,8 @@ void RegisterPageControlClasses(forms::ClassRegistry& registry) {
                                                          QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
                                    return new TcxTabSheet(control);
                                })
-        .String(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
-        .Integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
+        .string(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
+        .integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
 }
 
 }  // namespace ribbon

@@ -24,7 +24,7 @@ public:
     void SetCaption(const QString& caption);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index) { imageIndex_ = index; }
-    TcxPageControl* PageControl() const;
+    TcxPageControl* pageControl() const;
 
 private:
     QString caption_;
@@ -36,29 +36,29 @@ class TcxPageControl : public forms::TControl {
 public:
     explicit TcxPageControl(QWidget* parent);
 
-    int PageCount() const { return static_cast<int>(pages_.size()); }
-    TcxTabSheet* Page(int index) const;
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    TcxTabSheet* page(int index) const;
 
     TcxTabSheet* ActivePage() const { return active_; }
     void SetActivePage(TcxTabSheet* page);
-    int ActivePageIndex() const;
-    // 0 .. PageCount()-1 selects that page; any other index leaves no page shown.
-    void SetActivePageIndex(int index);
+    int activePageIndex() const;
+    // 0 .. pageCount()-1 selects that page; any other index leaves no page shown.
+    void setActivePageIndex(int index);
 
     bool HideTabs() const { return hideTabs_; }
     void SetHideTabs(bool hide);
 
     // The pages' area: the whole control when the tabs are hidden, else below the tab row.
-    QRect PageRect() const;
-    QRect TabRect(int index) const;
-    int TabRowHeight() const { return tabRowHeight_; }
+    QRect pageRect() const;
+    QRect tabRect(int index) const;
+    int tabRowHeight() const { return tabRowHeight_; }
 
     // OnPageChanging runs before the shown page changes, OnChange after; neither runs while loading
     // or when the page asked for is the one shown.
     void SetOnPageChanging(forms::NotifyEvent handler) { onPageChanging_ = std::move(handler); }
     void SetOnChange(forms::NotifyEvent handler) { onChange_ = std::move(handler); }
 
-    void Loaded() override;
+    void loaded() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,11 +68,11 @@ protected:
 
 private:
     friend class TcxTabSheet;
-    void AddPage(TcxTabSheet* page);
-    void RemovePage(TcxTabSheet* page);
-    void LayOutPages();
-    void ShowOnly(TcxTabSheet* page);
-    void MeasureTabRow();
+    void addPage(TcxTabSheet* page);
+    void removePage(TcxTabSheet* page);
+    void layOutPages();
+    void showOnly(TcxTabSheet* page);
+    void measureTabRow();
 
     // The tab row's sizes beyond its caption text, at text height 13 a 24-pixel row.
     static constexpr int kTabRowPadding = 11;
@@ -87,6 +87,6 @@ private:
     forms::NotifyEvent onChange_;
 };
 
-void RegisterPageControlClasses(forms::ClassRegistry& registry);
+void registerPageControlClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon

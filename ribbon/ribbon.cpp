@@ -31,7 +31,7 @@ RibbonLayout minimizedDropDownLayout(RibbonLayoutInput input, int scrollOffset) 
     input.showTabHeaders = false;
     input.windowHeight = -1;
     input.scrollOffset = scrollOffset;
-    return ComputeRibbonLayout(input);
+    return computeRibbonLayout(input);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ RibbonLayout minimizedDropDownLayout(RibbonLayoutInput input, int scrollOffset) 
 struct TdxRibbon::State {
     QPointer<TdxBarManager> manager;
     QList<QMetaObject::Connection> managerConnections;
-    const ColorScheme* scheme = &ColorSchemes::First();
+    const ColorScheme* scheme = &ColorSchemes::first();
     QPointer<TdxRibbonTab> activeTab;
     bool tabStop = false;
     bool showTabHeaders = true;
@@ -79,9 +79,9 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
-    InstallRibbonAccessibility(this);
+    installRibbonAccessibility(this);
     d_->surface = new RibbonSurface(
-        this, this, [this]() -> const RibbonLayout& { return d_->layout; }, [this](int direction) { ScrollGroups(direction); });
+        this, this, [this]() -> const RibbonLayout& { return d_->layout; }, [this](int direction) { scrollGroups(direction); });
 }
 
 TdxRibbon::~TdxRibbon() {
@@ -108,37 +108,37 @@ void TdxRibbon::SetBarManager(TdxBarManager* manager) {
     if (manager) {
         manager->addBarArea(this);
         d_->managerConnections = {
-            connect(manager, &TdxBarManager::BarRecalculated, this, [this] { BarRecalculated(); }),
-            connect(manager, &TdxBarManager::BarAreasRepaintRequested, this, [this] { BarAreasRepaint(); }),
-            connect(manager, &TdxBarManager::ItemRepaintRequested, this,
+            connect(manager, &TdxBarManager::barRecalculated, this, [this] { barRecalculated(); }),
+            connect(manager, &TdxBarManager::barAreasRepaintRequested, this, [this] { barAreasRepaint(); }),
+            connect(manager, &TdxBarManager::itemRepaintRequested, this,
                     [this](TdxBarLargeButton* item) {
-                        InvalidateButton(item);
-                        NotifyButtonStateChanged(item);
+                        invalidateButton(item);
+                        notifyButtonStateChanged(item);
                     }),
-            connect(manager, &TdxBarManager::FontChanged, this, [this] { RecalculateLayout(); }),
-            connect(manager, &TdxBarManager::LoadingFinished, this,
+            connect(manager, &TdxBarManager::fontChanged, this, [this] { recalculateLayout(); }),
+            connect(manager, &TdxBarManager::loadingFinished, this,
                     [this] {
-                        if (d_->layoutPending) RecalculateLayout();
+                        if (d_->layoutPending) recalculateLayout();
                     }),
-            connect(manager, &QObject::destroyed, this, [this] { RecalculateLayout(); }),
+            connect(manager, &QObject::destroyed, this, [this] { recalculateLayout(); }),
         };
     }
     for (TdxRibbonTab* tab : Tabs())
-        if (!tab->IsLoading()) tab->ResolveGroups();
-    RecalculateLayout();
+        if (!tab->isLoading()) tab->resolveGroups();
+    recalculateLayout();
 }
 
 QString TdxRibbon::ColorSchemeName() const { return d_->scheme->Name(); }
 
 void TdxRibbon::SetColorSchemeName(const QString& name) {
-    const ColorScheme* scheme = ColorSchemes::Find(name);
+    const ColorScheme* scheme = ColorSchemes::find(name);
     if (!scheme || scheme == d_->scheme) return;
     d_->scheme = scheme;
-    RecalculateLayout();
-    emit ColorSchemeChanged();
+    recalculateLayout();
+    emit colorSchemeChanged();
 }
 
-const ColorScheme& TdxRibbon::Scheme() const { return *d_->scheme; }
+const ColorScheme& TdxRibbon::scheme() const { return *d_->scheme; }
 
 bool TdxRibbon::TabStop() const { return d_->tabStop; }
 void TdxRibbon::SetTabStop(bool tabStop) { d_->tabStop = tabStop; }
@@ -147,7 +147,7 @@ bool TdxRibbon::ShowTabHeaders() const { return d_->showTabHeaders; }
 void TdxRibbon::SetShowTabHeaders(bool show) {
     if (show == d_->showTabHeaders) return;
     d_->showTabHeaders = show;
-    RecalculateLayout();
+    recalculateLayout();
 }
 
 bool TdxRibbon::ShowTabGroups() const { return d_->showTabGroups; }
@@ -155,7 +155,7 @@ bool TdxRibbon::ShowTabGroups() const { return d_->showTabGroups; }
 void TdxRibbon::SetShowTabGroups(bool show) {
     if (show == d_->showTabGroups) return;
     d_->showTabGroups = show;
-    RecalculateLayout();
+    recalculateLayout();
 }
 
 bool TdxRibbon::SupportNonClientDrawing() const { return d_->supportNonClientDrawing; }
@@ -163,58 +163,58 @@ void TdxRibbon::SetSupportNonClientDrawing(bool support) { d_->supportNonClientD
 
 QList<TdxRibbonTab*> TdxRibbon::Tabs() const { return findChildren<TdxRibbonTab*>(Qt::FindDirectChildrenOnly); }
 
-int TdxRibbon::TabCount() const { return int(Tabs().size()); }
+int TdxRibbon::tabCount() const { return int(Tabs().size()); }
 
-TdxRibbonTab* TdxRibbon::Tab(int index) const {
+TdxRibbonTab* TdxRibbon::tab(int index) const {
     const QList<TdxRibbonTab*> tabs = Tabs();
     if (index < 0 || index >= tabs.size())
         throw forms::Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
     return tabs[index];
 }
 
-TdxRibbonTab* TdxRibbon::ActiveTab() const { return d_->activeTab; }
+TdxRibbonTab* TdxRibbon::activeTab() const { return d_->activeTab; }
 
-void TdxRibbon::SetActiveTab(TdxRibbonTab* tab) {
+void TdxRibbon::setActiveTab(TdxRibbonTab* tab) {
     if (!tab || tab == d_->activeTab || tab->parent() != this) return;
     d_->activeTab = tab;
-    if (IsLoading()) return;
-    HideHint();
+    if (isLoading()) return;
+    hideHint();
     d_->scrollOffset = 0;
     // A drop-down shows the groups of the tab it was opened for.
     if (d_->groupPopup) d_->groupPopup->close();
     if (d_->minimizedPopup) d_->minimizedPopup->close();
-    RecalculateLayout();
-    emit ActiveTabChanged(tab);
+    recalculateLayout();
+    emit activeTabChanged(tab);
 }
 
-void TdxRibbon::BeginUpdate() { ++d_->updateCount; }
+void TdxRibbon::beginUpdate() { ++d_->updateCount; }
 
-void TdxRibbon::EndUpdate() {
+void TdxRibbon::endUpdate() {
     if (d_->updateCount == 0) return;
     if (--d_->updateCount > 0) return;
-    if (IsLoading() || d_->destroying) return;
-    RecalculateLayout();
+    if (isLoading() || d_->destroying) return;
+    recalculateLayout();
 }
 
-bool TdxRibbon::IsUpdating() const { return d_->updateCount > 0; }
+bool TdxRibbon::isUpdating() const { return d_->updateCount > 0; }
 
-QFont TdxRibbon::RibbonFont() const { return d_->manager ? d_->manager->Font() : font(); }
+QFont TdxRibbon::ribbonFont() const { return d_->manager ? d_->manager->Font() : font(); }
 
-const RibbonLayout& TdxRibbon::Layout() const { return d_->layout; }
-RibbonSurface& TdxRibbon::Surface() const { return *d_->surface; }
-TdxBarLargeButton* TdxRibbon::HotButton() const { return d_->surface->HotButton(); }
-TdxBarLargeButton* TdxRibbon::PressedButton() const { return d_->surface->PressedButton(); }
+const RibbonLayout& TdxRibbon::shownLayout() const { return d_->layout; }
+RibbonSurface& TdxRibbon::surface() const { return *d_->surface; }
+TdxBarLargeButton* TdxRibbon::hotButton() const { return d_->surface->hotButton(); }
+TdxBarLargeButton* TdxRibbon::pressedButton() const { return d_->surface->pressedButton(); }
 HintWindow* TdxRibbon::Hint() const { return d_->hint; }
-KeyTipController* TdxRibbon::KeyTips() const { return d_->keyTips; }
+KeyTipController* TdxRibbon::keyTips() const { return d_->keyTips; }
 
-bool TdxRibbon::Minimized() const { return d_->minimized; }
+bool TdxRibbon::minimized() const { return d_->minimized; }
 
-void TdxRibbon::SetMinimized(bool minimized) {
+void TdxRibbon::setMinimized(bool minimized) {
     if (minimized == d_->minimized) return;
     d_->minimized = minimized;
-    CloseDropDowns();
-    HideHint();
-    RecalculateLayout();
+    closeDropDowns();
+    hideHint();
+    recalculateLayout();
 }
 
 QList<GroupPopup*> TdxRibbon::dropDowns() const {
@@ -224,116 +224,116 @@ QList<GroupPopup*> TdxRibbon::dropDowns() const {
     return open;
 }
 
-GroupPopup* TdxRibbon::DropDown() const { return dropDowns().value(0); }
+GroupPopup* TdxRibbon::dropDown() const { return dropDowns().value(0); }
 
-GroupPopup* TdxRibbon::OpenGroupDropDown(TdxBar* bar, GroupPopup* from) {
-    const RibbonLayout& layout = from ? from->Layout() : d_->layout;
-    const GroupBox* group = layout.FindGroup(bar);
+GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, GroupPopup* from) {
+    const RibbonLayout& layout = from ? from->shownLayout() : d_->layout;
+    const GroupBox* group = layout.findGroup(bar);
     if (!group || !group->collapsed) return nullptr;
-    HideHint();
+    hideHint();
     if (d_->groupPopup) d_->groupPopup->close();
     QWidget* host = from ? static_cast<QWidget*>(from) : this;
-    if (from) from->ScrollIntoView(group->dropDown);
-    else ScrollIntoView(group->dropDown);
-    group = (from ? from->Layout() : d_->layout).FindGroup(bar);
+    if (from) from->scrollIntoView(group->dropDown);
+    else scrollIntoView(group->dropDown);
+    group = (from ? from->shownLayout() : d_->layout).findGroup(bar);
     auto* popup = new GroupPopup(this, bar, from);
-    if (popup->Layout().groups.isEmpty()) {
+    if (popup->shownLayout().groups.isEmpty()) {
         delete popup;
         return nullptr;
     }
     d_->groupPopup = popup;
-    popup->ShowUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
+    popup->showUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
     host->update();
     return popup;
 }
 
-GroupPopup* TdxRibbon::OpenMinimizedDropDown() {
+GroupPopup* TdxRibbon::openMinimizedDropDown() {
     if (!d_->minimized || d_->layout.tabRow.isEmpty()) return nullptr;
-    HideHint();
-    CloseDropDowns();
+    hideHint();
+    closeDropDowns();
     auto* popup = new GroupPopup(this, nullptr, nullptr);
-    if (popup->Layout().groupArea.isEmpty()) {
+    if (popup->shownLayout().groupArea.isEmpty()) {
         delete popup;
         return nullptr;
     }
     d_->minimizedPopup = popup;
-    popup->ShowUnder(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), d_->layout.tabRow.height())));
+    popup->showUnder(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), d_->layout.tabRow.height())));
     update();
     return popup;
 }
 
-void TdxRibbon::CloseDropDowns() {
+void TdxRibbon::closeDropDowns() {
     if (d_->groupPopup) d_->groupPopup->close();
     if (d_->minimizedPopup) d_->minimizedPopup->close();
 }
 
-GroupPopup* TdxRibbon::DropDownFrom(const QWidget* surface) const {
+GroupPopup* TdxRibbon::dropDownFrom(const QWidget* surface) const {
     const GroupPopup* popup = d_->groupPopup;
     if (!popup || !popup->isVisible()) return nullptr;
-    const QWidget* from = popup->ParentPopup() ? static_cast<const QWidget*>(popup->ParentPopup()) : this;
+    const QWidget* from = popup->parentPopup() ? static_cast<const QWidget*>(popup->parentPopup()) : this;
     return from == surface ? d_->groupPopup.data() : nullptr;
 }
 
-void TdxRibbon::DropDownClosed(GroupPopup* popup) {
+void TdxRibbon::dropDownClosed(GroupPopup* popup) {
     if (d_->destroying) return;
     // The pointer may have left while the drop-down held it: the ribbon's hover is what it is now.
-    if (!popup->ParentPopup()) d_->surface->HoverFromCursor();
+    if (!popup->parentPopup()) d_->surface->hoverFromCursor();
     update();
 }
 
-RibbonLayout TdxRibbon::DropDownLayout(const TdxBar* bar, int scrollOffset) const {
-    RibbonLayoutInput input = LayoutInput();
+RibbonLayout TdxRibbon::dropDownLayout(const TdxBar* bar, int scrollOffset) const {
+    RibbonLayoutInput input = layoutInput();
     if (bar) {
         const TdxRibbonTabGroups* groups = d_->activeTab ? d_->activeTab->Groups() : nullptr;
         for (int i = 0; groups && i < groups->Count(); ++i)
-            if (groups->Item(i)->ToolBar() == bar) return ComputeGroupDropDownLayout(input, i);
+            if (groups->item(i)->ToolBar() == bar) return computeGroupDropDownLayout(input, i);
         return {};
     }
     return d_->minimized ? minimizedDropDownLayout(input, scrollOffset) : RibbonLayout();
 }
 
-const RibbonLayout& TdxRibbon::GroupsLayout() const {
-    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->Layout();
+const RibbonLayout& TdxRibbon::groupsLayout() const {
+    if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->shownLayout();
     return d_->layoutInput.minimized ? d_->groupsLayout : d_->layout;
 }
 
-void TdxRibbon::ScrollGroups(int direction) {
-    const int offset = ScrolledOffset(d_->layout, direction);
+void TdxRibbon::scrollGroups(int direction) {
+    const int offset = scrolledOffset(d_->layout, direction);
     if (offset == d_->layout.scrollOffset) return;
     d_->scrollOffset = offset;
-    RecalculateLayout();
+    recalculateLayout();
 }
 
-void TdxRibbon::ScrollIntoView(const QRect& rect) {
-    const int offset = OffsetShowing(d_->layout, rect);
+void TdxRibbon::scrollIntoView(const QRect& rect) {
+    const int offset = offsetShowing(d_->layout, rect);
     if (offset == d_->layout.scrollOffset) return;
     d_->scrollOffset = offset;
-    RecalculateLayout();
+    recalculateLayout();
 }
 
 QSize TdxRibbon::sizeHint() const { return QSize(width(), d_->layout.height); }
 
-void TdxRibbon::Loaded() {
+void TdxRibbon::loaded() {
     // The stored Active flags count only until the ribbon itself has loaded.
     TdxRibbonTab* active = nullptr;
     for (TdxRibbonTab* tab : Tabs())
         if (!active && tab->Active()) active = tab;
-    TControl::Loaded();
+    TControl::loaded();
     SetAlign(forms::TAlign::alTop);
     if (active) d_->activeTab = active;
-    RecalculateLayout();
+    recalculateLayout();
 }
 
-void TdxRibbon::TabChanged(TdxRibbonTab*) { RecalculateLayout(); }
+void TdxRibbon::tabChanged(TdxRibbonTab*) { recalculateLayout(); }
 
-RibbonLayoutInput TdxRibbon::LayoutInput() const {
+RibbonLayoutInput TdxRibbon::layoutInput() const {
     RibbonLayoutInput input;
     input.tabs = Tabs();
     input.activeTab = d_->activeTab;
     input.barManager = d_->manager;
-    input.font = RibbonFont();
+    input.font = ribbonFont();
     const forms::TCustomImageList* images = d_->manager ? d_->manager->LargeImages() : nullptr;
-    input.metrics = d_->scheme->Measure(QFontMetrics(input.font),
+    input.metrics = d_->scheme->measure(QFontMetrics(input.font),
                                         images ? QSize(images->Width(), images->Height()) : QSize());
     input.width = width();
     input.showTabHeaders = d_->showTabHeaders;
@@ -344,11 +344,11 @@ RibbonLayoutInput TdxRibbon::LayoutInput() const {
     return input;
 }
 
-void TdxRibbon::RecalculateLayout() {
+void TdxRibbon::recalculateLayout() {
     // Until the manager and its bars have loaded, neither the font nor the groups are final;
     // the manager's font and the last bar to load each ask again.
-    const bool managerLoading = d_->manager && d_->manager->ContentLoading();
-    if (d_->updateCount > 0 || IsLoading() || managerLoading || d_->destroying) {
+    const bool managerLoading = d_->manager && d_->manager->contentLoading();
+    if (d_->updateCount > 0 || isLoading() || managerLoading || d_->destroying) {
         d_->layoutPending = true;
         return;
     }
@@ -356,25 +356,25 @@ void TdxRibbon::RecalculateLayout() {
     const QList<TdxRibbonTab*> tabs = Tabs();
     if (!d_->activeTab && !tabs.isEmpty()) d_->activeTab = tabs.first();
 
-    d_->layoutInput = LayoutInput();
+    d_->layoutInput = layoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
-    d_->layout = ComputeRibbonLayout(input);
+    d_->layout = computeRibbonLayout(input);
     // Key tips and accessibility read the minimised ribbon's groups many times between two passes.
     d_->groupsLayout = input.minimized ? minimizedDropDownLayout(input, 0) : RibbonLayout();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
-    d_->layoutRevision = d_->manager ? d_->manager->Revision() : 0;
+    d_->layoutRevision = d_->manager ? d_->manager->revision() : 0;
 
-    d_->surface->Relaid();
+    d_->surface->relaid();
 
     // SetHeight asks the parent to arrange its children again.
     if (d_->layout.height != height()) SetHeight(d_->layout.height);
-    emit LayoutRecalculated();
-    Invalidate();
+    emit layoutRecalculated();
+    invalidate();
 }
 
-void TdxRibbon::Invalidate(const QRect& rect) {
-    if (d_->updateCount > 0 || (d_->manager && d_->manager->IsUpdating())) {
+void TdxRibbon::invalidate(const QRect& rect) {
+    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) {
         d_->repaintPending = true;
         return;
     }
@@ -384,19 +384,19 @@ void TdxRibbon::Invalidate(const QRect& rect) {
         update(rect);
 }
 
-void TdxRibbon::InvalidateButton(const TdxBarLargeButton* button) {
+void TdxRibbon::invalidateButton(const TdxBarLargeButton* button) {
     for (const GroupBox& group : d_->layout.groups)
         for (const ButtonBox& box : group.buttons)
-            if (box.button == button) Invalidate(box.rect);
+            if (box.button == button) invalidate(box.rect);
 }
 
-void TdxRibbon::BarRecalculated() {
+void TdxRibbon::barRecalculated() {
     // Already laid out since the change (an outer ribbon bracket closed first): nothing to redo.
-    if (d_->manager && d_->manager->Revision() == d_->layoutRevision && !d_->layoutPending) return;
-    RecalculateLayout();
+    if (d_->manager && d_->manager->revision() == d_->layoutRevision && !d_->layoutPending) return;
+    recalculateLayout();
 }
 
-void TdxRibbon::BarAreasRepaint() {
+void TdxRibbon::barAreasRepaint() {
     if (d_->updateCount > 0) {
         d_->repaintPending = true;
         return;
@@ -412,12 +412,12 @@ bool TdxRibbon::event(QEvent* event) {
     case QEvent::StyleChange:
     case QEvent::ThemeChange:
         // The manager follows the system font; without one the ribbon's own font counts.
-        if (d_->manager) d_->manager->RefreshFont();
-        RecalculateLayout();
+        if (d_->manager) d_->manager->refreshFont();
+        recalculateLayout();
         break;
     case QEvent::ParentChange:
     case QEvent::Show:
-        WatchWindow();
+        watchWindow();
         break;
     default:
         break;
@@ -425,7 +425,7 @@ bool TdxRibbon::event(QEvent* event) {
     return TControl::event(event);
 }
 
-void TdxRibbon::WatchWindow() {
+void TdxRibbon::watchWindow() {
     QWidget* top = window();
     QWidget* parent = parentWidget();
     if (top == this || (top == d_->watchedWindow && parent == d_->watchedParent)) return;
@@ -435,13 +435,13 @@ void TdxRibbon::WatchWindow() {
     d_->watchedParent = parent;
     top->installEventFilter(this);
     if (parent && parent != top) parent->installEventFilter(this);
-    RecalculateLayout();
+    recalculateLayout();
 }
 
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
     // Seen before the parent arranges its children: a new height is in place before they are placed,
     // so the view area is never placed for the height the ribbon had at the old width.
-    if (event->type() == QEvent::Resize && !IsLoading() && (watched == d_->watchedParent || watched == d_->watchedWindow)) {
+    if (event->type() == QEvent::Resize && !isLoading() && (watched == d_->watchedParent || watched == d_->watchedWindow)) {
         if (watched == d_->watchedParent && width() != d_->watchedParent->width()) {
             resize(d_->watchedParent->width(), height());
         } else {
@@ -449,7 +449,7 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
             RibbonLayoutInput input = d_->layoutInput;
             input.width = width();
             input.windowHeight = window() != this ? window()->height() : -1;
-            if (RibbonTooSmall(input) != d_->layout.tooSmall) RecalculateLayout();
+            if (ribbonTooSmall(input) != d_->layout.tooSmall) recalculateLayout();
         }
     }
     return TControl::eventFilter(watched, event);
@@ -458,40 +458,40 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
 void TdxRibbon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Minimised, a tab shows as selected only while its groups are dropped down.
-    d_->surface->Paint(painter, event->rect(), !d_->minimized || DropDown() ? d_->activeTab.data() : nullptr);
+    d_->surface->paint(painter, event->rect(), !d_->minimized || dropDown() ? d_->activeTab.data() : nullptr);
 }
 
 void TdxRibbon::resizeEvent(QResizeEvent* event) {
     TControl::resizeEvent(event);
-    if (width() != d_->layoutWidth) RecalculateLayout();
+    if (width() != d_->layoutWidth) recalculateLayout();
 }
 
-void TdxRibbon::TabPressed(TdxRibbonTab* tab) {
+void TdxRibbon::tabPressed(TdxRibbonTab* tab) {
     d_->swallowDoubleClick = false;
-    SetActiveTab(tab);
-    if (d_->minimized) OpenMinimizedDropDown();
+    setActiveTab(tab);
+    if (d_->minimized) openMinimizedDropDown();
 }
 
-void TdxRibbon::PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age) {
+void TdxRibbon::pressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age) {
     if (button == Qt::RightButton) {
-        if (d_->layout.tabRow.contains(pos) || d_->layout.groupArea.contains(pos)) ShowContextMenu(mapToGlobal(pos));
+        if (d_->layout.tabRow.contains(pos) || d_->layout.groupArea.contains(pos)) showContextMenu(mapToGlobal(pos));
         return;
     }
     if (button != Qt::LeftButton) return;
     // The minimised ribbon's tab pressed again: at double-click speed it restores the ribbon, else it only closes.
-    if (const TabBox* tab = d_->layout.TabAt(pos); tab && d_->minimized && !bar) {
+    if (const TabBox* tab = d_->layout.tabAt(pos); tab && d_->minimized && !bar) {
         if (tab->tab != d_->activeTab) {
-            SetActiveTab(tab->tab);
-            OpenMinimizedDropDown();
+            setActiveTab(tab->tab);
+            openMinimizedDropDown();
         } else if (age < QApplication::doubleClickInterval()) {
-            SetMinimized(false);
+            setMinimized(false);
             d_->swallowDoubleClick = true;
         }
         return;
     }
-    if (const GroupBox* group = d_->layout.CollapsedGroupAt(pos); group && group->bar == bar) return;  // toggled shut
+    if (const GroupBox* group = d_->layout.collapsedGroupAt(pos); group && group->bar == bar) return;  // toggled shut
     // Anything else of the ribbon gets the press it was aimed at.
-    if (rect().contains(pos)) d_->surface->Press(pos, Qt::LeftButton);
+    if (rect().contains(pos)) d_->surface->press(pos, Qt::LeftButton);
 }
 
 void TdxRibbon::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -500,7 +500,7 @@ void TdxRibbon::mouseDoubleClickEvent(QMouseEvent* event) {
     if (d_->swallowDoubleClick)
         d_->swallowDoubleClick = false;
     else
-        SetMinimized(!d_->minimized);
+        setMinimized(!d_->minimized);
 }
 
 void TdxRibbon::wheelEvent(QWheelEvent* event) {
@@ -515,40 +515,40 @@ void TdxRibbon::wheelEvent(QWheelEvent* event) {
         const int step = d_->wheelDelta > 0 ? -1 : 1;
         d_->wheelDelta -= -step * QWheelEvent::DefaultDeltasPerStep;
         const qsizetype at = tabs.indexOf(d_->activeTab) + step;
-        if (at >= 0 && at < tabs.size()) SetActiveTab(tabs[at]);
+        if (at >= 0 && at < tabs.size()) setActiveTab(tabs[at]);
     }
     event->accept();
 }
 
 void TdxRibbon::childEvent(QChildEvent* event) {
     // A tab deleted at run time; at ChildRemoved it is no longer among the children.
-    if (event->type() == QEvent::ChildRemoved && !d_->destroying && !IsLoading()) RecalculateLayout();
+    if (event->type() == QEvent::ChildRemoved && !d_->destroying && !isLoading()) recalculateLayout();
     TControl::childEvent(event);
 }
 
 void TdxRibbon::ShowHint(const QString& text, const QRect& anchor, int below) {
     if (!d_->hint) d_->hint = new HintWindow(this);
-    d_->hint->ShowHint(text, *d_->scheme, RibbonFont(), anchor, below);
+    d_->hint->ShowHint(text, *d_->scheme, ribbonFont(), anchor, below);
 }
 
-void TdxRibbon::HideHint() {
+void TdxRibbon::hideHint() {
     if (d_->hint) d_->hint->hide();
 }
 
-QMenu* TdxRibbon::ContextMenu() const { return d_->contextMenu; }
+QMenu* TdxRibbon::contextMenu() const { return d_->contextMenu; }
 
-void TdxRibbon::ShowContextMenu(QPoint global) {
+void TdxRibbon::showContextMenu(QPoint global) {
     if (d_->layout.tabs.isEmpty() && d_->layout.groupArea.isEmpty()) return;
-    HideHint();
-    d_->keyTips->Leave();
-    CloseDropDowns();
+    hideHint();
+    d_->keyTips->leave();
+    closeDropDowns();
     if (!d_->contextMenu) {
         d_->contextMenu = new QMenu(this);
         QAction* minimize = d_->contextMenu->addAction(QStringLiteral("Minimize the Ribbon"));
         minimize->setCheckable(true);
-        connect(minimize, &QAction::triggered, this, [this](bool checked) { SetMinimized(checked); });
+        connect(minimize, &QAction::triggered, this, [this](bool checked) { setMinimized(checked); });
         // The pointer may have left while the menu held it; once the menu is gone, hover what is under it now.
-        connect(d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->HoverFromCursor(); },
+        connect(d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->hoverFromCursor(); },
                 Qt::QueuedConnection);
     }
     d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);

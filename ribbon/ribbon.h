@@ -54,7 +54,7 @@ public:
     QString ColorSchemeName() const;
     // Looked up without regard to case; an unknown name keeps the current scheme.
     void SetColorSchemeName(const QString& name);
-    const ColorScheme& Scheme() const;
+    const ColorScheme& scheme() const;
 
     // The ribbon never takes the keyboard focus, whatever TabStop says.
     bool TabStop() const;
@@ -67,71 +67,71 @@ public:
     void SetSupportNonClientDrawing(bool support);
 
     QList<TdxRibbonTab*> Tabs() const;
-    int TabCount() const;
-    TdxRibbonTab* Tab(int index) const;  // throws forms::Exception outside 0..TabCount()-1
-    TdxRibbonTab* ActiveTab() const;
-    void SetActiveTab(TdxRibbonTab* tab);
+    int tabCount() const;
+    TdxRibbonTab* tab(int index) const;  // throws forms::Exception outside 0..tabCount()-1
+    TdxRibbonTab* activeTab() const;
+    void setActiveTab(TdxRibbonTab* tab);
 
-    void BeginUpdate();
-    void EndUpdate();
-    bool IsUpdating() const;
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const;
 
     // The font tabs, groups and buttons are shown in: the bar manager's, else the ribbon's own.
-    QFont RibbonFont() const;
+    QFont ribbonFont() const;
     // The geometry of the last layout pass, in the ribbon's coordinates.
-    const RibbonLayout& Layout() const;
+    const RibbonLayout& shownLayout() const;
     // How the pointer meets the tab row and the group area.
-    RibbonSurface& Surface() const;
+    RibbonSurface& surface() const;
     // Mouse state as painted: the button under the pointer and the one held down.
-    TdxBarLargeButton* HotButton() const;
-    TdxBarLargeButton* PressedButton() const;
+    TdxBarLargeButton* hotButton() const;
+    TdxBarLargeButton* pressedButton() const;
     // The hint window, shared by the ribbon and its drop-downs, created on the first hint; null before.
     HintWindow* Hint() const;
     // How long the pointer rests on a button before its hint shows.
     static constexpr int kHintDelayMs = 500;
     // `text` for the item at `anchor` (global), at `below` (a global y under the surface showing it).
     void ShowHint(const QString& text, const QRect& anchor, int below);
-    void HideHint();
+    void hideHint();
 
     // Minimised: only the tab row, a tab's groups dropping down over the view when it is clicked.
-    bool Minimized() const;
-    void SetMinimized(bool minimized);
+    bool minimized() const;
+    void setMinimized(bool minimized);
 
     // The menu a right-click on the tab row or the group area opens; null before the first.
-    QMenu* ContextMenu() const;
-    void ShowContextMenu(QPoint global);
+    QMenu* contextMenu() const;
+    void showContextMenu(QPoint global);
 
-    KeyTipController* KeyTips() const;
+    KeyTipController* keyTips() const;
 
     // The open drop-downs, nearest the pointer's reach first (a group's over the minimised ribbon's).
     QList<GroupPopup*> dropDowns() const;
     // The first of them; null when none is open.
-    GroupPopup* DropDown() const;
+    GroupPopup* dropDown() const;
     // Opens a collapsed group's drop-down under it; `from` is the drop-down that shows the group, if any.
-    GroupPopup* OpenGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);
+    GroupPopup* openGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);
     // While minimised: the active tab's groups under the tab row.
-    GroupPopup* OpenMinimizedDropDown();
-    void CloseDropDowns();
+    GroupPopup* openMinimizedDropDown();
+    void closeDropDowns();
     // The collapsed group's drop-down opened from `surface` (the ribbon or a drop-down); null when none.
-    GroupPopup* DropDownFrom(const QWidget* surface) const;
+    GroupPopup* dropDownFrom(const QWidget* surface) const;
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
-    RibbonLayout DropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
+    RibbonLayout dropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
     // Where the active tab's groups are laid out now: this layout or, minimised, the open drop-down's,
     // else the drop-down's as it would open (laid out with this one, so reading it costs nothing).
-    const RibbonLayout& GroupsLayout() const;
+    const RibbonLayout& groupsLayout() const;
 
     // One arrow step of the group area; `rect` scrolled clear of the arrows.
-    void ScrollGroups(int direction);
-    void ScrollIntoView(const QRect& rect);
+    void scrollGroups(int direction);
+    void scrollIntoView(const QRect& rect);
 
     QSize sizeHint() const override;
-    void Loaded() override;
+    void loaded() override;
 
 signals:
     // After every real layout pass.
-    void LayoutRecalculated();
-    void ActiveTabChanged(ribbon::TdxRibbonTab* tab);
-    void ColorSchemeChanged();
+    void layoutRecalculated();
+    void activeTabChanged(ribbon::TdxRibbonTab* tab);
+    void colorSchemeChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -150,20 +150,20 @@ private:
     friend class TdxRibbonTab;
 
     // Something a tab shows changed: its caption, its groups.
-    void TabChanged(TdxRibbonTab* tab);
+    void tabChanged(TdxRibbonTab* tab);
     // A tab header pressed on the surface.
-    void TabPressed(TdxRibbonTab* tab);
+    void tabPressed(TdxRibbonTab* tab);
     // A press outside the drop-downs at `pos` (ours), closing the one of `bar` opened `age` ms ago.
-    void PressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age);
-    void DropDownClosed(GroupPopup* popup);
+    void pressFromDropDown(QPoint pos, Qt::MouseButton button, const TdxBar* bar, qint64 age);
+    void dropDownClosed(GroupPopup* popup);
 
-    RibbonLayoutInput LayoutInput() const;
-    void RecalculateLayout();
-    void Invalidate(const QRect& rect = {});
-    void InvalidateButton(const TdxBarLargeButton* button);
-    void WatchWindow();
-    void BarRecalculated();
-    void BarAreasRepaint();
+    RibbonLayoutInput layoutInput() const;
+    void recalculateLayout();
+    void invalidate(const QRect& rect = {});
+    void invalidateButton(const TdxBarLargeButton* button);
+    void watchWindow();
+    void barRecalculated();
+    void barAreasRepaint();
 
     std::unique_ptr<State> d_;
 };

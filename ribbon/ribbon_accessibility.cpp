@@ -19,28 +19,28 @@ namespace ribbon {
 
 namespace {
 
-QRect GlobalRect(const QWidget* host, const QRect& rect) {
+QRect globalRect(const QWidget* host, const QRect& rect) {
     return rect.isNull() ? QRect() : QRect(host->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 // A widget that shows ribbon items: a ribbon, or a drop-down.
-const RibbonLayout* HostLayout(const QWidget* host) {
-    const RibbonSurface* surface = RibbonSurface::Of(host);
-    return surface ? &surface->Layout() : nullptr;
+const RibbonLayout* hostLayout(const QWidget* host) {
+    const RibbonSurface* surface = RibbonSurface::of(host);
+    return surface ? &surface->shownLayout() : nullptr;
 }
 
 // A collapsed group's own drop-down stands for the group: it holds the group's buttons itself.
-const TdxBar* DropDownBar(const QWidget* host) {
+const TdxBar* dropDownBar(const QWidget* host) {
     const auto* popup = qobject_cast<const GroupPopup*>(host);
-    return popup ? popup->Bar() : nullptr;
+    return popup ? popup->bar() : nullptr;
 }
 
 // What a host lists: its tabs, then one container per group (a group's own drop-down: its buttons).
-QList<QObject*> HostChildren(const QWidget* host) {
+QList<QObject*> hostChildren(const QWidget* host) {
     QList<QObject*> children;
-    const RibbonLayout* layout = HostLayout(host);
+    const RibbonLayout* layout = hostLayout(host);
     if (!layout) return children;
-    const bool ownDropDown = DropDownBar(host);
+    const bool ownDropDown = dropDownBar(host);
     for (const ShownItem& item : layout->items)
         if (item.kind == ShownItem::Kind::Tab || (ownDropDown && item.kind == ShownItem::Kind::Button))
             children << item.object;
@@ -50,15 +50,15 @@ QList<QObject*> HostChildren(const QWidget* host) {
     return children;
 }
 
-const GroupBox* GroupIn(const QWidget* host, const TdxBar* bar) {
-    const RibbonLayout* layout = HostLayout(host);
-    return layout && DropDownBar(host) != bar ? layout->FindGroup(bar) : nullptr;
+const GroupBox* groupIn(const QWidget* host, const TdxBar* bar) {
+    const RibbonLayout* layout = hostLayout(host);
+    return layout && dropDownBar(host) != bar ? layout->findGroup(bar) : nullptr;
 }
 
-bool Shows(const QWidget* host, const QObject* item) {
-    if (const auto* bar = qobject_cast<const TdxBar*>(item)) return GroupIn(host, bar);
-    const RibbonLayout* layout = HostLayout(host);
-    return layout && layout->FindItem(item);
+bool shows(const QWidget* host, const QObject* item) {
+    if (const auto* bar = qobject_cast<const TdxBar*>(item)) return groupIn(host, bar);
+    const RibbonLayout* layout = hostLayout(host);
+    return layout && layout->findItem(item);
 }
 
 // The ribbons that can show a tab (its own), or a button or group (those linked to its manager).
@@ -74,63 +74,63 @@ QList<TdxRibbon*> ribbonsOf(const QObject* item) {
 }
 
 // The ribbon or shown drop-down that shows a tab, button or group; drop-downs first, as they lie on top.
-QWidget* HostShowing(const QObject* item) {
+QWidget* hostShowing(const QObject* item) {
     const QList<TdxRibbon*> ribbons = ribbonsOf(item);
     for (const TdxRibbon* ribbon : ribbons)
         for (GroupPopup* popup : ribbon->dropDowns())
-            if (Shows(popup, item)) return popup;
+            if (shows(popup, item)) return popup;
     for (TdxRibbon* ribbon : ribbons)
-        if (Shows(ribbon, item)) return ribbon;
+        if (shows(ribbon, item)) return ribbon;
     return nullptr;
 }
 
-QRect ItemRect(const QWidget* host, const QObject* item) {
-    const RibbonLayout* layout = HostLayout(host);
-    const ShownItem* shown = layout ? layout->FindItem(item) : nullptr;
-    return shown ? GlobalRect(host, shown->rect) : QRect();
+QRect itemRect(const QWidget* host, const QObject* item) {
+    const RibbonLayout* layout = hostLayout(host);
+    const ShownItem* shown = layout ? layout->findItem(item) : nullptr;
+    return shown ? globalRect(host, shown->rect) : QRect();
 }
 
-TdxRibbon* RibbonOf(const QWidget* host) {
-    const RibbonSurface* surface = RibbonSurface::Of(host);
+TdxRibbon* ribbonOf(const QWidget* host) {
+    const RibbonSurface* surface = RibbonSurface::of(host);
     return surface ? surface->Ribbon() : nullptr;
 }
 
 // The ribbon a button or group belongs to, shown or not, for its key tip path.
-TdxRibbon* RibbonFor(const QObject* item) {
+TdxRibbon* ribbonFor(const QObject* item) {
     for (TdxRibbon* ribbon : ribbonsOf(item)) {
-        const TdxRibbonTab* tab = ribbon->ActiveTab();
+        const TdxRibbonTab* tab = ribbon->activeTab();
         if (!tab) continue;
         for (int i = 0; i < tab->Groups()->Count(); ++i)
-            if (const TdxBar* bar = tab->Group(i)->ToolBar();
-                bar && (bar == item || bar->LinksTo(qobject_cast<const TdxBarLargeButton*>(item))))
+            if (const TdxBar* bar = tab->group(i)->ToolBar();
+                bar && (bar == item || bar->linksTo(qobject_cast<const TdxBarLargeButton*>(item))))
                 return ribbon;
     }
     return nullptr;
 }
 
-QString KeysOf(const QObject* item) {
-    const TdxRibbon* ribbon = RibbonFor(item);
-    return ribbon ? KeyTipPath(*ribbon, item) : QString();
+QString keysOf(const QObject* item) {
+    const TdxRibbon* ribbon = ribbonFor(item);
+    return ribbon ? keyTipPath(*ribbon, item) : QString();
 }
 
-QStringList Bindings(const QString& keys) { return keys.isEmpty() ? QStringList() : QStringList{keys}; }
+QStringList bindings(const QString& keys) { return keys.isEmpty() ? QStringList() : QStringList{keys}; }
 
 // Where the keyboard is on a ribbon that never takes the focus: the framed tab, button or
 // collapsed group; with badges alone, the group drop-down they are on, else the selected tab.
-const QObject* KeyboardTarget(const TdxRibbon* ribbon) {
-    const KeyTipController* keys = ribbon ? ribbon->KeyTips() : nullptr;
-    if (!keys || !keys->IsActive()) return nullptr;
-    if (keys->Framed()) return keys->Framed();
-    if (DropDownBar(keys->Container())) return keys->Container();
-    return ribbon->ActiveTab();
+const QObject* keyboardTarget(const TdxRibbon* ribbon) {
+    const KeyTipController* keys = ribbon ? ribbon->keyTips() : nullptr;
+    if (!keys || !keys->isActive()) return nullptr;
+    if (keys->framed()) return keys->framed();
+    if (dropDownBar(keys->container())) return keys->container();
+    return ribbon->activeTab();
 }
 
-bool HasKeyboard(const QObject* item) {
+bool hasKeyboard(const QObject* item) {
     const auto* host = qobject_cast<const QWidget*>(item);
-    return item && KeyboardTarget(RibbonOf(host ? host : HostShowing(item))) == item;
+    return item && keyboardTarget(ribbonOf(host ? host : hostShowing(item))) == item;
 }
 
-QAccessibleInterface* InterfaceOf(QObject* object) {
+QAccessibleInterface* interfaceOf(QObject* object) {
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
 
@@ -139,13 +139,13 @@ class HostAccessible : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    int childCount() const override { return int(HostChildren(widget()).size()); }
+    int childCount() const override { return int(hostChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<QObject*> children = HostChildren(widget());
-        return index >= 0 && index < children.size() ? InterfaceOf(children[index]) : nullptr;
+        const QList<QObject*> children = hostChildren(widget());
+        return index >= 0 && index < children.size() ? interfaceOf(children[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(HostChildren(widget()).indexOf(child->object())) : -1;
+        return child ? int(hostChildren(widget()).indexOf(child->object())) : -1;
     }
 };
 
@@ -159,26 +159,26 @@ public:
     }
 };
 
-QAccessibleInterface* MenuButtonOf(TdxBar* bar);
+QAccessibleInterface* menuButtonOf(TdxBar* bar);
 
 // A drop-down: a collapsed group's, under its menu button, or the minimised ribbon's, under the ribbon.
 class DropDownAccessible : public HostAccessible {
 public:
     explicit DropDownAccessible(GroupPopup* popup) : HostAccessible(popup, QAccessible::PopupMenu) {}
 
-    GroupPopup* Popup() const { return static_cast<GroupPopup*>(widget()); }
+    GroupPopup* popup() const { return static_cast<GroupPopup*>(widget()); }
 
     QAccessibleInterface* parent() const override {
-        if (Popup()->Bar()) return MenuButtonOf(Popup()->Bar());
-        return InterfaceOf(Popup()->Ribbon());
+        if (popup()->bar()) return menuButtonOf(popup()->bar());
+        return interfaceOf(popup()->Ribbon());
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return Popup()->Bar() ? Popup()->Bar()->Caption() : QStringLiteral("Ribbon");
+        if (t == QAccessible::Name) return popup()->bar() ? popup()->bar()->Caption() : QStringLiteral("Ribbon");
         return HostAccessible::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = HostAccessible::state();
-        s.focused = HasKeyboard(Popup());
+        s.focused = hasKeyboard(popup());
         return s;
     }
 };
@@ -188,40 +188,40 @@ class GroupAccessible : public QAccessibleObject {
 public:
     explicit GroupAccessible(TdxBar* bar) : QAccessibleObject(bar) {}
 
-    TdxBar* Bar() const { return static_cast<TdxBar*>(object()); }
+    TdxBar* bar() const { return static_cast<TdxBar*>(object()); }
 
-    QAccessibleInterface* parent() const override { return InterfaceOf(HostShowing(Bar())); }
-    int childCount() const override { return int(Children().size()); }
+    QAccessibleInterface* parent() const override { return interfaceOf(hostShowing(bar())); }
+    int childCount() const override { return int(children().size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<QAccessibleInterface*> children = Children();
+        const QList<QAccessibleInterface*> children = this->children();
         return index >= 0 && index < children.size() ? children[index] : nullptr;
     }
-    int indexOfChild(const QAccessibleInterface* child) const override { return int(Children().indexOf(child)); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return int(children().indexOf(child)); }
     QAccessible::Role role() const override { return QAccessible::Grouping; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Bar()->Caption() : QString(); }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? bar()->Caption() : QString(); }
     QRect rect() const override {
-        QWidget* host = HostShowing(Bar());
-        const GroupBox* group = GroupIn(host, Bar());
-        return group ? GlobalRect(host, group->rect) : QRect();
+        QWidget* host = hostShowing(bar());
+        const GroupBox* group = groupIn(host, bar());
+        return group ? globalRect(host, group->rect) : QRect();
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const QWidget* host = HostShowing(Bar());
+        const QWidget* host = hostShowing(bar());
         s.invisible = !host || !host->isVisible();
         return s;
     }
 
 private:
-    QList<QAccessibleInterface*> Children() const {
+    QList<QAccessibleInterface*> children() const {
         QList<QAccessibleInterface*> children;
-        QWidget* host = HostShowing(Bar());
-        const GroupBox* group = GroupIn(host, Bar());
+        QWidget* host = hostShowing(bar());
+        const GroupBox* group = groupIn(host, bar());
         if (!group) return children;
-        if (group->collapsed) return {MenuButtonOf(Bar())};
-        const RibbonLayout* layout = HostLayout(host);
+        if (group->collapsed) return {menuButtonOf(bar())};
+        const RibbonLayout* layout = hostLayout(host);
         const int position = int(group - layout->groups.constData());
         for (const ShownItem& item : layout->items)
-            if (item.kind == ShownItem::Kind::Button && item.group == position) children << InterfaceOf(item.object);
+            if (item.kind == ShownItem::Kind::Button && item.group == position) children << interfaceOf(item.object);
         return children;
     }
 };
@@ -235,20 +235,20 @@ public:
     bool isValid() const override { return bar_; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
-        const QWidget* host = HostShowing(bar_);
+        const QWidget* host = hostShowing(bar_);
         return host ? host->window()->windowHandle() : nullptr;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QAccessibleInterface* parent() const override { return InterfaceOf(bar_); }
-    int childCount() const override { return OpenDropDown() ? 1 : 0; }
+    QAccessibleInterface* parent() const override { return interfaceOf(bar_); }
+    int childCount() const override { return openDropDown() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? InterfaceOf(OpenDropDown()) : nullptr;
+        return index == 0 ? interfaceOf(openDropDown()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->object() && child->object() == OpenDropDown() ? 0 : -1;
+        return child && child->object() && child->object() == openDropDown() ? 0 : -1;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
@@ -257,48 +257,48 @@ public:
         if (!bar_) return {};
         switch (t) {
         case QAccessible::Name: return bar_->Caption();
-        case QAccessible::Accelerator: return KeysOf(bar_);
+        case QAccessible::Accelerator: return keysOf(bar_);
         default: return {};
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        QWidget* host = HostShowing(bar_);
-        const GroupBox* group = GroupIn(host, bar_);
-        return group ? GlobalRect(host, group->dropDown) : QRect();
+        QWidget* host = hostShowing(bar_);
+        const GroupBox* group = groupIn(host, bar_);
+        return group ? globalRect(host, group->dropDown) : QRect();
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const QWidget* host = HostShowing(bar_);
+        const QWidget* host = hostShowing(bar_);
         s.invisible = !host || !host->isVisible();
         s.hasPopup = true;
-        s.expanded = OpenDropDown() != nullptr;
+        s.expanded = openDropDown() != nullptr;
         s.collapsed = !s.expanded;
         s.focusable = true;
-        s.focused = HasKeyboard(bar_);
+        s.focused = hasKeyboard(bar_);
         return s;
     }
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& name) override {
         if (name != showMenuAction() && name != pressAction()) return;
-        QWidget* host = HostShowing(bar_);
-        if (TdxRibbon* ribbon = RibbonOf(host)) ribbon->OpenGroupDropDown(bar_, qobject_cast<GroupPopup*>(host));
+        QWidget* host = hostShowing(bar_);
+        if (TdxRibbon* ribbon = ribbonOf(host)) ribbon->openGroupDropDown(bar_, qobject_cast<GroupPopup*>(host));
     }
-    QStringList keyBindingsForAction(const QString&) const override { return Bindings(KeysOf(bar_)); }
+    QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(bar_)); }
 
 private:
-    GroupPopup* OpenDropDown() const {
-        QWidget* host = HostShowing(bar_);
-        const TdxRibbon* ribbon = RibbonOf(host);
-        GroupPopup* open = ribbon ? ribbon->DropDownFrom(host) : nullptr;
-        return open && open->isVisible() && open->Bar() == bar_ ? open : nullptr;
+    GroupPopup* openDropDown() const {
+        QWidget* host = hostShowing(bar_);
+        const TdxRibbon* ribbon = ribbonOf(host);
+        GroupPopup* open = ribbon ? ribbon->dropDownFrom(host) : nullptr;
+        return open && open->isVisible() && open->bar() == bar_ ? open : nullptr;
     }
 
     QPointer<TdxBar> bar_;
 };
 
-QAccessibleInterface* MenuButtonOf(TdxBar* bar) {
+QAccessibleInterface* menuButtonOf(TdxBar* bar) {
     static QHash<const TdxBar*, QAccessible::Id> ids;
     if (const auto it = ids.constFind(bar); it != ids.cend()) return QAccessible::accessibleInterface(*it);
     const QAccessible::Id id = QAccessible::registerAccessibleInterface(new MenuButtonAccessible(bar));
@@ -314,59 +314,59 @@ class TabAccessible : public QAccessibleObject, public QAccessibleActionInterfac
 public:
     explicit TabAccessible(TdxRibbonTab* tab) : QAccessibleObject(tab) {}
 
-    TdxRibbonTab* Tab() const { return static_cast<TdxRibbonTab*>(object()); }
+    TdxRibbonTab* tab() const { return static_cast<TdxRibbonTab*>(object()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QAccessibleInterface* parent() const override { return InterfaceOf(Tab()->Ribbon()); }
+    QAccessibleInterface* parent() const override { return interfaceOf(tab()->Ribbon()); }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name: return Tab()->Caption();
-        case QAccessible::Accelerator: return Tab()->Ribbon() ? KeyTipPath(*Tab()->Ribbon(), Tab()) : QString();
+        case QAccessible::Name: return tab()->Caption();
+        case QAccessible::Accelerator: return tab()->Ribbon() ? keyTipPath(*tab()->Ribbon(), tab()) : QString();
         default: return {};
         }
     }
-    QRect rect() const override { return ItemRect(Tab()->Ribbon(), Tab()); }
+    QRect rect() const override { return itemRect(tab()->Ribbon(), tab()); }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = true;
-        s.selected = Tab()->Active();
-        const TdxRibbon* ribbon = Tab()->Ribbon();
-        s.invisible = !ribbon || !ribbon->isVisible() || !Shows(ribbon, Tab());
+        s.selected = tab()->Active();
+        const TdxRibbon* ribbon = tab()->Ribbon();
+        s.invisible = !ribbon || !ribbon->isVisible() || !shows(ribbon, tab());
         s.focusable = true;
-        s.focused = HasKeyboard(Tab());
+        s.focused = hasKeyboard(tab());
         return s;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name == pressAction()) Tab()->SetActive(true);
+        if (name == pressAction()) tab()->SetActive(true);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return Bindings(text(QAccessible::Accelerator)); }
+    QStringList keyBindingsForAction(const QString&) const override { return bindings(text(QAccessible::Accelerator)); }
 };
 
 class ButtonAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit ButtonAccessible(TdxBarLargeButton* button) : QAccessibleObject(button) {}
 
-    TdxBarLargeButton* Button() const { return static_cast<TdxBarLargeButton*>(object()); }
+    TdxBarLargeButton* button() const { return static_cast<TdxBarLargeButton*>(object()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     // Its group, or the group's own drop-down, which stands for the group.
     QAccessibleInterface* parent() const override {
-        QWidget* host = HostShowing(Button());
-        if (!host || DropDownBar(host)) return InterfaceOf(host);
-        const ShownItem* item = HostLayout(host)->FindItem(Button());
-        const QList<GroupBox>& groups = HostLayout(host)->groups;
-        return item && item->group >= 0 && item->group < groups.size() ? InterfaceOf(groups[item->group].bar)
-                                                                         : InterfaceOf(host);
+        QWidget* host = hostShowing(button());
+        if (!host || dropDownBar(host)) return interfaceOf(host);
+        const ShownItem* item = hostLayout(host)->findItem(button());
+        const QList<GroupBox>& groups = hostLayout(host)->groups;
+        return item && item->group >= 0 && item->group < groups.size() ? interfaceOf(groups[item->group].bar)
+                                                                         : interfaceOf(host);
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -374,54 +374,54 @@ public:
     QAccessible::Role role() const override { return QAccessible::PushButton; }
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name: return Button()->Caption();
-        case QAccessible::Description: return Button()->Hint();
-        case QAccessible::Accelerator: return KeysOf(Button());
+        case QAccessible::Name: return button()->Caption();
+        case QAccessible::Description: return button()->Hint();
+        case QAccessible::Accelerator: return keysOf(button());
         default: return {};
         }
     }
-    QRect rect() const override { return ItemRect(HostShowing(Button()), Button()); }
+    QRect rect() const override { return itemRect(hostShowing(button()), button()); }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const TdxBarLargeButton* button = Button();
-        QWidget* host = HostShowing(button);
-        const RibbonSurface* surface = RibbonSurface::Of(host);
+        const TdxBarLargeButton* button = this->button();
+        QWidget* host = hostShowing(button);
+        const RibbonSurface* surface = RibbonSurface::of(host);
         s.disabled = !button->Enabled();
         s.invisible = !host || !host->isVisible();
         s.checkable = button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
         s.checked = button->Down();
-        s.pressed = surface && surface->PressedButton() == button;
+        s.pressed = surface && surface->pressedButton() == button;
         s.focusable = true;
-        s.focused = HasKeyboard(button);
+        s.focused = hasKeyboard(button);
         return s;
     }
 
     QStringList actionNames() const override {
         QStringList names{pressAction()};
-        if (Button()->ButtonStyle() == TdxBarButtonStyle::bsChecked) names << toggleAction();
+        if (button()->ButtonStyle() == TdxBarButtonStyle::bsChecked) names << toggleAction();
         return names;
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() || name == toggleAction()) Button()->Click();
+        if (name == pressAction() || name == toggleAction()) button()->click();
     }
-    QStringList keyBindingsForAction(const QString&) const override { return Bindings(KeysOf(Button())); }
+    QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(button())); }
 };
 
 // Tells assistive technology where the keyboard went each time the frame or the badges move.
 class KeyboardFocusNotifier : public QObject {
 public:
-    explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->KeyTips()), ribbon_(ribbon) {
-        connect(ribbon->KeyTips(), &KeyTipController::Changed, this, [this] { Notify(); });
+    explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->keyTips()), ribbon_(ribbon) {
+        connect(ribbon->keyTips(), &KeyTipController::changed, this, [this] { notify(); });
     }
 
 private:
-    void Notify() {
-        const QObject* target = KeyboardTarget(ribbon_);
+    void notify() {
+        const QObject* target = keyboardTarget(ribbon_);
         if (target == last_) return;
         last_ = const_cast<QObject*>(target);
         if (!target || !QAccessible::isActive()) return;
         auto* bar = qobject_cast<TdxBar*>(last_.data());
-        QAccessibleInterface* focused = bar ? MenuButtonOf(bar) : InterfaceOf(last_);
+        QAccessibleInterface* focused = bar ? menuButtonOf(bar) : interfaceOf(last_);
         if (!focused) return;
         QAccessibleEvent event(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
@@ -431,7 +431,7 @@ private:
     QPointer<QObject> last_;
 };
 
-QAccessibleInterface* RibbonFactory(const QString&, QObject* object) {
+QAccessibleInterface* ribbonFactory(const QString&, QObject* object) {
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);
     if (auto* button = qobject_cast<TdxBarLargeButton*>(object)) return new ButtonAccessible(button);
@@ -442,12 +442,12 @@ QAccessibleInterface* RibbonFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-void InstallRibbonAccessibility(TdxRibbon* ribbon) {
-    QAccessible::installFactory(&RibbonFactory);
+void installRibbonAccessibility(TdxRibbon* ribbon) {
+    QAccessible::installFactory(&ribbonFactory);
     new KeyboardFocusNotifier(ribbon);
 }
 
-void NotifyButtonStateChanged(TdxBarLargeButton* button) {
+void notifyButtonStateChanged(TdxBarLargeButton* button) {
     if (!button || !QAccessible::isActive()) return;
     QAccessible::State changed;
     changed.checked = true;

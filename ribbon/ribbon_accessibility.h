@@ -15,9 +15,9 @@ class TdxRibbon;
 
 // Registers the interface factory (Qt keeps one however often asked) and follows
 // `ribbon`'s keyboard; called once its key tips exist.
-void InstallRibbonAccessibility(TdxRibbon* ribbon);
+void installRibbonAccessibility(TdxRibbon* ribbon);
 
 // Tells assistive technology that a button's checked or pressed state changed.
-void NotifyButtonStateChanged(TdxBarLargeButton* button);
+void notifyButtonStateChanged(TdxBarLargeButton* button);
 
 }  // namespace ribbon

@@ -23,25 +23,25 @@ using forms::ObjectNode;
 using forms::Value;
 
 template <class Parent>
-Parent* ParentAs(QObject* parent, const ObjectNode& node, const char* where) {
+Parent* parentAs(QObject* parent, const ObjectNode& node, const char* where) {
     if (auto* typed = qobject_cast<Parent*>(parent)) return typed;
     throw LayoutError(node.pos, QStringLiteral("a %1 can only be declared inside %2")
                                     .arg(node.className, QLatin1String(where)));
 }
 
-QWidget* WidgetParent(QObject* parent, const ObjectNode& node) {
+QWidget* widgetParent(QObject* parent, const ObjectNode& node) {
     if (parent && parent->isWidgetType()) return static_cast<QWidget*>(parent);
     throw LayoutError(node.pos, QStringLiteral("a %1 can only be declared inside a form or control").arg(node.className));
 }
 
-const QList<Value>& ToList(const Value& value) {
+const QList<Value>& toList(const Value& value) {
     if (value.kind != Value::Kind::List) throw LayoutError(value.pos, QStringLiteral("expected a list in ( )"));
     return value.list;
 }
 
 // Calls `apply(property)` for each property of a collection item, rejecting names not in `known`.
 template <class Apply>
-void ForEachItemProperty(const forms::CollectionItem& item, std::initializer_list<const char*> known, Apply apply) {
+void forEachItemProperty(const forms::CollectionItem& item, std::initializer_list<const char*> known, Apply apply) {
     for (const forms::PropertyNode& property : item.properties) {
         bool found = false;
         for (const char* name : known) found = found || property.path.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -50,31 +50,31 @@ void ForEachItemProperty(const forms::CollectionItem& item, std::initializer_lis
     }
 }
 
-bool Is(const forms::PropertyNode& property, const char* name) {
+bool is(const forms::PropertyNode& property, const char* name) {
     return property.path.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 // Collections this program never fills: accepted empty, so a layout that does fill one is not silently misread.
 template <class T>
-void EmptyCollection(forms::ClassBuilder<T>& builder, const QString& path) {
-    builder.Property(path, [path](T&, const Value& v, LoadContext&) {
-        if (!forms::ToCollection(v).isEmpty())
+void emptyCollection(forms::ClassBuilder<T>& builder, const QString& path) {
+    builder.property(path, [path](T&, const Value& v, LoadContext&) {
+        if (!forms::toCollection(v).isEmpty())
             throw LayoutError(v.pos, QStringLiteral("%1 must be empty here").arg(path));
     });
 }
 
-void RegisterRibbon(forms::ClassRegistry& registry) {
-    auto ribbon = registry.Register<TdxRibbon>(
+void registerRibbon(forms::ClassRegistry& registry) {
+    auto ribbon = registry.registerClass<TdxRibbon>(
         QStringLiteral("TdxRibbon"), QStringLiteral("TControl"),
-        [](QObject* parent, const ObjectNode& node) -> QObject* { return new TdxRibbon(WidgetParent(parent, node)); });
-    ribbon.Reference<TdxBarManager>(QStringLiteral("BarManager"), &TdxRibbon::SetBarManager)
-        .String(QStringLiteral("ColorSchemeName"), &TdxRibbon::SetColorSchemeName)
-        .Boolean(QStringLiteral("TabStop"), &TdxRibbon::SetTabStop)
-        .Boolean(QStringLiteral("ShowTabHeaders"), &TdxRibbon::SetShowTabHeaders)
-        .Boolean(QStringLiteral("ShowTabGroups"), &TdxRibbon::SetShowTabGroups)
-        .Boolean(QStringLiteral("SupportNonClientDrawing"), &TdxRibbon::SetSupportNonClientDrawing)
+        [](QObject* parent, const ObjectNode& node) -> QObject* { return new TdxRibbon(widgetParent(parent, node)); });
+    ribbon.reference<TdxBarManager>(QStringLiteral("BarManager"), &TdxRibbon::SetBarManager)
+        .string(QStringLiteral("ColorSchemeName"), &TdxRibbon::SetColorSchemeName)
+        .boolean(QStringLiteral("TabStop"), &TdxRibbon::SetTabStop)
+        .boolean(QStringLiteral("ShowTabHeaders"), &TdxRibbon::SetShowTabHeaders)
+        .boolean(QStringLiteral("ShowTabGroups"), &TdxRibbon::SetShowTabGroups)
+        .boolean(QStringLiteral("SupportNonClientDrawing"), &TdxRibbon::SetSupportNonClientDrawing)
         // A ribbon is always at the top, whatever the layout says.
-        .Enum<forms::TAlign>(QStringLiteral("Align"), [](TdxRibbon&, forms::TAlign) {},
+        .enumeration<forms::TAlign>(QStringLiteral("Align"), [](TdxRibbon&, forms::TAlign) {},
                              {{"alNone", forms::TAlign::alNone},
                               {"alTop", forms::TAlign::alTop},
                               {"alBottom", forms::TAlign::alBottom},
@@ -82,145 +82,145 @@ void RegisterRibbon(forms::ClassRegistry& registry) {
                               {"alRight", forms::TAlign::alRight},
                               {"alClient", forms::TAlign::alClient}});
 
-    auto tab = registry.Register<TdxRibbonTab>(
+    auto tab = registry.registerClass<TdxRibbonTab>(
         QStringLiteral("TdxRibbonTab"), QString(), [](QObject* parent, const ObjectNode& node) -> QObject* {
-            return new TdxRibbonTab(ParentAs<TdxRibbon>(parent, node, "a TdxRibbon"));
+            return new TdxRibbonTab(parentAs<TdxRibbon>(parent, node, "a TdxRibbon"));
         });
-    tab.String(QStringLiteral("Caption"), &TdxRibbonTab::SetCaption)
-        .Boolean(QStringLiteral("Active"), &TdxRibbonTab::SetActive)
-        .Property(QStringLiteral("Groups"), [](TdxRibbonTab& t, const Value& v, LoadContext&) {
-            for (const forms::CollectionItem& item : forms::ToCollection(v)) {
-                TdxRibbonTabGroup* group = t.Groups()->Add();
-                ForEachItemProperty(item, {"ToolbarName"}, [group](const forms::PropertyNode& p) {
-                    group->SetToolbarName(forms::ToString(p.value));
+    tab.string(QStringLiteral("Caption"), &TdxRibbonTab::SetCaption)
+        .boolean(QStringLiteral("Active"), &TdxRibbonTab::SetActive)
+        .property(QStringLiteral("Groups"), [](TdxRibbonTab& t, const Value& v, LoadContext&) {
+            for (const forms::CollectionItem& item : forms::toCollection(v)) {
+                TdxRibbonTabGroup* group = t.Groups()->add();
+                forEachItemProperty(item, {"ToolbarName"}, [group](const forms::PropertyNode& p) {
+                    group->SetToolbarName(forms::toString(p.value));
                 });
             }
         });
 
-    auto status = registry.Register<TdxRibbonStatusBar>(
+    auto status = registry.registerClass<TdxRibbonStatusBar>(
         QStringLiteral("TdxRibbonStatusBar"), QStringLiteral("TControl"),
         [](QObject* parent, const ObjectNode& node) -> QObject* {
-            return new TdxRibbonStatusBar(WidgetParent(parent, node));
+            return new TdxRibbonStatusBar(widgetParent(parent, node));
         });
-    status.Reference<TdxRibbon>(QStringLiteral("Ribbon"), &TdxRibbonStatusBar::SetRibbon);
-    EmptyCollection(status, QStringLiteral("Panels"));
-    forms::AddFontProperties(
-        status, QStringLiteral("Font"), [](TdxRibbonStatusBar& s) -> forms::TFont& { return s.StoredFont(); },
-        [](TdxRibbonStatusBar& s) { s.StoredFontChanged(); });
+    status.reference<TdxRibbon>(QStringLiteral("Ribbon"), &TdxRibbonStatusBar::SetRibbon);
+    emptyCollection(status, QStringLiteral("Panels"));
+    forms::addFontProperties(
+        status, QStringLiteral("Font"), [](TdxRibbonStatusBar& s) -> forms::TFont& { return s.storedFont(); },
+        [](TdxRibbonStatusBar& s) { s.storedFontChanged(); });
 }
 
-void RegisterBars(forms::ClassRegistry& registry) {
-    auto manager = registry.Register<TdxBarManager>(
+void registerBars(forms::ClassRegistry& registry) {
+    auto manager = registry.registerClass<TdxBarManager>(
         QStringLiteral("TdxBarManager"), QString(),
         [](QObject* parent, const ObjectNode&) -> QObject* { return new TdxBarManager(parent); });
-    forms::AddFontProperties(
-        manager, QStringLiteral("Font"), [](TdxBarManager& m) -> forms::TFont& { return m.StoredFont(); },
-        [](TdxBarManager& m) { m.StoredFontChanged(); });
+    forms::addFontProperties(
+        manager, QStringLiteral("Font"), [](TdxBarManager& m) -> forms::TFont& { return m.storedFont(); },
+        [](TdxBarManager& m) { m.storedFontChanged(); });
     manager
-        .Property(QStringLiteral("Categories.Strings"),
+        .property(QStringLiteral("Categories.Strings"),
                   [](TdxBarManager& m, const Value& v, LoadContext&) {
                       QStringList names;
-                      for (const Value& item : ToList(v)) names << forms::ToString(item);
-                      m.SetCategoryNames(names);
+                      for (const Value& item : toList(v)) names << forms::toString(item);
+                      m.setCategoryNames(names);
                   })
-        .Property(QStringLiteral("Categories.ItemsVisibles"),
+        .property(QStringLiteral("Categories.ItemsVisibles"),
                   [](TdxBarManager& m, const Value& v, LoadContext&) {
                       QList<int> values;
-                      for (const Value& item : ToList(v)) values << forms::ToInt(item);
-                      m.SetCategoryItemsVisibles(values);
+                      for (const Value& item : toList(v)) values << forms::toInt(item);
+                      m.setCategoryItemsVisibles(values);
                   })
-        .Property(QStringLiteral("Categories.Visibles"),
+        .property(QStringLiteral("Categories.Visibles"),
                   [](TdxBarManager& m, const Value& v, LoadContext&) {
                       QList<bool> values;
-                      for (const Value& item : ToList(v)) values << forms::ToBool(item);
-                      m.SetCategoryVisibles(values);
+                      for (const Value& item : toList(v)) values << forms::toBool(item);
+                      m.setCategoryVisibles(values);
                   })
-        .Reference<forms::TCustomImageList>(QStringLiteral("ImageOptions.Images"), &TdxBarManager::SetImages)
-        .Reference<forms::TCustomImageList>(QStringLiteral("ImageOptions.LargeImages"), &TdxBarManager::SetLargeImages)
-        .Boolean(QStringLiteral("UseSystemFont"), &TdxBarManager::SetUseSystemFont)
-        .Boolean(QStringLiteral("ShowHint"), &TdxBarManager::SetShowHint)
-        .Boolean(QStringLiteral("StoreInRegistry"), &TdxBarManager::SetStoreInRegistry)
-        .Boolean(QStringLiteral("StoreInIniFile"), &TdxBarManager::SetStoreInIniFile)
+        .reference<forms::TCustomImageList>(QStringLiteral("ImageOptions.Images"), &TdxBarManager::SetImages)
+        .reference<forms::TCustomImageList>(QStringLiteral("ImageOptions.LargeImages"), &TdxBarManager::SetLargeImages)
+        .boolean(QStringLiteral("UseSystemFont"), &TdxBarManager::SetUseSystemFont)
+        .boolean(QStringLiteral("ShowHint"), &TdxBarManager::SetShowHint)
+        .boolean(QStringLiteral("StoreInRegistry"), &TdxBarManager::SetStoreInRegistry)
+        .boolean(QStringLiteral("StoreInIniFile"), &TdxBarManager::SetStoreInIniFile)
         // No docking areas exist: the four heights are read and have nothing to size.
-        .Property(QStringLiteral("DockControlHeights"), [](TdxBarManager&, const Value& v, LoadContext&) {
-            for (const Value& item : ToList(v)) forms::ToInt(item);
+        .property(QStringLiteral("DockControlHeights"), [](TdxBarManager&, const Value& v, LoadContext&) {
+            for (const Value& item : toList(v)) forms::toInt(item);
         });
-    EmptyCollection(manager, QStringLiteral("PopupMenuLinks"));
+    emptyCollection(manager, QStringLiteral("PopupMenuLinks"));
 
-    auto bar = registry.Register<TdxBar>(
+    auto bar = registry.registerClass<TdxBar>(
         QStringLiteral("TdxBar"), QString(), [](QObject* parent, const ObjectNode& node) -> QObject* {
-            return new TdxBar(ParentAs<TdxBarManager>(parent, node, "a TdxBarManager"));
+            return new TdxBar(parentAs<TdxBarManager>(parent, node, "a TdxBarManager"));
         });
-    bar.String(QStringLiteral("Caption"), &TdxBar::SetCaption)
-        .Boolean(QStringLiteral("Visible"), &TdxBar::SetVisible)
-        .Boolean(QStringLiteral("UseOwnFont"), &TdxBar::SetUseOwnFont)
-        .Property(QStringLiteral("ItemLinks"), [](TdxBar& b, const Value& v, LoadContext& context) {
-            for (const forms::CollectionItem& item : forms::ToCollection(v)) {
+    bar.string(QStringLiteral("Caption"), &TdxBar::SetCaption)
+        .boolean(QStringLiteral("Visible"), &TdxBar::SetVisible)
+        .boolean(QStringLiteral("UseOwnFont"), &TdxBar::SetUseOwnFont)
+        .property(QStringLiteral("ItemLinks"), [](TdxBar& b, const Value& v, LoadContext& context) {
+            for (const forms::CollectionItem& item : forms::toCollection(v)) {
                 QString name;
                 bool beginGroup = false;
                 bool visible = true;
                 forms::SourcePos namePos = item.pos;
-                ForEachItemProperty(item, {"ItemName", "BeginGroup", "Visible"}, [&](const forms::PropertyNode& p) {
-                    if (Is(p, "ItemName")) {
-                        name = forms::ToString(p.value);
+                forEachItemProperty(item, {"ItemName", "BeginGroup", "Visible"}, [&](const forms::PropertyNode& p) {
+                    if (is(p, "ItemName")) {
+                        name = forms::toString(p.value);
                         namePos = p.value.pos;
-                    } else if (Is(p, "BeginGroup")) {
-                        beginGroup = forms::ToBool(p.value);
+                    } else if (is(p, "BeginGroup")) {
+                        beginGroup = forms::toBool(p.value);
                     } else {
-                        visible = forms::ToBool(p.value);
+                        visible = forms::toBool(p.value);
                     }
                 });
-                b.AddLink(name, beginGroup, visible);
+                b.addLink(name, beginGroup, visible);
                 const int index = int(b.ItemLinks().size()) - 1;
                 TdxBar* target = &b;
-                context.Defer([target, index, name, namePos] {
-                    if (!target->ResolveLink(index))
+                context.defer([target, index, name, namePos] {
+                    if (!target->resolveLink(index))
                         throw LayoutError(namePos, QStringLiteral("the bar manager has no item named '%1'").arg(name));
                 });
             }
         });
-    EmptyCollection(bar, QStringLiteral("CaptionButtons"));
+    emptyCollection(bar, QStringLiteral("CaptionButtons"));
     for (const char* docking : {"Row", "DockedLeft", "DockedTop", "OneOnRow", "WholeRow", "FloatLeft", "FloatTop",
                                 "FloatClientWidth", "FloatClientHeight"})
-        bar.Ignored(QLatin1String(docking));
+        bar.ignored(QLatin1String(docking));
 
-    auto button = registry.Register<TdxBarLargeButton>(
+    auto button = registry.registerClass<TdxBarLargeButton>(
         QStringLiteral("TdxBarLargeButton"), QString(), [](QObject* parent, const ObjectNode& node) -> QObject* {
-            return new TdxBarLargeButton(ParentAs<TdxBarManager>(parent, node, "a TdxBarManager"));
+            return new TdxBarLargeButton(parentAs<TdxBarManager>(parent, node, "a TdxBarManager"));
         });
-    button.String(QStringLiteral("Caption"), &TdxBarLargeButton::SetCaption)
-        .String(QStringLiteral("Hint"), &TdxBarLargeButton::SetHint)
-        .Integer(QStringLiteral("Category"), &TdxBarLargeButton::SetCategory)
-        .Enum<TdxBarButtonStyle>(QStringLiteral("ButtonStyle"), &TdxBarLargeButton::SetButtonStyle,
+    button.string(QStringLiteral("Caption"), &TdxBarLargeButton::SetCaption)
+        .string(QStringLiteral("Hint"), &TdxBarLargeButton::SetHint)
+        .integer(QStringLiteral("Category"), &TdxBarLargeButton::SetCategory)
+        .enumeration<TdxBarButtonStyle>(QStringLiteral("ButtonStyle"), &TdxBarLargeButton::SetButtonStyle,
                                  {{"bsDefault", TdxBarButtonStyle::bsDefault},
                                   {"bsChecked", TdxBarButtonStyle::bsChecked}})
-        .Integer(QStringLiteral("GroupIndex"), &TdxBarLargeButton::SetGroupIndex)
-        .Boolean(QStringLiteral("Down"), &TdxBarLargeButton::SetDown)
-        .Boolean(QStringLiteral("AllowAllUp"), &TdxBarLargeButton::SetAllowAllUp)
-        .Integer(QStringLiteral("LargeImageIndex"), &TdxBarLargeButton::SetLargeImageIndex)
-        .Integer(QStringLiteral("ImageIndex"), &TdxBarLargeButton::SetImageIndex)
-        .Boolean(QStringLiteral("SyncImageIndex"), &TdxBarLargeButton::SetSyncImageIndex)
-        .Enum<TdxBarItemVisible>(QStringLiteral("Visible"), &TdxBarLargeButton::SetVisible,
+        .integer(QStringLiteral("GroupIndex"), &TdxBarLargeButton::SetGroupIndex)
+        .boolean(QStringLiteral("Down"), &TdxBarLargeButton::SetDown)
+        .boolean(QStringLiteral("AllowAllUp"), &TdxBarLargeButton::SetAllowAllUp)
+        .integer(QStringLiteral("LargeImageIndex"), &TdxBarLargeButton::SetLargeImageIndex)
+        .integer(QStringLiteral("ImageIndex"), &TdxBarLargeButton::SetImageIndex)
+        .boolean(QStringLiteral("SyncImageIndex"), &TdxBarLargeButton::SetSyncImageIndex)
+        .enumeration<TdxBarItemVisible>(QStringLiteral("Visible"), &TdxBarLargeButton::SetVisible,
                                  {{"ivNever", TdxBarItemVisible::ivNever},
                                   {"ivInCustomizing", TdxBarItemVisible::ivInCustomizing},
                                   {"ivAlways", TdxBarItemVisible::ivAlways}})
-        .Boolean(QStringLiteral("Enabled"), &TdxBarLargeButton::SetEnabled)
-        .Event(QStringLiteral("OnClick"), &TdxBarLargeButton::SetOnClick);
+        .boolean(QStringLiteral("Enabled"), &TdxBarLargeButton::SetEnabled)
+        .event(QStringLiteral("OnClick"), &TdxBarLargeButton::SetOnClick);
 
     // The image list of the layout is the forms layer's, under the name the layout uses.
-    registry.Register<forms::TCustomImageList>(
+    registry.registerClass<forms::TCustomImageList>(
         QStringLiteral("TcxImageList"), QStringLiteral("TCustomImageList"),
         [](QObject* parent, const ObjectNode&) -> QObject* { return new forms::TCustomImageList(parent); });
 }
 
 }  // namespace
 
-void RegisterRibbonClasses(forms::ClassRegistry& registry) {
-    forms::RegisterFormsClasses(registry);
-    RegisterRibbon(registry);
-    RegisterBars(registry);
-    RegisterRibbonFormClasses(registry);
-    InstallStatusBarAccessibility();
+void registerRibbonClasses(forms::ClassRegistry& registry) {
+    forms::registerFormsClasses(registry);
+    registerRibbon(registry);
+    registerBars(registry);
+    registerRibbonFormClasses(registry);
+    installStatusBarAccessibility();
 }
 
 }  // namespace ribbon

@@ -9,6 +9,6 @@ class ClassRegistry;
 
 namespace ribbon {
 
-void RegisterRibbonClasses(forms::ClassRegistry& registry);
+void registerRibbonClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon

@@ -4,9 +4,9 @@
 
 namespace ribbon {
 
-void RegisterRibbonFormClasses(forms::ClassRegistry& registry) {
-    registry.Register<TdxCustomRibbonForm>(QStringLiteral("TdxCustomRibbonForm"), QStringLiteral("TForm"));
-    RegisterPageControlClasses(registry);
+void registerRibbonFormClasses(forms::ClassRegistry& registry) {
+    registry.registerClass<TdxCustomRibbonForm>(QStringLiteral("TdxCustomRibbonForm"), QStringLiteral("TForm"));
+    registerPageControlClasses(registry);
 }
 
 }  // namespace ribbon

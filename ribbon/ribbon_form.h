@@ -16,6 +16,6 @@ public:
 
 // TdxCustomRibbonForm (a base for declared windows) and the page control classes; part of
 // RegisterRibbonClasses.
-void RegisterRibbonFormClasses(forms::ClassRegistry& registry);
+void registerRibbonFormClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon

@@ -12,26 +12,26 @@
 
 namespace ribbon {
 
-int RibbonMetrics::RibbonHeight(bool tabHeaders, bool tabGroups) const {
-    return (tabHeaders ? tabRowHeight : 0) + (tabGroups ? areaPaddingTop + GroupHeight() + areaPaddingBottom : 0);
+int RibbonMetrics::ribbonHeight(bool tabHeaders, bool tabGroups) const {
+    return (tabHeaders ? tabRowHeight : 0) + (tabGroups ? areaPaddingTop + groupHeight() + areaPaddingBottom : 0);
 }
 
 namespace {
 
 template <class Box, class Pred>
-const Box* FindIn(const QList<Box>& boxes, Pred pred) {
+const Box* findIn(const QList<Box>& boxes, Pred pred) {
     const auto found = std::find_if(boxes.begin(), boxes.end(), pred);
     return found == boxes.end() ? nullptr : &*found;
 }
 
-int LinesWidth(const QStringList& lines, const QFontMetrics& fm) {
+int linesWidth(const QStringList& lines, const QFontMetrics& fm) {
     int width = 0;
     for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
     return width;
 }
 
 // Lays out one group's buttons from `left`; returns the group box with its final width.
-GroupBox LayoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, int left, int top) {
+GroupBox layoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, int left, int top) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     GroupBox group;
@@ -46,7 +46,7 @@ GroupBox LayoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, 
     bool first = true;
     const QList<TdxBarItemLink>& links = bar->ItemLinks();
     for (int i = 0; i < links.size(); ++i) {
-        if (!links[i].IsShown()) continue;
+        if (!links[i].isShown()) continue;
         TdxBarLargeButton* button = links[i].item;
         if (!first && links[i].beginGroup) {
             group.separators.append(QRect(x, contentTop, m.separatorWidth, contentHeight));
@@ -59,10 +59,10 @@ GroupBox LayoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, 
         ButtonBox box;
         box.button = button;
         box.link = i;
-        box.lines = SplitLargeCaption(button->Caption(), fm);
-        const bool picture = HasLargePicture(input.barManager, button);
+        box.lines = splitLargeCaption(button->Caption(), fm);
+        const bool picture = hasLargePicture(input.barManager, button);
         const QSize pictureSize = picture ? m.picture : m.missingPicture;
-        const int width = std::max(pictureSize.width(), LinesWidth(box.lines, fm)) + 2 * m.buttonPaddingX;
+        const int width = std::max(pictureSize.width(), linesWidth(box.lines, fm)) + 2 * m.buttonPaddingX;
         box.rect = QRect(x, contentTop + m.buttonInsetY, width, contentHeight - 2 * m.buttonInsetY);
         // Captions stay on one line across the group whether or not a button has a picture.
         const int pictureTop = box.rect.top() + m.pictureTop;
@@ -76,7 +76,7 @@ GroupBox LayoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, 
     const int contentWidth = std::max(x - contentLeft, m.missingPicture.width());
     const int width = std::max(2 * (m.groupFrame + m.groupPaddingX) + contentWidth,
                                fm.horizontalAdvance(group.captionText) + 2 * m.groupCaptionPaddingX);
-    group.rect = QRect(left, top, width, m.GroupHeight());
+    group.rect = QRect(left, top, width, m.groupHeight());
     group.content = QRect(left + m.groupFrame, contentTop, width - 2 * m.groupFrame, contentHeight);
     group.caption = QRect(left + m.groupFrame, contentTop + contentHeight, width - 2 * m.groupFrame,
                           m.captionStripHeight);
@@ -95,19 +95,19 @@ GroupBox LayoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, 
 
 }  // namespace
 
-bool HasLargePicture(const TdxBarManager* manager, const TdxBarLargeButton* button) {
+bool hasLargePicture(const TdxBarManager* manager, const TdxBarLargeButton* button) {
     const forms::TCustomImageList* images = manager ? manager->LargeImages() : nullptr;
     const int index = button->LargeImageIndex();
     return images && index >= 0 && index < images->Count();
 }
 
-QStringList SplitLargeCaption(const QString& caption, const QFontMetrics& metrics) {
+QStringList splitLargeCaption(const QString& caption, const QFontMetrics& metrics) {
     const QString text = caption.trimmed();
     QStringList best{text};
     int bestWidth = metrics.horizontalAdvance(text);
     for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
         const QStringList lines{text.left(at).trimmed(), text.mid(at + 1).trimmed()};
-        const int width = LinesWidth(lines, metrics);
+        const int width = linesWidth(lines, metrics);
         if (best.size() == 1 || width < bestWidth) {
             best = lines;
             bestWidth = width;
@@ -119,7 +119,7 @@ QStringList SplitLargeCaption(const QString& caption, const QFontMetrics& metric
 namespace {
 
 // The same group as one drop-down button: picture, caption and arrow in the group's frame.
-GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int left) {
+GroupBox collapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int left) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     GroupBox group;
@@ -127,7 +127,7 @@ GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
     group.bar = full.bar;
     group.captionText = full.captionText;
     group.collapsed = true;
-    group.lines = SplitLargeCaption(full.captionText, fm);
+    group.lines = splitLargeCaption(full.captionText, fm);
     for (const ButtonBox& box : full.buttons)
         if (!box.picture.isEmpty()) {
             group.pictureIndex = box.button->LargeImageIndex();
@@ -135,11 +135,11 @@ GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
         }
     // Two lines put the arrow after the second; one line puts it on a line of its own.
     const int arrowWidth = 2 * m.arrowSize - 1;
-    int linesWidth = LinesWidth(group.lines, fm);
+    int captionWidth = linesWidth(group.lines, fm);
     if (group.lines.size() == 2)
-        linesWidth = std::max(fm.horizontalAdvance(group.lines[0]),
+        captionWidth = std::max(fm.horizontalAdvance(group.lines[0]),
                               fm.horizontalAdvance(group.lines[1]) + m.arrowGap + arrowWidth);
-    const int inner = std::max({m.picture.width(), linesWidth, arrowWidth}) + 2 * m.buttonPaddingX;
+    const int inner = std::max({m.picture.width(), captionWidth, arrowWidth}) + 2 * m.buttonPaddingX;
     const int width = inner + 2 * (m.groupFrame + m.groupPaddingX);
     group.rect = QRect(left, full.rect.top(), width, full.rect.height());
     group.content = full.content.isNull() ? QRect() : QRect(left + m.groupFrame, full.content.top(),
@@ -166,7 +166,7 @@ GroupBox CollapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
     return group;
 }
 
-void Translate(GroupBox& group, int dx) {
+void translate(GroupBox& group, int dx) {
     for (QRect* r : {&group.rect, &group.content, &group.caption, &group.dropDown, &group.picture, &group.linesRect,
                      &group.arrow})
         if (!r->isNull()) r->translate(dx, 0);
@@ -179,15 +179,15 @@ void Translate(GroupBox& group, int dx) {
 }
 
 // The shown groups of the active tab in full, side by side from `left`.
-QList<GroupBox> FullGroups(const RibbonLayoutInput& input, int left, int top) {
+QList<GroupBox> fullGroups(const RibbonLayoutInput& input, int left, int top) {
     QList<GroupBox> groups;
     if (!input.activeTab || !input.barManager) return groups;
     const TdxRibbonTabGroups* tabGroups = input.activeTab->Groups();
     int x = left;
     for (int i = 0; i < tabGroups->Count(); ++i) {
-        TdxBar* bar = tabGroups->Item(i)->ToolBar();
+        TdxBar* bar = tabGroups->item(i)->ToolBar();
         if (!bar || !bar->Visible() || bar->BarManager() != input.barManager) continue;
-        GroupBox group = LayoutGroup(input, i, bar, x, top);
+        GroupBox group = layoutGroup(input, i, bar, x, top);
         x = group.rect.right() + 1 + input.metrics.groupSpacing;
         groups.append(std::move(group));
     }
@@ -195,13 +195,13 @@ QList<GroupBox> FullGroups(const RibbonLayoutInput& input, int left, int top) {
 }
 
 // The full groups with those at the positions in `collapsed` collapsed, closed up again from `left`.
-QList<GroupBox> WithCollapsed(const RibbonLayoutInput& input, const QList<GroupBox>& full,
+QList<GroupBox> withCollapsed(const RibbonLayoutInput& input, const QList<GroupBox>& full,
                               const QList<qsizetype>& collapsed, int left) {
     QList<GroupBox> groups;
     int x = left;
     for (qsizetype i = 0; i < full.size(); ++i) {
-        GroupBox group = collapsed.contains(i) ? CollapseGroup(input, full[i], x) : full[i];
-        if (!group.collapsed) Translate(group, x - group.rect.left());
+        GroupBox group = collapsed.contains(i) ? collapseGroup(input, full[i], x) : full[i];
+        if (!group.collapsed) translate(group, x - group.rect.left());
         x = group.rect.right() + 1 + input.metrics.groupSpacing;
         groups.append(std::move(group));
     }
@@ -209,47 +209,47 @@ QList<GroupBox> WithCollapsed(const RibbonLayoutInput& input, const QList<GroupB
 }
 
 // The order groups collapse in: from the right, passing over those no narrower collapsed.
-QList<qsizetype> CollapseOrder(const RibbonLayoutInput& input, const QList<GroupBox>& full) {
+QList<qsizetype> collapseOrder(const RibbonLayoutInput& input, const QList<GroupBox>& full) {
     QList<qsizetype> order;
     for (qsizetype i = full.size() - 1; i >= 0; --i)
-        if (CollapseGroup(input, full[i], 0).rect.width() < full[i].rect.width()) order << i;
+        if (collapseGroup(input, full[i], 0).rect.width() < full[i].rect.width()) order << i;
     return order;
 }
 
-void AddItems(RibbonLayout& layout, const QFontMetrics& fm) {
+void addItems(RibbonLayout& layout, const QFontMetrics& fm) {
     for (const TabBox& box : layout.tabs)
         layout.items.append({ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom()});
     for (qsizetype i = 0; i < layout.groups.size(); ++i) {
         const GroupBox& group = layout.groups[i];
         if (group.collapsed) {
             layout.items.append({ShownItem::Kind::Group, group.bar, group.dropDown, int(i),
-                                 layout.IsVisible(group.dropDown), group.dropDown.bottom()});
+                                 layout.isVisible(group.dropDown), group.dropDown.bottom()});
             continue;
         }
         for (const ButtonBox& box : group.buttons)
-            layout.items.append({ShownItem::Kind::Button, box.button, box.rect, int(i), layout.IsVisible(box.rect),
+            layout.items.append({ShownItem::Kind::Button, box.button, box.rect, int(i), layout.isVisible(box.rect),
                                  box.caption.top() + int(box.lines.size()) * fm.height() - 1});
     }
 }
 
 }  // namespace
 
-bool RibbonTooSmall(const RibbonLayoutInput& input) {
+bool ribbonTooSmall(const RibbonLayoutInput& input) {
     const RibbonMetrics& m = input.metrics;
     return (input.showTabHeaders || input.showTabGroups) &&
            (input.width < m.minWidth || (input.windowHeight >= 0 && input.windowHeight < m.minWindowHeight));
 }
 
-RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
+RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input) {
     const RibbonMetrics& m = input.metrics;
     const QFontMetrics fm(input.font);
     RibbonLayout layout;
     // Minimised is a state of the tab row: without one there is nothing to minimise to.
     layout.minimized = input.minimized && input.showTabHeaders && input.showTabGroups;
-    layout.tooSmall = RibbonTooSmall(input);
+    layout.tooSmall = ribbonTooSmall(input);
     if (layout.tooSmall) return layout;
     const bool groupArea = input.showTabGroups && !layout.minimized;
-    layout.height = m.RibbonHeight(input.showTabHeaders, groupArea);
+    layout.height = m.ribbonHeight(input.showTabHeaders, groupArea);
 
     int y = 0;
     if (input.showTabHeaders) {
@@ -263,68 +263,68 @@ RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input) {
         y = m.tabRowHeight;
     }
     if (!groupArea) {
-        AddItems(layout, fm);
+        addItems(layout, fm);
         return layout;
     }
 
     layout.groupArea = QRect(0, y, input.width, layout.height - y);
     layout.groupClip = layout.groupArea.adjusted(1, 0, -1, 0);
     const int top = y + m.areaPaddingTop;
-    const QList<GroupBox> full = FullGroups(input, m.areaPaddingX, top);
+    const QList<GroupBox> full = fullGroups(input, m.areaPaddingX, top);
     const auto fits = [&](const QList<GroupBox>& groups) {
         return groups.isEmpty() || groups.back().rect.right() + 1 + m.areaPaddingX <= input.width;
     };
-    const QList<qsizetype> order = CollapseOrder(input, full);
+    const QList<qsizetype> order = collapseOrder(input, full);
     QList<qsizetype> collapsed;
     QList<GroupBox> groups = full;
     while (!fits(groups) && collapsed.size() < order.size()) {
         collapsed << order[collapsed.size()];
-        groups = WithCollapsed(input, full, collapsed, m.areaPaddingX);
+        groups = withCollapsed(input, full, collapsed, m.areaPaddingX);
     }
     layout.collapsedCount = int(collapsed.size());
     if (!fits(groups)) {
         layout.maxScroll = groups.back().rect.right() + 1 + m.areaPaddingX - input.width;
         layout.scrollOffset = std::clamp(input.scrollOffset, 0, layout.maxScroll);
-        for (GroupBox& group : groups) Translate(group, -layout.scrollOffset);
-        const QRect arrow(0, top, m.scrollButtonWidth, m.GroupHeight());
+        for (GroupBox& group : groups) translate(group, -layout.scrollOffset);
+        const QRect arrow(0, top, m.scrollButtonWidth, m.groupHeight());
         if (layout.scrollOffset > 0) layout.scrollLeft = arrow.translated(1, 0);
         if (layout.scrollOffset < layout.maxScroll)
             layout.scrollRight = arrow.translated(input.width - 1 - m.scrollButtonWidth, 0);
     }
     layout.groups = std::move(groups);
-    AddItems(layout, fm);
+    addItems(layout, fm);
     return layout;
 }
 
-RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int position) {
+RibbonLayout computeGroupDropDownLayout(const RibbonLayoutInput& input, int position) {
     const RibbonMetrics& m = input.metrics;
     RibbonLayout layout;
-    for (GroupBox& group : FullGroups(input, m.areaPaddingX, m.areaPaddingTop))
+    for (GroupBox& group : fullGroups(input, m.areaPaddingX, m.areaPaddingTop))
         if (group.position == position) {
-            Translate(group, m.areaPaddingX - group.rect.left());
+            translate(group, m.areaPaddingX - group.rect.left());
             layout.groups.append(std::move(group));
         }
     if (layout.groups.isEmpty()) return layout;
     const int width = layout.groups[0].rect.width() + 2 * m.areaPaddingX;
-    layout.height = m.areaPaddingTop + m.GroupHeight() + m.areaPaddingBottom;
+    layout.height = m.areaPaddingTop + m.groupHeight() + m.areaPaddingBottom;
     layout.groupArea = QRect(0, 0, width, layout.height);
     layout.groupClip = layout.groupArea;
-    AddItems(layout, QFontMetrics(input.font));
+    addItems(layout, QFontMetrics(input.font));
     return layout;
 }
 
 namespace {
 
 // The part of the group area between the arrows, as if both were shown.
-QRect ScrollView(const RibbonLayout& layout) {
+QRect scrollView(const RibbonLayout& layout) {
     const int arrow = std::max(layout.scrollLeft.width(), layout.scrollRight.width());
     return layout.groupClip.adjusted(arrow + 1, 0, -(arrow + 1), 0);
 }
 
 }  // namespace
 
-int ScrolledOffset(const RibbonLayout& layout, int direction) {
-    const QRect view = ScrollView(layout);
+int scrolledOffset(const RibbonLayout& layout, int direction) {
+    const QRect view = scrollView(layout);
     int offset = layout.scrollOffset;
     if (direction > 0) {
         for (const GroupBox& group : layout.groups)
@@ -336,9 +336,9 @@ int ScrolledOffset(const RibbonLayout& layout, int direction) {
     return 0;
 }
 
-int OffsetShowing(const RibbonLayout& layout, const QRect& rect) {
+int offsetShowing(const RibbonLayout& layout, const QRect& rect) {
     if (layout.maxScroll == 0) return 0;
-    const QRect view = ScrollView(layout);
+    const QRect view = scrollView(layout);
     int offset = layout.scrollOffset;
     if (rect.left() < view.left()) offset -= view.left() - rect.left();
     else if (rect.right() > view.right()) offset += rect.right() - view.right();
@@ -349,60 +349,60 @@ bool ShownItem::Enabled() const {
     return kind != Kind::Button || static_cast<const TdxBarLargeButton*>(object)->Enabled();
 }
 
-const ShownItem* RibbonLayout::ItemAt(QPoint point) const {
-    if (ScrollAt(point) != 0) return nullptr;
+const ShownItem* RibbonLayout::itemAt(QPoint point) const {
+    if (scrollAt(point) != 0) return nullptr;
     const bool inGroups = groupClip.contains(point);
-    return FindIn(items, [&](const ShownItem& item) {
+    return findIn(items, [&](const ShownItem& item) {
         return item.rect.contains(point) && (item.kind == ShownItem::Kind::Tab || inGroups);
     });
 }
 
-const ShownItem* RibbonLayout::FindItem(const QObject* object) const {
-    return FindIn(items, [object](const ShownItem& item) { return item.object == object; });
+const ShownItem* RibbonLayout::findItem(const QObject* object) const {
+    return findIn(items, [object](const ShownItem& item) { return item.object == object; });
 }
 
-const TabBox* RibbonLayout::TabAt(QPoint point) const {
-    const ShownItem* item = ItemAt(point);
-    return item && item->kind == ShownItem::Kind::Tab ? FindTab(static_cast<TdxRibbonTab*>(item->object)) : nullptr;
+const TabBox* RibbonLayout::tabAt(QPoint point) const {
+    const ShownItem* item = itemAt(point);
+    return item && item->kind == ShownItem::Kind::Tab ? findTab(static_cast<TdxRibbonTab*>(item->object)) : nullptr;
 }
 
-const ButtonBox* RibbonLayout::ButtonAt(QPoint point) const {
-    const ShownItem* item = ItemAt(point);
-    return item && item->kind == ShownItem::Kind::Button ? FindButton(static_cast<TdxBarLargeButton*>(item->object))
+const ButtonBox* RibbonLayout::buttonAt(QPoint point) const {
+    const ShownItem* item = itemAt(point);
+    return item && item->kind == ShownItem::Kind::Button ? findButton(static_cast<TdxBarLargeButton*>(item->object))
                                                          : nullptr;
 }
 
-const GroupBox* RibbonLayout::CollapsedGroupAt(QPoint point) const {
-    const ShownItem* item = ItemAt(point);
-    return item && item->kind == ShownItem::Kind::Group ? FindGroup(static_cast<TdxBar*>(item->object)) : nullptr;
+const GroupBox* RibbonLayout::collapsedGroupAt(QPoint point) const {
+    const ShownItem* item = itemAt(point);
+    return item && item->kind == ShownItem::Kind::Group ? findGroup(static_cast<TdxBar*>(item->object)) : nullptr;
 }
 
-int RibbonLayout::ScrollAt(QPoint point) const {
+int RibbonLayout::scrollAt(QPoint point) const {
     if (scrollLeft.contains(point)) return -1;
     if (scrollRight.contains(point)) return 1;
     return 0;
 }
 
-bool RibbonLayout::IsVisible(const QRect& rect) const {
+bool RibbonLayout::isVisible(const QRect& rect) const {
     QRect view = groupClip;
     if (!scrollLeft.isEmpty()) view.setLeft(scrollLeft.right() + 1);
     if (!scrollRight.isEmpty()) view.setRight(scrollRight.left() - 1);
     return view.contains(rect.center());
 }
 
-const ButtonBox* RibbonLayout::FindButton(const TdxBarLargeButton* button) const {
+const ButtonBox* RibbonLayout::findButton(const TdxBarLargeButton* button) const {
     for (const GroupBox& group : groups)
-        if (const ButtonBox* box = FindIn(group.buttons, [button](const ButtonBox& b) { return b.button == button; }))
+        if (const ButtonBox* box = findIn(group.buttons, [button](const ButtonBox& b) { return b.button == button; }))
             return box;
     return nullptr;
 }
 
-const GroupBox* RibbonLayout::FindGroup(const TdxBar* bar) const {
-    return FindIn(groups, [bar](const GroupBox& box) { return box.bar == bar; });
+const GroupBox* RibbonLayout::findGroup(const TdxBar* bar) const {
+    return findIn(groups, [bar](const GroupBox& box) { return box.bar == bar; });
 }
 
-const TabBox* RibbonLayout::FindTab(const TdxRibbonTab* tab) const {
-    return FindIn(tabs, [tab](const TabBox& box) { return box.tab == tab; });
+const TabBox* RibbonLayout::findTab(const TdxRibbonTab* tab) const {
+    return findIn(tabs, [tab](const TabBox& box) { return box.tab == tab; });
 }
 
 }  // namespace ribbon

@@ -32,7 +32,7 @@ class TdxBarManager;
 class TdxRibbonTab;
 
 // Sizes of every part of a ribbon; the scheme that draws the parts measures them for a
-// font (ColorScheme::Measure), and nothing else sets them.
+// font (ColorScheme::measure), and nothing else sets them.
 struct RibbonMetrics {
     int textHeight = 0;
     int tabRowHeight = 0;
@@ -65,8 +65,8 @@ struct RibbonMetrics {
     int minWidth = 0;
     int minWindowHeight = 0;
 
-    int GroupHeight() const { return 2 * groupFrame + 3 * rowHeight + captionStripHeight; }
-    int RibbonHeight(bool tabHeaders = true, bool tabGroups = true) const;
+    int groupHeight() const { return 2 * groupFrame + 3 * rowHeight + captionStripHeight; }
+    int ribbonHeight(bool tabHeaders = true, bool tabGroups = true) const;
 };
 
 struct ButtonBox {
@@ -139,19 +139,19 @@ struct RibbonLayout {
     QList<ShownItem> items;
 
     // The reachable item at a point: none under a scroll arrow or outside the clip.
-    const ShownItem* ItemAt(QPoint point) const;
-    const ShownItem* FindItem(const QObject* object) const;
-    const TabBox* TabAt(QPoint point) const;
+    const ShownItem* itemAt(QPoint point) const;
+    const ShownItem* findItem(const QObject* object) const;
+    const TabBox* tabAt(QPoint point) const;
     // Buttons and collapsed groups under a scroll arrow or outside the clip are not hit.
-    const ButtonBox* ButtonAt(QPoint point) const;
-    const GroupBox* CollapsedGroupAt(QPoint point) const;
+    const ButtonBox* buttonAt(QPoint point) const;
+    const GroupBox* collapsedGroupAt(QPoint point) const;
     // -1 on the left arrow, 1 on the right one, 0 elsewhere.
-    int ScrollAt(QPoint point) const;
+    int scrollAt(QPoint point) const;
     // Whether a rectangle of the group area can be seen (not scrolled away).
-    bool IsVisible(const QRect& rect) const;
-    const ButtonBox* FindButton(const TdxBarLargeButton* button) const;
-    const GroupBox* FindGroup(const TdxBar* bar) const;
-    const TabBox* FindTab(const TdxRibbonTab* tab) const;
+    bool isVisible(const QRect& rect) const;
+    const ButtonBox* findButton(const TdxBarLargeButton* button) const;
+    const GroupBox* findGroup(const TdxBar* bar) const;
+    const TabBox* findTab(const TdxRibbonTab* tab) const;
 };
 
 struct RibbonLayoutInput {
@@ -169,23 +169,23 @@ struct RibbonLayoutInput {
     int scrollOffset = 0;   // clamped by the layout
 };
 
-RibbonLayout ComputeRibbonLayout(const RibbonLayoutInput& input);
+RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input);
 // Whether the window leaves too little room for any ribbon: the one test the layout pass makes first.
-bool RibbonTooSmall(const RibbonLayoutInput& input);
+bool ribbonTooSmall(const RibbonLayoutInput& input);
 
 // The drop-down of the active tab's group at `position` (in the tab's Groups): that
 // group in full on a group area of its own, at the origin. No groups when it shows none.
-RibbonLayout ComputeGroupDropDownLayout(const RibbonLayoutInput& input, int position);
+RibbonLayout computeGroupDropDownLayout(const RibbonLayoutInput& input, int position);
 
 // The scroll offset one arrow step away: the next group hidden that way comes fully into view.
-int ScrolledOffset(const RibbonLayout& layout, int direction);
+int scrolledOffset(const RibbonLayout& layout, int direction);
 // The scroll offset that brings `rect` (in the layout's coordinates) clear of the arrows.
-int OffsetShowing(const RibbonLayout& layout, const QRect& rect);
+int offsetShowing(const RibbonLayout& layout, const QRect& rect);
 
 // A large button's caption: split at the space that gives the narrowest two lines, one line without a space.
-QStringList SplitLargeCaption(const QString& caption, const QFontMetrics& metrics);
+QStringList splitLargeCaption(const QString& caption, const QFontMetrics& metrics);
 
 // Whether `button` has a picture in `manager`'s large images.
-bool HasLargePicture(const TdxBarManager* manager, const TdxBarLargeButton* button);
+bool hasLargePicture(const TdxBarManager* manager, const TdxBarLargeButton* button);
 
 }  // namespace ribbon

@@ -11,7 +11,7 @@
 
 namespace ribbon {
 
-ButtonLook LookOf(const TdxBarLargeButton& button, const RibbonPaintState& state) {
+ButtonLook lookOf(const TdxBarLargeButton& button, const RibbonPaintState& state) {
     if (!button.Enabled()) return ButtonLook::Normal;
     const bool hot = state.hotButton == &button || state.framed == &button;
     // Held down but dragged off: the button shows as released until the pointer comes back.
@@ -21,112 +21,112 @@ ButtonLook LookOf(const TdxBarLargeButton& button, const RibbonPaintState& state
     return hot && !state.pressedButton ? ButtonLook::Hot : ButtonLook::Normal;
 }
 
-void PaintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                  const RibbonPaintState& state, const QRect& clip) {
-    if (!layout.tabRow.isEmpty()) scheme.DrawTabRow(painter, layout.tabRow);
+    if (!layout.tabRow.isEmpty()) scheme.drawTabRow(painter, layout.tabRow);
     if (!layout.groupArea.isEmpty()) {
-        scheme.DrawGroupArea(painter, layout.groupArea);
+        scheme.drawGroupArea(painter, layout.groupArea);
         painter.save();
         painter.setClipRect(layout.groupClip & clip);
         for (const GroupBox& group : layout.groups) {
             if (!group.rect.intersects(clip)) continue;
             if (group.collapsed)
-                PaintCollapsedGroup(painter, group, scheme, state);
+                paintCollapsedGroup(painter, group, scheme, state);
             else
-                PaintGroup(painter, group, scheme, state, clip);
+                paintGroup(painter, group, scheme, state, clip);
         }
         painter.restore();
-        if (!layout.scrollLeft.isEmpty()) scheme.DrawScrollButton(painter, layout.scrollLeft, -1, state.hotScroll < 0);
-        if (!layout.scrollRight.isEmpty()) scheme.DrawScrollButton(painter, layout.scrollRight, 1, state.hotScroll > 0);
+        if (!layout.scrollLeft.isEmpty()) scheme.drawScrollButton(painter, layout.scrollLeft, -1, state.hotScroll < 0);
+        if (!layout.scrollRight.isEmpty()) scheme.drawScrollButton(painter, layout.scrollRight, 1, state.hotScroll > 0);
     }
     // After the area: the selected tab covers the area's top line beneath it.
-    PaintTabs(painter, layout, scheme, state);
+    paintTabs(painter, layout, scheme, state);
 }
 
-void PaintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                const RibbonPaintState& state) {
     for (const TabBox& box : layout.tabs) {
         const TabLook look = box.tab == state.activeTab                             ? TabLook::Selected
                              : box.tab == state.hotTab || box.tab == state.framed ? TabLook::Hot
                                                                                   : TabLook::Normal;
-        scheme.DrawTab(painter, box.rect, box.tab->Caption(), look);
+        scheme.drawTab(painter, box.rect, box.tab->Caption(), look);
     }
 }
 
-void PaintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
+void paintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
                 const QRect& clip) {
-    scheme.DrawGroup(painter, group.rect, group.caption, group.captionText);
-    for (const QRect& separator : group.separators) scheme.DrawSeparator(painter, separator);
+    scheme.drawGroup(painter, group.rect, group.caption, group.captionText);
+    for (const QRect& separator : group.separators) scheme.drawSeparator(painter, separator);
     for (const ButtonBox& box : group.buttons)
-        if (box.rect.intersects(clip)) PaintButton(painter, box, scheme, state);
+        if (box.rect.intersects(clip)) paintButton(painter, box, scheme, state);
 }
 
-void PaintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state) {
+void paintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state) {
     const TdxBarLargeButton& button = *box.button;
-    scheme.DrawButtonFace(painter, box.rect, LookOf(button, state));
+    scheme.drawButtonFace(painter, box.rect, lookOf(button, state));
     if (!box.picture.isEmpty() && state.largeImages) {
         painter.save();
         if (!button.Enabled()) painter.setOpacity(0.4);
-        state.largeImages->Draw(painter, box.picture.topLeft(), button.LargeImageIndex());
+        state.largeImages->draw(painter, box.picture.topLeft(), button.LargeImageIndex());
         painter.restore();
     }
-    scheme.DrawButtonCaption(painter, box.caption, box.lines, button.Enabled());
+    scheme.drawButtonCaption(painter, box.caption, box.lines, button.Enabled());
 }
 
-void PaintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
+void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
                          const RibbonPaintState& state) {
     const ButtonLook look = group.bar == state.openGroup                                  ? ButtonLook::Down
                             : group.bar == state.hotGroup || group.bar == state.framed ? ButtonLook::Hot
                                                                                        : ButtonLook::Normal;
-    scheme.DrawCollapsedGroup(painter, group.rect, group.dropDown, look);
+    scheme.drawCollapsedGroup(painter, group.rect, group.dropDown, look);
     if (group.pictureIndex >= 0 && state.largeImages)
-        state.largeImages->Draw(painter, group.picture.topLeft(), group.pictureIndex);
+        state.largeImages->draw(painter, group.picture.topLeft(), group.pictureIndex);
     else
-        scheme.DrawGroupGlyph(painter, group.picture);
-    scheme.DrawButtonCaption(painter, group.linesRect, group.lines, true);
-    scheme.DrawDropDownArrow(painter, group.arrow);
+        scheme.drawGroupGlyph(painter, group.picture);
+    scheme.drawButtonCaption(painter, group.linesRect, group.lines, true);
+    scheme.drawDropDownArrow(painter, group.arrow);
 }
 
-QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
+QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
                  const QRect& bounds) {
-    const QSize size = scheme.KeyTipSize(font, tip);
+    const QSize size = scheme.keyTipSize(font, tip);
     QRect rect(QPoint(item.rect.center().x() + 1 - size.width() / 2, 0), size);
     if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
     if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
     if (item.kind == ShownItem::Kind::Tab) {
         // Under the caption, over the tab's foot: never on the caption, even with nothing below the row.
-        rect.moveTop(item.rect.bottom() - scheme.KeyTipRise(true));
+        rect.moveTop(item.rect.bottom() - scheme.keyTipRise(true));
         return rect;
     }
     // Clear of the caption strip below where the button leaves room under its own caption.
     if (item.captionBottom + size.height() <= item.rect.bottom())
         rect.moveTop(item.captionBottom + 1);
     else
-        rect.moveTop(item.rect.bottom() - scheme.KeyTipRise(false));
+        rect.moveTop(item.rect.bottom() - scheme.keyTipRise(false));
     if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
     if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
     return rect;
 }
 
-QList<KeyTipBadge> KeyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
+QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
                                 const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds) {
     QList<KeyTipBadge> badges;
     for (const ShownItem& item : layout.items) {
         const QString tip = tips.value(item.object);
         if (!item.visible || tip.isEmpty() || !tip.startsWith(typed)) continue;
-        badges.append({KeyTipRect(scheme, font, item, tip, bounds), tip});
+        badges.append({keyTipRect(scheme, font, item, tip, bounds), tip});
     }
     return badges;
 }
 
-void PaintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                    const RibbonPaintState& state, const QRect& bounds) {
-    if (const ShownItem* framed = layout.FindItem(state.framed); framed && framed->visible)
-        scheme.DrawKeyboardFrame(painter, framed->rect);
+    if (const ShownItem* framed = layout.findItem(state.framed); framed && framed->visible)
+        scheme.drawKeyboardFrame(painter, framed->rect);
     if (!state.keyTips) return;
     for (const KeyTipBadge& badge :
-         KeyTipBadges(layout, scheme, QFontMetrics(painter.font()), *state.keyTips, state.typed, bounds))
-        if (bounds.contains(badge.rect)) scheme.DrawKeyTip(painter, badge.rect, badge.tip);
+         keyTipBadges(layout, scheme, QFontMetrics(painter.font()), *state.keyTips, state.typed, bounds))
+        if (bounds.contains(badge.rect)) scheme.drawKeyTip(painter, badge.rect, badge.tip);
 }
 
 }  // namespace ribbon

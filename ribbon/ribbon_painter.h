@@ -38,26 +38,26 @@ struct KeyTipBadge {
 // Where an item's key tip goes: a tab's hangs under the tab row, whether or not `bounds` reaches
 // there; a button's goes under its caption where there is room, else at its foot; a collapsed
 // group's at its foot. Kept inside `bounds` across, and a button's or group's inside it down too.
-QRect KeyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
+QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
                  const QRect& bounds);
 // The badges of the layout's visible items, those not starting with `typed` left out.
-QList<KeyTipBadge> KeyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
+QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
                                 const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds);
 
-ButtonLook LookOf(const TdxBarLargeButton& button, const RibbonPaintState& state);
+ButtonLook lookOf(const TdxBarLargeButton& button, const RibbonPaintState& state);
 
 // `clip` limits the work to what needs repainting; the painter's font is the ribbon's.
-void PaintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                  const RibbonPaintState& state, const QRect& clip);
-void PaintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                const RibbonPaintState& state);
-void PaintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
+void paintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
                 const QRect& clip);
-void PaintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state);
-void PaintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
+void paintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state);
+void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
                          const RibbonPaintState& state);
 // The keyboard frame and the badges that lie inside `bounds`, over everything else.
-void PaintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
+void paintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                    const RibbonPaintState& state, const QRect& bounds);
 
 }  // namespace ribbon

@@ -26,19 +26,19 @@ RibbonSurface::RibbonSurface(QWidget* widget, TdxRibbon* ribbon, LayoutSource la
     widget->installEventFilter(this);
     hintTimer_.setSingleShot(true);
     hintTimer_.setInterval(TdxRibbon::kHintDelayMs);
-    connect(&hintTimer_, &QTimer::timeout, this, [this] { HintTimeout(); });
-    connect(ribbon->KeyTips(), &KeyTipController::Changed, this, [this] { UpdateBadgeWindows(); });
+    connect(&hintTimer_, &QTimer::timeout, this, [this] { hintTimeout(); });
+    connect(ribbon->keyTips(), &KeyTipController::changed, this, [this] { updateBadgeWindows(); });
 }
 
 RibbonSurface::~RibbonSurface() {
     for (const auto& window : badgeWindows_) delete window;
 }
 
-RibbonSurface* RibbonSurface::Of(const QWidget* widget) {
+RibbonSurface* RibbonSurface::of(const QWidget* widget) {
     return widget ? widget->findChild<RibbonSurface*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-TdxBarLargeButton* RibbonSurface::HotButton() const {
+TdxBarLargeButton* RibbonSurface::hotButton() const {
     return qobject_cast<TdxBarLargeButton*>(hot_.data());
 }
 
@@ -46,7 +46,7 @@ bool RibbonSurface::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_ || !ribbon_) return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        Move(static_cast<QMouseEvent*>(event)->position().toPoint());
+        move(static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -54,54 +54,54 @@ bool RibbonSurface::eventFilter(QObject* watched, QEvent* event) {
         const QPoint pos = mouse->position().toPoint();
         // Outside is the widget's own (a drop-down closes); a double-click on a tab is the ribbon's.
         if (!widget_->rect().contains(pos)) return false;
-        if (event->type() == QEvent::MouseButtonDblClick && Layout().TabAt(pos)) return false;
-        Press(pos, mouse->button());
+        if (event->type() == QEvent::MouseButtonDblClick && shownLayout().tabAt(pos)) return false;
+        press(pos, mouse->button());
         // Other buttons go on, so that the right one still brings the context menu.
         return mouse->button() == Qt::LeftButton;
     }
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
-        Release(mouse->position().toPoint());
+        release(mouse->position().toPoint());
         return true;
     }
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
-        ClearHover();
+        clearHover();
         return false;
     case QEvent::ToolTip: {
         // Asked for at once (the platform's help key), as the delay would show it.
-        if (!ShowHintFor(Layout().ItemAt(static_cast<QHelpEvent*>(event)->pos()))) {
-            ribbon_->HideHint();
+        if (!showHintFor(shownLayout().itemAt(static_cast<QHelpEvent*>(event)->pos()))) {
+            ribbon_->hideHint();
             event->ignore();
         }
         return true;
     }
     case QEvent::ContextMenu:
-        ribbon_->ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        ribbon_->showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     default:
         return false;
     }
 }
 
-void RibbonSurface::Invalidate(const QObject* item) {
-    const ShownItem* shown = item ? Layout().FindItem(item) : nullptr;
+void RibbonSurface::invalidate(const QObject* item) {
+    const ShownItem* shown = item ? shownLayout().findItem(item) : nullptr;
     if (!shown) return;
     QRect rect = shown->rect;
     // A tab's bottom line is the area's top line under it; a collapsed group's frame changes with its button.
     if (shown->kind == ShownItem::Kind::Tab) rect.adjust(0, 0, 0, 1);
-    if (shown->kind == ShownItem::Kind::Group) rect = Layout().groups[shown->group].rect;
+    if (shown->kind == ShownItem::Kind::Group) rect = shownLayout().groups[shown->group].rect;
     widget_->update(rect);
 }
 
-void RibbonSurface::SetHot(const QObject* hot, int scroll) {
+void RibbonSurface::setHot(const QObject* hot, int scroll) {
     if (hot != hot_) {
-        ribbon_->HideHint();
-        Invalidate(hot_);
+        ribbon_->hideHint();
+        invalidate(hot_);
         hot_ = const_cast<QObject*>(hot);
-        Invalidate(hot);
+        invalidate(hot);
         // The delay runs from when the pointer comes to rest on a new item.
         if (hot)
             hintTimer_.start();
@@ -110,105 +110,105 @@ void RibbonSurface::SetHot(const QObject* hot, int scroll) {
     }
     if (scroll != hotScroll_) {
         hotScroll_ = scroll;
-        widget_->update(Layout().scrollLeft.united(Layout().scrollRight));
+        widget_->update(shownLayout().scrollLeft.united(shownLayout().scrollRight));
     }
 }
 
-void RibbonSurface::Move(QPoint pos) {
-    const ShownItem* item = Layout().ItemAt(pos);
-    SetHot(item && item->Enabled() ? item->object : nullptr, Layout().ScrollAt(pos));
+void RibbonSurface::move(QPoint pos) {
+    const ShownItem* item = shownLayout().itemAt(pos);
+    setHot(item && item->Enabled() ? item->object : nullptr, shownLayout().scrollAt(pos));
 }
 
-void RibbonSurface::ClearHover() {
+void RibbonSurface::clearHover() {
     hintTimer_.stop();
-    if (ribbon_) ribbon_->HideHint();
-    SetHot(nullptr, 0);
+    if (ribbon_) ribbon_->hideHint();
+    setHot(nullptr, 0);
 }
 
-void RibbonSurface::HoverFromCursor() {
+void RibbonSurface::hoverFromCursor() {
     if (!ribbon_) return;
     const QPoint global = QCursor::pos();
     if (widget_->isVisible() && QApplication::widgetAt(global) == widget_)
-        Move(widget_->mapFromGlobal(global));
+        move(widget_->mapFromGlobal(global));
     else
-        ClearHover();
+        clearHover();
 }
 
-void RibbonSurface::Relaid() {
-    if (hot_ && !Layout().FindItem(hot_)) ClearHover();
-    if (pressed_ && !Layout().FindItem(pressed_)) pressed_ = nullptr;
-    if (hotScroll_ && Layout().scrollLeft.isEmpty() && Layout().scrollRight.isEmpty()) hotScroll_ = 0;
-    UpdateBadgeWindows();
+void RibbonSurface::relaid() {
+    if (hot_ && !shownLayout().findItem(hot_)) clearHover();
+    if (pressed_ && !shownLayout().findItem(pressed_)) pressed_ = nullptr;
+    if (hotScroll_ && shownLayout().scrollLeft.isEmpty() && shownLayout().scrollRight.isEmpty()) hotScroll_ = 0;
+    updateBadgeWindows();
 }
 
-void RibbonSurface::Press(QPoint pos, Qt::MouseButton button) {
-    ribbon_->HideHint();
+void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
+    ribbon_->hideHint();
     hintTimer_.stop();
     if (button != Qt::LeftButton) return;
-    Move(pos);
-    if (const int scroll = Layout().ScrollAt(pos)) {
+    move(pos);
+    if (const int scroll = shownLayout().scrollAt(pos)) {
         scroll_(scroll);
         return;
     }
-    const ShownItem* item = Layout().ItemAt(pos);
+    const ShownItem* item = shownLayout().itemAt(pos);
     if (!item || !item->Enabled()) return;
     switch (item->kind) {
     case ShownItem::Kind::Tab:
-        ribbon_->TabPressed(static_cast<TdxRibbonTab*>(item->object));
+        ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object));
         return;
     case ShownItem::Kind::Group:
-        ribbon_->OpenGroupDropDown(static_cast<TdxBar*>(item->object), qobject_cast<GroupPopup*>(widget_));
+        ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), qobject_cast<GroupPopup*>(widget_));
         return;
     case ShownItem::Kind::Button: {
         auto* pressed = static_cast<TdxBarLargeButton*>(item->object);
         pressed_ = pressed;
-        Invalidate(pressed);
-        NotifyButtonStateChanged(pressed);
+        invalidate(pressed);
+        notifyButtonStateChanged(pressed);
         return;
     }
     }
 }
 
-void RibbonSurface::Release(QPoint pos) {
+void RibbonSurface::release(QPoint pos) {
     if (!pressed_) return;
     QPointer<TdxBarLargeButton> pressed = pressed_;
     pressed_ = nullptr;
-    Invalidate(pressed);
-    NotifyButtonStateChanged(pressed);
-    Move(pos);
-    const ShownItem* item = Layout().ItemAt(pos);
+    invalidate(pressed);
+    notifyButtonStateChanged(pressed);
+    move(pos);
+    const ShownItem* item = shownLayout().itemAt(pos);
     // Dragged off before the release: no click.
     if (!item || item->object != pressed) return;
     QPointer<TdxRibbon> ribbon = ribbon_;
-    pressed->Click();
-    if (ribbon) ribbon->CloseDropDowns();
+    pressed->click();
+    if (ribbon) ribbon->closeDropDowns();
 }
 
-bool RibbonSurface::IsTopmost() const {
-    const GroupPopup* open = ribbon_->DropDown();
+bool RibbonSurface::isTopmost() const {
+    const GroupPopup* open = ribbon_->dropDown();
     return !open || open == widget_;
 }
 
-bool RibbonSurface::ShowHintFor(const ShownItem* item) {
+bool RibbonSurface::showHintFor(const ShownItem* item) {
     const TdxBarManager* manager = ribbon_->BarManager();
     if (!item || !item->Enabled() || !manager || !manager->ShowHint() || pressed_) return false;
-    if (ribbon_->KeyTips()->IsActive() || !IsTopmost()) return false;
+    if (ribbon_->keyTips()->isActive() || !isTopmost()) return false;
     QString text;
     if (item->kind == ShownItem::Kind::Button) text = static_cast<TdxBarLargeButton*>(item->object)->Hint();
     if (item->kind == ShownItem::Kind::Group) text = static_cast<TdxBar*>(item->object)->Caption();
     if (text.isEmpty()) return false;
     // Under the whole surface at the item's left edge, so it never covers a caption.
     const QRect anchor(widget_->mapToGlobal(item->rect.topLeft()), item->rect.size());
-    ribbon_->ShowHint(text, anchor, widget_->mapToGlobal(QPoint(0, Layout().height + ColorScheme::kHintGap)).y());
+    ribbon_->ShowHint(text, anchor, widget_->mapToGlobal(QPoint(0, shownLayout().height + ColorScheme::kHintGap)).y());
     return true;
 }
 
-void RibbonSurface::HintTimeout() {
-    if (hot_) ShowHintFor(Layout().FindItem(hot_));
+void RibbonSurface::hintTimeout() {
+    if (hot_) showHintFor(shownLayout().findItem(hot_));
 }
 
-void RibbonSurface::Paint(QPainter& painter, const QRect& clip, const TdxRibbonTab* selectedTab) const {
-    painter.setFont(ribbon_->RibbonFont());
+void RibbonSurface::paint(QPainter& painter, const QRect& clip, const TdxRibbonTab* selectedTab) const {
+    painter.setFont(ribbon_->ribbonFont());
     RibbonPaintState state;
     state.activeTab = selectedTab;
     state.hotTab = qobject_cast<const TdxRibbonTab*>(hot_.data());
@@ -216,33 +216,33 @@ void RibbonSurface::Paint(QPainter& painter, const QRect& clip, const TdxRibbonT
     state.hotGroup = qobject_cast<const TdxBar*>(hot_.data());
     state.pressedButton = pressed_;
     state.hotScroll = hotScroll_;
-    if (const GroupPopup* open = ribbon_->DropDownFrom(widget_)) state.openGroup = open->Bar();
+    if (const GroupPopup* open = ribbon_->dropDownFrom(widget_)) state.openGroup = open->bar();
     state.largeImages = ribbon_->BarManager() ? ribbon_->BarManager()->LargeImages() : nullptr;
-    const KeyTipController* keys = ribbon_->KeyTips();
-    const bool keyboard = keys->IsActive() && keys->Container() == widget_;
+    const KeyTipController* keys = ribbon_->keyTips();
+    const bool keyboard = keys->isActive() && keys->container() == widget_;
     if (keyboard) {
-        state.framed = keys->Framed();
-        state.keyTips = &keys->Tips();
-        state.typed = keys->Typed();
+        state.framed = keys->framed();
+        state.keyTips = &keys->tips();
+        state.typed = keys->typed();
     }
-    PaintRibbon(painter, Layout(), ribbon_->Scheme(), state, clip);
-    if (keyboard) PaintKeyboard(painter, Layout(), ribbon_->Scheme(), state, widget_->rect());
+    paintRibbon(painter, shownLayout(), ribbon_->scheme(), state, clip);
+    if (keyboard) paintKeyboard(painter, shownLayout(), ribbon_->scheme(), state, widget_->rect());
 }
 
-void RibbonSurface::UpdateBadgeWindows() {
+void RibbonSurface::updateBadgeWindows() {
     QList<KeyTipBadge> outside;
-    const KeyTipController* keys = ribbon_ ? ribbon_->KeyTips() : nullptr;
-    if (keys && keys->IsActive() && keys->Container() == widget_ && widget_->isVisible()) {
-        const QFontMetrics font(ribbon_->RibbonFont());
+    const KeyTipController* keys = ribbon_ ? ribbon_->keyTips() : nullptr;
+    if (keys && keys->isActive() && keys->container() == widget_ && widget_->isVisible()) {
+        const QFontMetrics font(ribbon_->ribbonFont());
         for (const KeyTipBadge& badge :
-             KeyTipBadges(Layout(), ribbon_->Scheme(), font, keys->Tips(), keys->Typed(), widget_->rect()))
+             keyTipBadges(shownLayout(), ribbon_->scheme(), font, keys->tips(), keys->typed(), widget_->rect()))
             if (!widget_->rect().contains(badge.rect)) outside << badge;
     }
     while (badgeWindows_.size() > outside.size()) delete badgeWindows_.takeLast();
     for (qsizetype i = 0; i < outside.size(); ++i) {
         if (badgeWindows_.size() <= i) badgeWindows_ << new KeyTipWindow(widget_);
         const QRect global(widget_->mapToGlobal(outside[i].rect.topLeft()), outside[i].rect.size());
-        badgeWindows_[i]->ShowTip(outside[i].tip, ribbon_->Scheme(), ribbon_->RibbonFont(), global);
+        badgeWindows_[i]->showTip(outside[i].tip, ribbon_->scheme(), ribbon_->ribbonFont(), global);
     }
 }
 

@@ -37,41 +37,41 @@ public:
     ~RibbonSurface() override;
 
     // The surface of a ribbon or drop-down widget; null for any other widget.
-    static RibbonSurface* Of(const QWidget* widget);
+    static RibbonSurface* of(const QWidget* widget);
 
-    QWidget* Widget() const { return widget_; }
+    QWidget* widget() const { return widget_; }
     TdxRibbon* Ribbon() const { return ribbon_; }
-    const RibbonLayout& Layout() const { return layout_(); }
+    const RibbonLayout& shownLayout() const { return layout_(); }
 
     // The tab, button or collapsed group's bar under the pointer; null when none.
-    const QObject* Hot() const { return hot_; }
-    TdxBarLargeButton* HotButton() const;
-    TdxBarLargeButton* PressedButton() const { return pressed_; }
-    int HotScroll() const { return hotScroll_; }
+    const QObject* hot() const { return hot_; }
+    TdxBarLargeButton* hotButton() const;
+    TdxBarLargeButton* pressedButton() const { return pressed_; }
+    int hotScroll() const { return hotScroll_; }
 
     // A press at `pos` (the widget's coordinates), as if it had landed here.
-    void Press(QPoint pos, Qt::MouseButton button);
+    void press(QPoint pos, Qt::MouseButton button);
     // The pointer state as the pointer is now: over this widget, or gone.
-    void HoverFromCursor();
-    void ClearHover();
+    void hoverFromCursor();
+    void clearHover();
     // After a layout pass: pointer state for what is no longer shown goes with it.
-    void Relaid();
+    void relaid();
 
     // `selectedTab` is drawn selected; the open drop-down's group and the keyboard come from the ribbon.
-    void Paint(QPainter& painter, const QRect& clip, const TdxRibbonTab* selectedTab) const;
+    void paint(QPainter& painter, const QRect& clip, const TdxRibbonTab* selectedTab) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Move(QPoint pos);
-    void SetHot(const QObject* hot, int scroll);
-    void Release(QPoint pos);
-    void HintTimeout();
-    bool ShowHintFor(const ShownItem* item);
-    bool IsTopmost() const;
-    void Invalidate(const QObject* item);
-    void UpdateBadgeWindows();
+    void move(QPoint pos);
+    void setHot(const QObject* hot, int scroll);
+    void release(QPoint pos);
+    void hintTimeout();
+    bool showHintFor(const ShownItem* item);
+    bool isTopmost() const;
+    void invalidate(const QObject* item);
+    void updateBadgeWindows();
 
     QWidget* widget_;
     QPointer<TdxRibbon> ribbon_;

@@ -11,20 +11,20 @@ void TdxRibbonTabGroup::SetToolBar(TdxBar* bar) {
     if (bar == toolBar_) return;
     toolBar_ = bar;
     if (bar) toolbarName_ = bar->objectName();
-    tab_->Changed();
+    tab_->changed();
 }
 
-TdxRibbonTabGroup* TdxRibbonTabGroups::Item(int index) const {
+TdxRibbonTabGroup* TdxRibbonTabGroups::item(int index) const {
     if (index < 0 || index >= Count())
         throw forms::Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
     return groups_[size_t(index)].get();
 }
 
-TdxRibbonTabGroup* TdxRibbonTabGroups::Add(const QString& toolbarName) {
+TdxRibbonTabGroup* TdxRibbonTabGroups::add(const QString& toolbarName) {
     groups_.push_back(std::make_unique<TdxRibbonTabGroup>(tab_));
     TdxRibbonTabGroup* group = groups_.back().get();
     group->SetToolbarName(toolbarName);
-    if (!tab_->IsLoading()) tab_->ResolveGroups();
+    if (!tab_->isLoading()) tab_->resolveGroups();
     return group;
 }
 
@@ -35,34 +35,34 @@ TdxRibbon* TdxRibbonTab::Ribbon() const { return qobject_cast<TdxRibbon*>(parent
 void TdxRibbonTab::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    Changed();
+    changed();
 }
 
 bool TdxRibbonTab::Active() const {
     TdxRibbon* ribbon = Ribbon();
-    if (!ribbon || ribbon->IsLoading()) return active_;
-    return ribbon->ActiveTab() == this;
+    if (!ribbon || ribbon->isLoading()) return active_;
+    return ribbon->activeTab() == this;
 }
 
 void TdxRibbonTab::SetActive(bool active) {
     active_ = active;
     TdxRibbon* ribbon = Ribbon();
-    if (!ribbon || ribbon->IsLoading()) return;
+    if (!ribbon || ribbon->isLoading()) return;
     // There is always exactly one selected tab: clearing it is not a way to deselect.
-    if (active) ribbon->SetActiveTab(this);
+    if (active) ribbon->setActiveTab(this);
 }
 
-void TdxRibbonTab::ResolveGroups() {
-    if (BindGroups()) Changed();
+void TdxRibbonTab::resolveGroups() {
+    if (bindGroups()) changed();
 }
 
-bool TdxRibbonTab::BindGroups() {
+bool TdxRibbonTab::bindGroups() {
     TdxRibbon* ribbon = Ribbon();
     TdxBarManager* manager = ribbon ? ribbon->BarManager() : nullptr;
     bool changed = false;
     for (int i = 0; i < groups_.Count(); ++i) {
-        TdxRibbonTabGroup* group = groups_.Item(i);
-        TdxBar* bar = manager ? manager->BarByName(group->ToolbarName()) : nullptr;
+        TdxRibbonTabGroup* group = groups_.item(i);
+        TdxBar* bar = manager ? manager->barByName(group->ToolbarName()) : nullptr;
         if (bar == group->ToolBar()) continue;
         group->toolBar_ = bar;
         changed = true;
@@ -70,15 +70,15 @@ bool TdxRibbonTab::BindGroups() {
     return changed;
 }
 
-void TdxRibbonTab::Loaded() {
-    TNonVisualComponent::Loaded();
-    BindGroups();
-    Changed();
+void TdxRibbonTab::loaded() {
+    TNonVisualComponent::loaded();
+    bindGroups();
+    changed();
 }
 
-void TdxRibbonTab::Changed() {
-    if (IsLoading()) return;
-    if (TdxRibbon* ribbon = Ribbon()) ribbon->TabChanged(this);
+void TdxRibbonTab::changed() {
+    if (isLoading()) return;
+    if (TdxRibbon* ribbon = Ribbon()) ribbon->tabChanged(this);
 }
 
 }  // namespace ribbon

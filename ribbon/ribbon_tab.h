@@ -23,7 +23,7 @@ public:
     explicit TdxRibbonTabGroup(TdxRibbonTab* tab) : tab_(tab) {}
 
     QString ToolbarName() const { return toolbarName_; }
-    // Names the bar; resolved by TdxRibbonTab::ResolveGroups.
+    // Names the bar; resolved by TdxRibbonTab::resolveGroups.
     void SetToolbarName(const QString& name) { toolbarName_ = name; }
     // The bar shown, or null for a name that matched none.
     TdxBar* ToolBar() const { return toolBar_; }
@@ -44,8 +44,8 @@ public:
 
     int Count() const { return int(groups_.size()); }
     // Throws forms::Exception for a position outside the list.
-    TdxRibbonTabGroup* Item(int index) const;
-    TdxRibbonTabGroup* Add(const QString& toolbarName = {});
+    TdxRibbonTabGroup* item(int index) const;
+    TdxRibbonTabGroup* add(const QString& toolbarName = {});
 
 private:
     TdxRibbonTab* tab_;
@@ -67,18 +67,18 @@ public:
 
     TdxRibbonTabGroups* Groups() { return &groups_; }
     const TdxRibbonTabGroups* Groups() const { return &groups_; }
-    TdxRibbonTabGroup* Group(int index) const { return groups_.Item(index); }
+    TdxRibbonTabGroup* group(int index) const { return groups_.item(index); }
 
     // Binds every group to the bar of its name among the ribbon's bar manager's bars.
-    void ResolveGroups();
+    void resolveGroups();
 
-    void Loaded() override;
+    void loaded() override;
 
     // Called by its groups.
-    void Changed();
+    void changed();
 
 private:
-    bool BindGroups();
+    bool bindGroups();
 
     QString caption_;
     bool active_ = false;  // as stored, until the ribbon has loaded

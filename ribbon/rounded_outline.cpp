@@ -8,17 +8,17 @@
 
 namespace ribbon {
 
-QRectF Outline(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
+QRectF outline(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
 
-void StrokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& color) {
+void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& color) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
     // The straight runs are whole pixels only when the painter maps to the device by a whole-pixel offset.
     const int corner = int(std::ceil(radius)) + 1;
-    if (!forms::WholePixelOffset(painter) || rect.width() <= 2 * corner || rect.height() <= 2 * corner) {
-        painter.drawRoundedRect(Outline(rect), radius, radius);
+    if (!forms::wholePixelOffset(painter) || rect.width() <= 2 * corner || rect.height() <= 2 * corner) {
+        painter.drawRoundedRect(outline(rect), radius, radius);
         painter.restore();
         return;
     }
@@ -31,7 +31,7 @@ void StrokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
     for (const QRect& square : corners) {
         painter.save();
         painter.setClipRect(square, Qt::IntersectClip);
-        painter.drawRoundedRect(Outline(rect), radius, radius);
+        painter.drawRoundedRect(outline(rect), radius, radius);
         painter.restore();
     }
     const int across = rect.width() - 2 * corner, down = rect.height() - 2 * corner;

@@ -8,12 +8,12 @@
 namespace ribbon {
 
 // A rectangle's outline through pixel centres, so a one-pixel pen lands on whole pixels.
-QRectF Outline(const QRect& rect);
+QRectF outline(const QRect& rect);
 
-// Exactly the pixels of an antialiased one-pixel pen along Outline(rect) with
+// Exactly the pixels of an antialiased one-pixel pen along outline(rect) with
 // rounded corners. Qt's antialiased stroke blends pixel by pixel, which makes a
 // ribbon-wide frame cost a third of a millisecond; here only the corners take
 // that path and the straight runs, which the pen covers fully, are filled.
-void StrokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& color);
+void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& color);
 
 }  // namespace ribbon

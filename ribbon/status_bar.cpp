@@ -13,39 +13,39 @@ namespace ribbon {
 TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
     SetAlign(forms::TAlign::alBottom);
     setMouseTracking(true);
-    setFont(storedFont_.ToQFont());
-    Measure();
+    setFont(storedFont_.toQFont());
+    measure();
 }
 
 void TdxRibbonStatusBar::SetRibbon(TdxRibbon* ribbon) {
     if (ribbon == ribbon_) return;
     disconnect(schemeConnection_);
     ribbon_ = ribbon;
-    if (ribbon) schemeConnection_ = connect(ribbon, &TdxRibbon::ColorSchemeChanged, this, [this] { Measure(); });
-    Measure();
+    if (ribbon) schemeConnection_ = connect(ribbon, &TdxRibbon::colorSchemeChanged, this, [this] { measure(); });
+    measure();
 }
 
-void TdxRibbonStatusBar::Loaded() {
-    TControl::Loaded();
+void TdxRibbonStatusBar::loaded() {
+    TControl::loaded();
     // Measured whatever order the stored height and font came in, as the ribbon is.
-    Measure();
+    measure();
 }
 
-void TdxRibbonStatusBar::Measure() {
-    const StatusBarMetrics metrics = Scheme().MeasureStatusBar(QFontMetrics(font()));
+void TdxRibbonStatusBar::measure() {
+    const StatusBarMetrics metrics = scheme().measureStatusBar(QFontMetrics(font()));
     gripSize_ = metrics.gripSize;
     // SetHeight asks the parent to arrange its children again.
     if (metrics.height != height()) SetHeight(metrics.height);
     update();
 }
 
-const ColorScheme& TdxRibbonStatusBar::Scheme() const {
-    return ribbon_ ? ribbon_->Scheme() : ColorSchemes::First();
+const ColorScheme& TdxRibbonStatusBar::scheme() const {
+    return ribbon_ ? ribbon_->scheme() : ColorSchemes::first();
 }
 
-void TdxRibbonStatusBar::StoredFontChanged() { setFont(storedFont_.ToQFont()); }
+void TdxRibbonStatusBar::storedFontChanged() { setFont(storedFont_.toQFont()); }
 
-QRect TdxRibbonStatusBar::SizeGripRect() const {
+QRect TdxRibbonStatusBar::sizeGripRect() const {
     const QWidget* top = window();
     if (top == this || top->isMaximized() || top->isMinimized() || top->isFullScreen()) return {};
     return QRect(width() - gripSize_, height() - gripSize_, gripSize_, gripSize_);
@@ -53,13 +53,13 @@ QRect TdxRibbonStatusBar::SizeGripRect() const {
 
 void TdxRibbonStatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const ColorScheme& scheme = Scheme();
-    scheme.DrawStatusBar(painter, rect());
-    if (const QRect grip = SizeGripRect(); !grip.isEmpty()) scheme.DrawSizeGrip(painter, grip);
+    const ColorScheme& scheme = this->scheme();
+    scheme.drawStatusBar(painter, rect());
+    if (const QRect grip = sizeGripRect(); !grip.isEmpty()) scheme.drawSizeGrip(painter, grip);
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {
-    const QRect grip = SizeGripRect();
+    const QRect grip = sizeGripRect();
     if (event->button() != Qt::LeftButton || grip.isEmpty() || !grip.contains(event->position().toPoint()))
         return TControl::mousePressEvent(event);
     QWindow* handle = window()->windowHandle();
@@ -75,7 +75,7 @@ void TdxRibbonStatusBar::mouseMoveEvent(QMouseEvent* event) {
         window()->resize((dragStartSize_ + QSize(delta.x(), delta.y())).expandedTo(window()->minimumSize()));
         return;
     }
-    const QRect grip = SizeGripRect();
+    const QRect grip = sizeGripRect();
     if (!grip.isEmpty() && grip.contains(event->position().toPoint()))
         setCursor(Qt::SizeFDiagCursor);
     else
@@ -106,7 +106,7 @@ bool TdxRibbonStatusBar::event(QEvent* event) {
     case QEvent::ApplicationFontChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
-        Measure();
+        measure();
         break;
     default:
         break;

@@ -21,15 +21,15 @@ public:
     TdxRibbon* Ribbon() const { return ribbon_; }
     void SetRibbon(TdxRibbon* ribbon);
     // The linked ribbon's scheme, else the first registered.
-    const ColorScheme& Scheme() const;
+    const ColorScheme& scheme() const;
 
-    forms::TFont& StoredFont() { return storedFont_; }
-    void StoredFontChanged();
+    forms::TFont& storedFont() { return storedFont_; }
+    void storedFontChanged();
 
     // Where the grip is drawn and grabbed; empty while the window is maximised or minimised.
-    QRect SizeGripRect() const;
+    QRect sizeGripRect() const;
 
-    void Loaded() override;
+    void loaded() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -42,7 +42,7 @@ protected:
 
 private:
     // Height and grip for the font, in the scheme's sizes.
-    void Measure();
+    void measure();
 
     QPointer<TdxRibbon> ribbon_;
     QMetaObject::Connection schemeConnection_;

@@ -10,15 +10,15 @@ namespace ribbon {
 
 namespace {
 
-QAccessibleInterface* StatusBarFactory(const QString& className, QObject* object) {
+QAccessibleInterface* statusBarFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(TdxRibbonStatusBar::staticMetaObject.className())) return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
 }
 
 }  // namespace
 
-void InstallStatusBarAccessibility() {
-    QAccessible::installFactory(&StatusBarFactory);
+void installStatusBarAccessibility() {
+    QAccessible::installFactory(&statusBarFactory);
 }
 
 }  // namespace ribbon

@@ -4,6 +4,6 @@
 namespace ribbon {
 
 // Registers the interface factory; Qt keeps one of each however often it is asked.
-void InstallStatusBarAccessibility();
+void installStatusBarAccessibility();
 
 }  // namespace ribbon

@@ -29,14 +29,14 @@ public:
         const QImage sheet(QStringLiteral(":/artwork/command_icons.png"));
 
         auto* tabs = new QTabWidget;
-        auto* project = AddTab(tabs, QStringLiteral("Project"));
-        auto* general = AddTab(tabs, QStringLiteral("General"));
-        AddGroup(project, sheet, QStringLiteral("New"), {{"Quick Start", -1}, {"Basic Setup", -1}});
-        AddGroup(project, sheet, QStringLiteral("Manage"), {{"Project Setup", 3}});
-        QGroupBox* view = AddGroup(general, sheet, QStringLiteral("View"), {{"Design", 2}, {"MSI", 0}});
-        designGroup = AddGroup(general, sheet, QStringLiteral("Design"), {{"Product Details", -1}, {"Deploy", -1}});
-        msiGroup = AddGroup(general, sheet, QStringLiteral("MSI"), {{"Options", -1}, {"Find", 1}});
-        QGroupBox* run = AddGroup(general, sheet, QStringLiteral("Run"), {{"Run", 4}, {"Debug", -1}, {"Reset", -1}});
+        auto* project = addTab(tabs, QStringLiteral("Project"));
+        auto* general = addTab(tabs, QStringLiteral("General"));
+        addGroup(project, sheet, QStringLiteral("New"), {{"Quick Start", -1}, {"Basic Setup", -1}});
+        addGroup(project, sheet, QStringLiteral("Manage"), {{"Project Setup", 3}});
+        QGroupBox* view = addGroup(general, sheet, QStringLiteral("View"), {{"Design", 2}, {"MSI", 0}});
+        designGroup = addGroup(general, sheet, QStringLiteral("Design"), {{"Product Details", -1}, {"Deploy", -1}});
+        msiGroup = addGroup(general, sheet, QStringLiteral("MSI"), {{"Options", -1}, {"Find", 1}});
+        QGroupBox* run = addGroup(general, sheet, QStringLiteral("Run"), {{"Run", 4}, {"Debug", -1}, {"Reset", -1}});
         project->addStretch();
         general->addStretch();
         tabs->setCurrentIndex(1);
@@ -52,11 +52,11 @@ public:
             pair->addButton(b);
         }
         designButton->setChecked(true);
-        connect(pair, &QButtonGroup::buttonClicked, this, [this] { ApplyView(); });
+        connect(pair, &QButtonGroup::buttonClicked, this, [this] { applyView(); });
 
         pages = new QStackedWidget;
-        designPicture = AddPicture(pages, QStringLiteral(":/artwork/design_view.jpg"));
-        msiPicture = AddPicture(pages, QStringLiteral(":/artwork/msi_view.jpg"));
+        designPicture = addPicture(pages, QStringLiteral(":/artwork/design_view.jpg"));
+        msiPicture = addPicture(pages, QStringLiteral(":/artwork/msi_view.jpg"));
 
         auto* central = new QWidget;
         auto* column = new QVBoxLayout(central);
@@ -67,10 +67,10 @@ public:
         setCentralWidget(central);
         statusBar();
         resize(1022, 813);
-        ApplyView();
+        applyView();
     }
 
-    void ApplyView() {
+    void applyView() {
         const bool design = designButton->isChecked();
         designGroup->setVisible(design);
         msiGroup->setVisible(!design);
@@ -90,7 +90,7 @@ public:
     QLabel* msiPicture = nullptr;
 
 private:
-    static QHBoxLayout* AddTab(QTabWidget* tabs, const QString& caption) {
+    static QHBoxLayout* addTab(QTabWidget* tabs, const QString& caption) {
         auto* page = new QWidget;
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(2, 2, 2, 2);
@@ -98,7 +98,7 @@ private:
         return row;
     }
 
-    static QGroupBox* AddGroup(QHBoxLayout* row, const QImage& sheet, const QString& caption,
+    static QGroupBox* addGroup(QHBoxLayout* row, const QImage& sheet, const QString& caption,
                                std::initializer_list<std::pair<const char*, int>> buttons) {
         auto* group = new QGroupBox(caption);
         group->setFlat(false);
@@ -118,7 +118,7 @@ private:
         return group;
     }
 
-    static QLabel* AddPicture(QStackedWidget* pages, const QString& path) {
+    static QLabel* addPicture(QStackedWidget* pages, const QString& path) {
         QPixmap picture(path);
         if (picture.isNull()) throw std::runtime_error("Qt could not load " + path.toStdString() + " (no JPEG plugin?)");
         auto* label = new QLabel;

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool WritePpm(const QImage& image, const QString& path) {
+bool writePpm(const QImage& image, const QString& path) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -30,25 +30,25 @@ bool WritePpm(const QImage& image, const QString& path) {
 
 QImage Picture(forms::TImage* image) {
     auto* jpeg = dynamic_cast<forms::TJPEGImage*>(image->Picture());
-    jpeg->Decode();
+    jpeg->decode();
     return jpeg->Bitmap().copy();
 }
 
-QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QJsonArray rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
-QJsonObject Snapshot(main_window::TForm1& form, const QString& dir, const QString& view) {
-    WritePpm(form.tdxr->grab().toImage(), dir + QStringLiteral("/ribbon_%1.ppm").arg(view));
+QJsonObject snapshot(main_window::TForm1& form, const QString& dir, const QString& view) {
+    writePpm(form.tdxr->grab().toImage(), dir + QStringLiteral("/ribbon_%1.ppm").arg(view));
     QJsonObject buttons, buttonCaptions, groupCaptions, tabs;
-    for (const ribbon::GroupBox& group : form.tdxr->Layout().groups) {
-        groupCaptions.insert(group.captionText, Rect(group.caption));
+    for (const ribbon::GroupBox& group : form.tdxr->shownLayout().groups) {
+        groupCaptions.insert(group.captionText, rect(group.caption));
         for (const ribbon::ButtonBox& box : group.buttons) {
-            buttons.insert(box.button->Caption(), Rect(box.rect));
-            buttonCaptions.insert(box.button->Caption(), Rect(box.caption));
+            buttons.insert(box.button->Caption(), rect(box.rect));
+            buttonCaptions.insert(box.button->Caption(), rect(box.caption));
         }
     }
-    for (const ribbon::TabBox& box : form.tdxr->Layout().tabs) tabs.insert(box.tab->Caption(), Rect(box.rect));
-    return {{QStringLiteral("ribbon"), Rect(form.tdxr->geometry())},
-            {QStringLiteral("view_area"), Rect(form.cxPageControl1->geometry())},
+    for (const ribbon::TabBox& box : form.tdxr->shownLayout().tabs) tabs.insert(box.tab->Caption(), rect(box.rect));
+    return {{QStringLiteral("ribbon"), rect(form.tdxr->geometry())},
+            {QStringLiteral("view_area"), rect(form.cxPageControl1->geometry())},
             {QStringLiteral("buttons"), buttons},
             {QStringLiteral("button_captions"), buttonCaptions},
             {QStringLiteral("group_captions"), groupCaptions},
@@ -69,18 +69,18 @@ int main(int argc, char** argv) {
     // At another size than the laid-out one (a maximised window), the ribbon is drawn for that width.
     if (argc == 4) form.resize(std::atoi(argv[2]), std::atoi(argv[3]));
     form.FormShow(&form);
-    form.AlignControls();
-    WritePpm(Picture(form.Image1), dir + QStringLiteral("/design.ppm"));
-    WritePpm(Picture(form.Image2), dir + QStringLiteral("/msi.ppm"));
+    form.alignControls();
+    writePpm(Picture(form.Image1), dir + QStringLiteral("/design.ppm"));
+    writePpm(Picture(form.Image2), dir + QStringLiteral("/msi.ppm"));
     QJsonObject out;
-    out.insert(QStringLiteral("design"), Snapshot(form, dir, QStringLiteral("design")));
-    form.dxBarLargeButton4->Click();
-    out.insert(QStringLiteral("msi"), Snapshot(form, dir, QStringLiteral("msi")));
-    form.tdxr->SetActiveTab(form.tdxrTab1);
-    out.insert(QStringLiteral("project"), Snapshot(form, dir, QStringLiteral("project")));
-    form.tdxr->SetActiveTab(form.tdxrTab2);
+    out.insert(QStringLiteral("design"), snapshot(form, dir, QStringLiteral("design")));
+    form.dxBarLargeButton4->click();
+    out.insert(QStringLiteral("msi"), snapshot(form, dir, QStringLiteral("msi")));
+    form.tdxr->setActiveTab(form.tdxrTab1);
+    out.insert(QStringLiteral("project"), snapshot(form, dir, QStringLiteral("project")));
+    form.tdxr->setActiveTab(form.tdxrTab2);
     out.insert(QStringLiteral("background"), form.cxTabSheet1->palette().color(QPalette::Window).name());
-    out.insert(QStringLiteral("layout_scale"), form.LayoutScale());
+    out.insert(QStringLiteral("layout_scale"), form.layoutScale());
     out.insert(QStringLiteral("device_pixel_ratio"), form.devicePixelRatioF());
     QFile json(dir + QStringLiteral("/geometry.json"));
     if (!json.open(QIODevice::WriteOnly)) return 1;

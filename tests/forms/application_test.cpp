@@ -16,27 +16,27 @@
 namespace {
 
 TEST(ApplicationErrors, AHandlerThatThrowsIsReportedWithTheTitleAndTheLoopGoesOn) {
-    forms::TApplication* app = forms::TApplication::Instance();
+    forms::TApplication* app = forms::TApplication::current();
     ASSERT_TRUE(app);
-    ReportedErrors().clear();
+    reportedErrors().clear();
     bool after = false;
-    app->Guard([] { throw forms::Exception(QStringLiteral("List index out of bounds (5)")); });
-    app->Guard([] { throw 42; });
-    app->Guard([&] { after = true; });
+    app->guard([] { throw forms::Exception(QStringLiteral("List index out of bounds (5)")); });
+    app->guard([] { throw 42; });
+    app->guard([&] { after = true; });
     EXPECT_TRUE(after);
-    ASSERT_EQ(ReportedErrors().size(), 2);
-    EXPECT_EQ(ReportedErrors()[0], app->Title() + QStringLiteral(": List index out of bounds (5)"));
-    EXPECT_TRUE(ReportedErrors()[1].endsWith(QStringLiteral("An unknown error occurred.")));
+    ASSERT_EQ(reportedErrors().size(), 2);
+    EXPECT_EQ(reportedErrors()[0], app->title() + QStringLiteral(": List index out of bounds (5)"));
+    EXPECT_TRUE(reportedErrors()[1].endsWith(QStringLiteral("An unknown error occurred.")));
 }
 
 TEST(ApplicationErrors, AShowHandlerThatThrowsIsReportedAndTheWindowStillShows) {
-    ReportedErrors().clear();
+    reportedErrors().clear();
     forms::TForm form;
     form.SetOnShow([](QObject*) { throw forms::Exception(QStringLiteral("show failed")); });
     form.show();
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(ReportedErrors().size(), 1);
-    EXPECT_TRUE(ReportedErrors()[0].endsWith(QStringLiteral("show failed")));
+    ASSERT_EQ(reportedErrors().size(), 1);
+    EXPECT_TRUE(reportedErrors()[0].endsWith(QStringLiteral("show failed")));
 }
 
 struct Probe : forms::TForm {
@@ -46,12 +46,12 @@ struct Probe : forms::TForm {
 };
 
 TEST(ApplicationForms, CreateFormStoresTheReferenceBeforeConstructingAndMakesTheFirstTheMainForm) {
-    forms::TApplication* app = forms::TApplication::Instance();
+    forms::TApplication* app = forms::TApplication::current();
     Probe* probe = nullptr;
     Probe::reference = &probe;
-    app->CreateForm(probe);
+    app->createForm(probe);
     EXPECT_TRUE(Probe::storedBeforeConstruction);
-    EXPECT_EQ(app->MainForm(), probe);
+    EXPECT_EQ(app->mainForm(), probe);
 }
 
 struct Unbuildable : forms::TForm {
@@ -62,7 +62,7 @@ struct Unbuildable : forms::TForm {
 // The entry sequence's boundary around building the main window: whatever escapes is
 // shown once in the error box, and the program ends with a failure code, not an abort.
 TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode) {
-    forms::TApplication* app = forms::TApplication::Instance();
+    forms::TApplication* app = forms::TApplication::current();
     const struct {
         const char* name;
         std::function<void()> fail;
@@ -75,30 +75,30 @@ TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportedErrors().clear();
+        reportedErrors().clear();
         Unbuildable::fail = c.fail;
         Unbuildable* form = nullptr;
         int code = 0;
         try {
-            app->CreateForm(form);
+            app->createForm(form);
         } catch (...) {
-            code = app->ShowFatalError(std::current_exception());
+            code = app->showFatalError(std::current_exception());
         }
         EXPECT_NE(code, 0);
         EXPECT_EQ(form, nullptr);
-        EXPECT_EQ(ReportedErrors(), QStringList{app->Title() + QStringLiteral(": ") + c.message});
+        EXPECT_EQ(reportedErrors(), QStringList{app->title() + QStringLiteral(": ") + c.message});
     }
 }
 
 // Every other test reads a record in place of the box: this one looks at the box itself. It runs
 // after the form tests, so that a main window it makes cannot take their place as the first.
 TEST(ErrorBox, ShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
-    forms::TApplication* app = forms::TApplication::Instance();
-    if (!app->MainForm()) {
+    forms::TApplication* app = forms::TApplication::current();
+    if (!app->mainForm()) {
         forms::TForm* form = nullptr;
-        app->CreateForm(form);
+        app->createForm(form);
     }
-    app->SetErrorPresenter({});
+    app->setErrorPresenter({});
     struct Seen {
         QString caption, text, copied;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -116,17 +116,17 @@ TEST(ErrorBox, ShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
         box->accept();
     });
     look.start();
-    app->HandleException(std::runtime_error("The picture could not be shown."));
+    app->handleException(std::runtime_error("The picture could not be shown."));
     const bool shown = QTest::qWaitFor([&] { return !seen.caption.isEmpty(); }, 5000);
-    RecordReportedErrors(*app);
+    recordReportedErrors(*app);
     ASSERT_TRUE(shown) << "no error box came up";
 
-    EXPECT_EQ(seen.caption, app->Title());
+    EXPECT_EQ(seen.caption, app->title());
     EXPECT_EQ(seen.text, "The picture could not be shown.");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.owner, app->MainForm());
+    EXPECT_EQ(seen.owner, app->mainForm());
     EXPECT_TRUE(seen.modal);
-    EXPECT_TRUE(seen.copied.contains(app->Title()) && seen.copied.contains("The picture could not be shown."))
+    EXPECT_TRUE(seen.copied.contains(app->title()) && seen.copied.contains("The picture could not be shown."))
         << seen.copied.toStdString();
 }
 

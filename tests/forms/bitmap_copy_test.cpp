@@ -12,7 +12,7 @@
 
 namespace {
 
-using forms::CopyBgrBitmap;
+using forms::copyBgrBitmap;
 
 constexpr QRgb kMarker = qRgb(0x21, 0x43, 0x65);  // what the surface held before
 
@@ -35,7 +35,7 @@ struct Surface {
 };
 void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
 
-QImage Blank(QImage::Format format) {
+QImage blank(QImage::Format format) {
     QImage surface(QSize(120, 90), format);
     surface.fill(kMarker);
     return surface;
@@ -48,7 +48,7 @@ TEST_P(CopyOntoSurface, WritesExactlyWhatQtDrawsAndNothingOutsideTheAllowedArea)
     const Surface& s = GetParam();
     const QImage bitmap = Bitmap(QSize(61, 47));
 
-    QImage expected = Blank(s.format);
+    QImage expected = blank(s.format);
     {
         QPainter painter(&expected);
         if (!s.allowed.isEmpty()) painter.setClipRegion(s.allowed);
@@ -56,12 +56,12 @@ TEST_P(CopyOntoSurface, WritesExactlyWhatQtDrawsAndNothingOutsideTheAllowedArea)
         painter.drawImage(QPointF(s.at), bitmap, QRectF(QPointF(0, 0), QSizeF(s.copied)));
     }
 
-    QImage actual = Blank(s.format);
+    QImage actual = blank(s.format);
     actual.paintEngine()->setSystemClip(s.allowed);
     {
         QPainter painter(&actual);
         painter.translate(s.offset);
-        EXPECT_TRUE(CopyBgrBitmap(painter, s.at, bitmap, s.copied));
+        EXPECT_TRUE(copyBgrBitmap(painter, s.at, bitmap, s.copied));
     }
     ASSERT_EQ(actual.format(), expected.format());
     EXPECT_TRUE(actual == expected);
@@ -97,13 +97,13 @@ class CopyInBlocks : public testing::TestWithParam<Blocks> {};
 TEST_P(CopyInBlocks, EveryBitmapPixelFillsItsWholeBlockAndNothingElseChanges) {
     const Blocks& b = GetParam();
     const QImage bitmap = Bitmap(QSize(21, 17));
-    QImage actual = Blank(QImage::Format_ARGB32_Premultiplied);
+    QImage actual = blank(QImage::Format_ARGB32_Premultiplied);
     actual.paintEngine()->setSystemClip(b.allowed);
     {
         QPainter painter(&actual);
         painter.translate(b.offset);
         painter.scale(b.scale, b.scale);
-        EXPECT_TRUE(CopyBgrBitmap(painter, b.at, bitmap, b.copied));
+        EXPECT_TRUE(copyBgrBitmap(painter, b.at, bitmap, b.copied));
     }
     const QPoint origin = b.at * b.scale + b.offset;
     const QRect picture(origin, b.copied.boundedTo(bitmap.size()) * b.scale);
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Blocks>& param) { return std::string(param.param.name); });
 
 // Whatever the copy cannot do exactly, it leaves to Qt, untouched.
-TEST(CopyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
+TEST(copyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
     const QImage bitmap = Bitmap(QSize(20, 20));
     struct Case {
         const char* name;
@@ -159,25 +159,25 @@ TEST(CopyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage surface = Blank(c.surfaceFormat);
+        QImage surface = blank(c.surfaceFormat);
         const QImage before = surface;
         {
             QPainter painter(&surface);
             c.setUp(painter);
-            EXPECT_FALSE(CopyBgrBitmap(painter, QPoint(0, 0), c.source, c.source.size()));
+            EXPECT_FALSE(copyBgrBitmap(painter, QPoint(0, 0), c.source, c.source.size()));
         }
         EXPECT_TRUE(surface == before);
     }
 }
 
 // Row lengths around the four-pixel steps and the tail that is done one by one.
-TEST(BgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
+TEST(bgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
     std::vector<unsigned char> source(3 * 40);
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = uchar(i * 31 + 5);
     for (int count = 0; count <= 40; ++count) {
         SCOPED_TRACE(count);
         std::vector<quint32> target(41, 0xdeadbeef);
-        forms::BgrRowToRgb32(source.data(), target.data(), count);
+        forms::bgrRowToRgb32(source.data(), target.data(), count);
         for (int x = 0; x < count; ++x) {
             const unsigned char* p = &source[3 * x];
             ASSERT_EQ(target[x], qRgb(p[2], p[1], p[0])) << "pixel " << x;

@@ -12,14 +12,14 @@ namespace {
 // it must stop the registration where it happens instead of leaving a registry that half works.
 TEST(ClassRegistry, ABaseNotYetRegisteredOrAClassRegisteredTwiceIsRefused) {
     forms::ClassRegistry registry;
-    EXPECT_THROW(registry.Register<forms::TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl")),
+    EXPECT_THROW(registry.registerClass<forms::TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl")),
                  std::logic_error);
-    EXPECT_FALSE(registry.Contains(QStringLiteral("TPanel")));
+    EXPECT_FALSE(registry.contains(QStringLiteral("TPanel")));
 
-    forms::RegisterFormsClasses(registry);
-    EXPECT_THROW(forms::RegisterFormsClasses(registry), std::logic_error);
-    EXPECT_NO_THROW(registry.Register<forms::TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl")));
-    EXPECT_THROW(registry.Register<forms::TControl>(QStringLiteral("tpanel"), QStringLiteral("TControl")),
+    forms::registerFormsClasses(registry);
+    EXPECT_THROW(forms::registerFormsClasses(registry), std::logic_error);
+    EXPECT_NO_THROW(registry.registerClass<forms::TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl")));
+    EXPECT_THROW(registry.registerClass<forms::TControl>(QStringLiteral("tpanel"), QStringLiteral("TControl")),
                  std::logic_error);
 }
 

@@ -42,7 +42,7 @@ TEST(FormAlignment, TopAndBottomFirstThenClientTakesTheRest) {
     };
     Regions r;
     for (const Case& c : cases) {
-        r.form.SetSize(c.size);
+        r.form.setSize(c.size);
         EXPECT_EQ(r.top->geometry(), c.top) << c.size.width();
         EXPECT_EQ(r.client->geometry(), c.client) << c.size.width();
         EXPECT_EQ(r.bottom->geometry(), c.bottom) << c.size.width();
@@ -51,7 +51,7 @@ TEST(FormAlignment, TopAndBottomFirstThenClientTakesTheRest) {
 
 TEST(FormAlignment, ATopControlThatGrowsPushesTheClientDown) {
     Regions r;
-    r.form.SetSize({1022, 813});
+    r.form.setSize({1022, 813});
     r.top->SetHeight(130);
     EXPECT_EQ(r.client->geometry(), QRect(0, 130, 1022, 660));
 }
@@ -78,7 +78,7 @@ TEST(FormAlignment, AControlThatResizesItselfWhilePlacedStillLeavesTheClientTheR
     form.show();  // resize events reach shown widgets only
     for (const auto& [size, topHeight] : {std::pair{QSize(1022, 813), 116}, std::pair{QSize(400, 600), 150},
                                           std::pair{QSize(1022, 813), 116}}) {
-        form.SetSize(size);
+        form.setSize(size);
         EXPECT_EQ(top->geometry(), QRect(0, 0, size.width(), topHeight)) << size.width();
         EXPECT_EQ(client->geometry(), QRect(0, topHeight, size.width(), size.height() - topHeight)) << size.width();
     }
@@ -87,9 +87,9 @@ TEST(FormAlignment, AControlThatResizesItselfWhilePlacedStillLeavesTheClientTheR
 // Below the height of the top and bottom regions the status bar would cover the ribbon.
 TEST(FormMinimumSize, IsWhatTheTopAndBottomRegionsTakeAsTheyAreNow) {
     Regions r;
-    r.form.SetSize({1022, 813});
+    r.form.setSize({1022, 813});
     EXPECT_EQ(r.form.minimumSize(), QSize(0, 139));
-    r.form.SetSize({300, 30});
+    r.form.setSize({300, 30});
     EXPECT_EQ(r.form.size(), QSize(300, 139));
     EXPECT_EQ(r.bottom->geometry(), QRect(0, 116, 300, 23));
     EXPECT_EQ(r.client->height(), 0);
@@ -97,7 +97,7 @@ TEST(FormMinimumSize, IsWhatTheTopAndBottomRegionsTakeAsTheyAreNow) {
     r.top->SetHeight(60);  // a top region that shrinks (a minimised ribbon) lowers the minimum
     EXPECT_EQ(r.form.minimumSize(), QSize(0, 83));
     r.top->hide();  // one that gives way leaves only the bottom region
-    r.form.AlignControls();
+    r.form.alignControls();
     EXPECT_EQ(r.form.minimumSize(), QSize(0, 23));
 }
 
@@ -119,7 +119,7 @@ TEST(FormFitsTheScreen, OpensNoLargerThanTheAvailableAreaAndUnchangedWhereItFits
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Regions r;
-        r.form.SetSize(c.laidOut);
+        r.form.setSize(c.laidOut);
         r.form.show();
         EXPECT_EQ(r.form.size(), c.opened);
         // Aligned as on any resize.
@@ -130,25 +130,25 @@ TEST(FormFitsTheScreen, OpensNoLargerThanTheAvailableAreaAndUnchangedWhereItFits
 
 class FormScaling : public testing::TestWithParam<std::pair<int, double>> {
 protected:
-    void TearDown() override { TForm::SetTextHeightMeasure({}); }
+    void TearDown() override { TForm::setTextHeightMeasure({}); }
 };
 
 TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
     const auto [measured, factor] = GetParam();
-    TForm::SetTextHeightMeasure([measured = measured](const QFont&) { return measured; });
+    TForm::setTextHeightMeasure([measured = measured](const QFont&) { return measured; });
     forms::ClassRegistry registry;
-    forms::RegisterFormsClasses(registry);
-    registry.Register<TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl"),
+    forms::registerFormsClasses(registry);
+    registry.registerClass<TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl"),
                                 [](QObject* parent, const forms::ObjectNode&) {
                                     return new TControl(static_cast<QWidget*>(parent));
                                 });
     TForm form;
-    forms::ReadLayout(&form, {QStringLiteral("object F: TForm\n"
+    forms::readLayout(&form, {QStringLiteral("object F: TForm\n"
                                              "  ClientWidth = 1022\n  ClientHeight = 813\n  TextHeight = 13\n"
                                              "  object P: TPanel\n    Left = 26\n    Top = 13\n"
                                              "    Width = 130\n    Height = 65\n  end\nend\n"),
                               &registry, QStringLiteral("TForm"), nullptr});
-    EXPECT_DOUBLE_EQ(form.LayoutScale(), factor);
+    EXPECT_DOUBLE_EQ(form.layoutScale(), factor);
     EXPECT_EQ(form.size(), QSize(qRound(1022 * factor), qRound(813 * factor)));
     auto* panel = form.findChild<TControl*>(QStringLiteral("P"));
     ASSERT_TRUE(panel);

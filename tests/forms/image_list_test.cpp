@@ -18,7 +18,7 @@ constexpr int kCell = 4;
 
 // Six 4 x 4 cells on a 3 x 2 grid; the list uses five. Each cell has one
 // straight-alpha pixel of each kind: invisible-but-coloured, half, faint, opaque.
-QImage Sheet() {
+QImage testSheet() {
     QImage sheet(3 * kCell, 2 * kCell, QImage::Format_ARGB32);
     sheet.fill(qRgba(255, 255, 255, 0));
     for (int cell = 0; cell < 6; ++cell) {
@@ -32,20 +32,20 @@ QImage Sheet() {
 }
 
 struct List {
-    explicit List(const QImage& sheet = Sheet(), int count = 5) : list(nullptr) {
+    explicit List(const QImage& sheet = testSheet(), int count = 5) : list(nullptr) {
         list.SetWidth(kCell);
         list.SetHeight(kCell);
         list.SetCount(count);
-        list.SetBitmap(picture_test::ToPng(sheet));
+        list.SetBitmap(picture_test::toPng(sheet));
     }
     TCustomImageList list;
 };
 
 TEST(ImageList, StoresPremultipliedWithZeroWhereTransparentAndTheMaskExactlyThere) {
     List fixture;
-    fixture.list.Loaded();
-    const QImage& sheet = fixture.list.Sheet();
-    const QImage& mask = fixture.list.Mask();
+    fixture.list.loaded();
+    const QImage& sheet = fixture.list.sheet();
+    const QImage& mask = fixture.list.mask();
     ASSERT_EQ(sheet.format(), QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(mask.format(), QImage::Format_Mono);
     ASSERT_EQ(mask.size(), sheet.size());
@@ -66,18 +66,18 @@ TEST(ImageList, StoresPremultipliedWithZeroWhereTransparentAndTheMaskExactlyTher
 
 TEST(ImageList, CutsCellsAlongRowsOfTheGrid) {
     List fixture;
-    fixture.list.Loaded();
+    fixture.list.loaded();
     ASSERT_EQ(fixture.list.Count(), 5);
     for (int i = 0; i < 5; ++i) {
-        const QImage image = fixture.list.Image(i);
+        const QImage image = fixture.list.image(i);
         ASSERT_EQ(image.size(), QSize(kCell, kCell));
         EXPECT_EQ(qRed(image.pixel(3, 0)), 10 * i) << "image " << i;
     }
-    EXPECT_TRUE(fixture.list.Image(-1).isNull());
-    EXPECT_TRUE(fixture.list.Image(5).isNull()) << "the sheet's sixth cell is not part of the list";
+    EXPECT_TRUE(fixture.list.image(-1).isNull());
+    EXPECT_TRUE(fixture.list.image(5).isNull()) << "the sheet's sixth cell is not part of the list";
 }
 
-QImage Background() {
+QImage background() {
     QImage target(8, 8, QImage::Format_ARGB32_Premultiplied);
     target.fill(qRgb(0, 0, 255));
     return target;
@@ -85,13 +85,13 @@ QImage Background() {
 
 TEST(ImageList, DrawComposesSourceOver) {
     List fixture;
-    fixture.list.Loaded();
+    fixture.list.loaded();
     for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Source}) {
-        QImage target = Background();
+        QImage target = background();
         {
             QPainter painter(&target);
             painter.setCompositionMode(mode);
-            fixture.list.Draw(painter, {2, 3}, 4);
+            fixture.list.draw(painter, {2, 3}, 4);
             EXPECT_EQ(painter.compositionMode(), mode) << "Draw left the painter changed";
         }
         const auto at = [&](int x, int y) { return target.pixel(2 + x, 3 + y); };
@@ -109,14 +109,14 @@ TEST(ImageList, DrawComposesSourceOver) {
 
 TEST(ImageList, IndexesOutsideTheListDrawNothing) {
     List fixture;
-    fixture.list.Loaded();
+    fixture.list.loaded();
     for (const int index : {-1, 5, 6, 1000}) {
-        QImage target = Background();
+        QImage target = background();
         {
             QPainter painter(&target);
-            fixture.list.Draw(painter, {0, 0}, index);
+            fixture.list.draw(painter, {0, 0}, index);
         }
-        EXPECT_EQ(target, Background()) << index;
+        EXPECT_EQ(target, background()) << index;
     }
 }
 
@@ -138,17 +138,17 @@ TEST_P(ImageListShape, IsCheckedWhenLoaded) {
     list.SetWidth(s.width);
     list.SetHeight(s.height);
     list.SetCount(s.count);
-    if (s.withBitmap) list.SetBitmap(picture_test::ToPng(Sheet()));  // 12 x 8
+    if (s.withBitmap) list.SetBitmap(picture_test::toPng(testSheet()));  // 12 x 8
     if (!*s.complaint) {
-        EXPECT_NO_THROW(list.Loaded());
+        EXPECT_NO_THROW(list.loaded());
         EXPECT_EQ(list.Count(), s.count);
         return;
     }
     try {
-        list.Loaded();
+        list.loaded();
         FAIL() << "accepted";
     } catch (const forms::Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QLatin1String(s.complaint))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String(s.complaint))) << e.what();
     }
 }
 
@@ -178,8 +178,8 @@ TEST(ImageList, TheCommandIconsMakeFiveImagesOf32) {
     list.SetHeight(32);
     list.SetCount(5);
     list.SetBitmap(file.readAll());
-    ASSERT_NO_THROW(list.Loaded());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Image(i).size(), QSize(32, 32));
+    ASSERT_NO_THROW(list.loaded());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(list.image(i).size(), QSize(32, 32));
 }
 
 }  // namespace

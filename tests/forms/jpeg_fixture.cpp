@@ -19,22 +19,22 @@ struct Jumper {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void Jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumper*>(cinfo->err)->jump, 1); }
-void Quiet(j_common_ptr) {}
+[[noreturn]] void jump(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumper*>(cinfo->err)->jump, 1); }
+void quiet(j_common_ptr) {}
 
-std::uint8_t Noise(std::uint32_t& seed) {
+std::uint8_t noise(std::uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<std::uint8_t>(seed >> 24);
 }
 
 }  // namespace
 
-QByteArray MakeJpeg(const JpegRecipe& recipe) {
+QByteArray makeJpeg(const JpegRecipe& recipe) {
     jpeg_compress_struct cinfo{};
     Jumper err{};
     cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = Jump;
-    err.pub.output_message = Quiet;
+    err.pub.error_exit = jump;
+    err.pub.output_message = quiet;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     std::vector<JSAMPLE> row(std::size_t(recipe.width) * recipe.components);
@@ -60,7 +60,7 @@ QByteArray MakeJpeg(const JpegRecipe& recipe) {
         const int y = int(cinfo.next_scanline);
         for (int x = 0; x < recipe.width; ++x) {
             // Gradients for smooth areas, noise so that the quantizer has plenty of colours to choose from.
-            const std::uint8_t n = Noise(seed) >> 3;
+            const std::uint8_t n = noise(seed) >> 3;
             JSAMPLE* p = &row[std::size_t(x) * recipe.components];
             p[0] = JSAMPLE((x * 255 / std::max(1, recipe.width - 1) + n) & 0xFF);
             if (recipe.components > 1) {
@@ -79,13 +79,13 @@ QByteArray MakeJpeg(const JpegRecipe& recipe) {
     return file;
 }
 
-Reference ReferenceDecode(const QByteArray& file, bool indexed) {
+Reference referenceDecode(const QByteArray& file, bool indexed) {
     Reference ref;
     jpeg_decompress_struct cinfo{};
     Jumper err{};
     cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = Jump;
-    err.pub.output_message = Quiet;
+    err.pub.error_exit = jump;
+    err.pub.output_message = quiet;
     if (setjmp(err.jump)) {
         ref.ok = false;
         ref.errorCode = err.pub.msg_code;
@@ -125,7 +125,7 @@ Reference ReferenceDecode(const QByteArray& file, bool indexed) {
     return ref;
 }
 
-qsizetype FindSegment(const QByteArray& file, std::uint8_t marker) {
+qsizetype findSegment(const QByteArray& file, std::uint8_t marker) {
     qsizetype at = 2;  // after SOI
     while (at + 4 <= file.size() && std::uint8_t(file[at]) == 0xFF) {
         const auto type = std::uint8_t(file[at + 1]);
@@ -137,7 +137,7 @@ qsizetype FindSegment(const QByteArray& file, std::uint8_t marker) {
     return -1;
 }
 
-QByteArray ToPng(const QImage& image) {
+QByteArray toPng(const QImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -20,7 +20,7 @@ struct JpegRecipe {
     int quality = 90;
 };
 
-QByteArray MakeJpeg(const JpegRecipe& recipe);
+QByteArray makeJpeg(const JpegRecipe& recipe);
 
 // A decode with the library alone, with the settings the program uses.
 struct Reference {
@@ -32,12 +32,12 @@ struct Reference {
     std::vector<std::uint8_t> rows;  // padded to 4 bytes, padding zero
     QList<QRgb> palette;             // indexed only
 };
-Reference ReferenceDecode(const QByteArray& file, bool indexed);
+Reference referenceDecode(const QByteArray& file, bool indexed);
 
 // Offset of the first marker segment 0xFF `marker` before the scan data, or -1.
-qsizetype FindSegment(const QByteArray& file, std::uint8_t marker);
+qsizetype findSegment(const QByteArray& file, std::uint8_t marker);
 
 // A straight-alpha PNG of `image`.
-QByteArray ToPng(const QImage& image);
+QByteArray toPng(const QImage& image);
 
 }  // namespace picture_test

@@ -23,13 +23,13 @@ using forms::JpegColorSpace;
 using forms::JpegError;
 using forms::TJPEGImage;
 using picture_test::JpegRecipe;
-using picture_test::MakeJpeg;
-using picture_test::ReferenceDecode;
+using picture_test::makeJpeg;
+using picture_test::referenceDecode;
 
 class ColorDepth {
 public:
-    explicit ColorDepth(int bits) : old_(TJPEGImage::StartupColorDepth()) { TJPEGImage::SetStartupColorDepth(bits); }
-    ~ColorDepth() { TJPEGImage::SetStartupColorDepth(old_); }
+    explicit ColorDepth(int bits) : old_(TJPEGImage::startupColorDepth()) { TJPEGImage::setStartupColorDepth(bits); }
+    ~ColorDepth() { TJPEGImage::setStartupColorDepth(old_); }
 
 private:
     int old_;
@@ -37,67 +37,67 @@ private:
 
 class Budget {
 public:
-    explicit Budget(std::size_t bytes) : old_(TJPEGImage::DecodeBudget()) { TJPEGImage::SetDecodeBudget(bytes); }
-    ~Budget() { TJPEGImage::SetDecodeBudget(old_); }
+    explicit Budget(std::size_t bytes) : old_(TJPEGImage::decodeBudget()) { TJPEGImage::setDecodeBudget(bytes); }
+    ~Budget() { TJPEGImage::setDecodeBudget(old_); }
 
 private:
     std::size_t old_;
 };
 
 // A surface the picture fills, up to a size any test picture fits; a huge header does not make it huge.
-QSize Surface(const TJPEGImage& picture) {
+QSize surface(const TJPEGImage& picture) {
     return {std::clamp(picture.Width(), 1, 1024), std::clamp(picture.Height(), 1, 1024)};
 }
 
-void DrawOnce(TJPEGImage& picture) {
-    QImage target(Surface(picture), QImage::Format_ARGB32_Premultiplied);
+void drawOnce(TJPEGImage& picture) {
+    QImage target(surface(picture), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
-    picture.Draw(painter, target.rect());
+    picture.draw(painter, target.rect());
 }
 
-QByteArray Resource(const char* path) {
+QByteArray resource(const char* path) {
     QFile file(QString::fromLatin1(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The bitmap's bytes, row by row over the padded stride.
-std::vector<std::uint8_t> Rows(const QImage& bitmap) {
+std::vector<std::uint8_t> rows(const QImage& bitmap) {
     const auto* bits = bitmap.constBits();
     return {bits, bits + bitmap.sizeInBytes()};
 }
 
 TEST(JpegImage, LoadReadsTheHeaderOnlyAndTheFirstDrawDecodesOnce) {
-    const QByteArray file = MakeJpeg({.width = 37, .height = 23, .progressive = true});
+    const QByteArray file = makeJpeg({.width = 37, .height = 23, .progressive = true});
     TJPEGImage picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     EXPECT_EQ(picture.Width(), 37);
     EXPECT_EQ(picture.Height(), 23);
-    EXPECT_TRUE(picture.Progressive());
-    EXPECT_EQ(picture.ColorSpace(), JpegColorSpace::YCbCr);
-    EXPECT_FALSE(picture.Decoded());
-    EXPECT_EQ(picture.DecodeCount(), 0);
+    EXPECT_TRUE(picture.progressive());
+    EXPECT_EQ(picture.colorSpace(), JpegColorSpace::YCbCr);
+    EXPECT_FALSE(picture.decoded());
+    EXPECT_EQ(picture.decodeCount(), 0);
     EXPECT_TRUE(picture.Bitmap().isNull());
-    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()));
+    EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size()));
 
-    DrawOnce(picture);
-    ASSERT_TRUE(picture.Decoded());
-    EXPECT_EQ(picture.DecodeCount(), 1);
+    drawOnce(picture);
+    ASSERT_TRUE(picture.decoded());
+    EXPECT_EQ(picture.decodeCount(), 1);
     const uchar* rows = picture.Bitmap().constBits();
-    DrawOnce(picture);
-    DrawOnce(picture);
-    EXPECT_EQ(picture.DecodeCount(), 1);
+    drawOnce(picture);
+    drawOnce(picture);
+    EXPECT_EQ(picture.decodeCount(), 1);
     EXPECT_EQ(picture.Bitmap().constBits(), rows) << "a draw copied or re-made the bitmap";
 }
 
 TEST(JpegImage, KeepsItsOwnCopyOfTheFile) {
-    QByteArray file = MakeJpeg({});
-    const auto expected = ReferenceDecode(file, false);
+    QByteArray file = makeJpeg({});
+    const auto expected = referenceDecode(file, false);
     TJPEGImage picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     std::memset(file.data(), 0, std::size_t(file.size()));
     file.clear();
-    picture.Decode();
-    EXPECT_EQ(Rows(picture.Bitmap()), expected.rows);
+    picture.decode();
+    EXPECT_EQ(rows(picture.Bitmap()), expected.rows);
 }
 
 struct DecodeCase {
@@ -109,22 +109,22 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 class DecodeMatchesLibrary : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeMatchesLibrary, ByteForByteInBothDepths) {
-    const QByteArray file = MakeJpeg(GetParam().recipe);
+    const QByteArray file = makeJpeg(GetParam().recipe);
     for (const int depth : {24, 8}) {
         SCOPED_TRACE(depth);
         const ColorDepth screen(depth);
-        const auto expected = ReferenceDecode(file, depth <= 8);
+        const auto expected = referenceDecode(file, depth <= 8);
         ASSERT_TRUE(expected.ok);
         TJPEGImage picture;
-        picture.LoadFromBytes(file);
-        picture.Decode();
+        picture.loadFromBytes(file);
+        picture.decode();
         const QImage& bitmap = picture.Bitmap();
         ASSERT_EQ(bitmap.format(), depth <= 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888);
         EXPECT_EQ(std::size_t(bitmap.bytesPerLine()), expected.stride);
         EXPECT_EQ(bitmap.bytesPerLine() % 4, 0);
-        EXPECT_EQ(Rows(bitmap), expected.rows);
+        EXPECT_EQ(rows(bitmap), expected.rows);
         EXPECT_EQ(bitmap.colorTable(), expected.palette);
-        EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
+        EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
     }
 }
 
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegImage, IndexedDecodeHasAtMost236ColoursAndAPalette) {
     const ColorDepth screen(8);
     TJPEGImage picture;
-    picture.LoadFromBytes(MakeJpeg({.width = 120, .height = 80}));
-    picture.Decode();
+    picture.loadFromBytes(makeJpeg({.width = 120, .height = 80}));
+    picture.decode();
     const QImage& bitmap = picture.Bitmap();
     ASSERT_EQ(bitmap.format(), QImage::Format_Indexed8);
     ASSERT_GT(bitmap.colorCount(), 16) << "the noisy fixture should need a real palette";
@@ -164,18 +164,18 @@ void PrintTo(const RealPicture& p, std::ostream* os) { *os << p.resource; }
 class RealPictures : public testing::TestWithParam<RealPicture> {};
 
 TEST_P(RealPictures, DecodeToThePaddedBitmapSizeAndMatchTheLibrary) {
-    const QByteArray file = Resource(GetParam().resource);
+    const QByteArray file = resource(GetParam().resource);
     if (file.isEmpty()) GTEST_SKIP() << GetParam().resource << " is not embedded in this build";
     const ColorDepth screen(24);
     TJPEGImage picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     EXPECT_EQ(picture.Width(), GetParam().width);
     EXPECT_EQ(picture.Height(), GetParam().height);
-    DrawOnce(picture);
-    EXPECT_EQ(picture.BitmapBytes(), GetParam().bitmapBytes);
+    drawOnce(picture);
+    EXPECT_EQ(picture.bitmapBytes(), GetParam().bitmapBytes);
     EXPECT_EQ(std::size_t(picture.Bitmap().sizeInBytes()), GetParam().bitmapBytes);
-    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()) + GetParam().bitmapBytes);
-    EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
+    EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size()) + GetParam().bitmapBytes);
+    EXPECT_EQ(rows(picture.Bitmap()), referenceDecode(file, false).rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Artwork, RealPictures,
@@ -194,34 +194,34 @@ struct Damage {
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-QByteArray Good() { return MakeJpeg({.width = 64, .height = 48}); }
+QByteArray good() { return makeJpeg({.width = 64, .height = 48}); }
 
-QByteArray WithByte(QByteArray file, qsizetype at, std::uint8_t value) {
+QByteArray withByte(QByteArray file, qsizetype at, std::uint8_t value) {
     file[at] = char(value);
     return file;
 }
 
 // The first Huffman table's 16 code-length counts.
-QByteArray WithCodeCounts(const std::function<void(std::uint8_t* counts)>& change) {
-    QByteArray file = Good();
-    const qsizetype dht = picture_test::FindSegment(file, 0xC4);
+QByteArray withCodeCounts(const std::function<void(std::uint8_t* counts)>& change) {
+    QByteArray file = good();
+    const qsizetype dht = picture_test::findSegment(file, 0xC4);
     change(reinterpret_cast<std::uint8_t*>(file.data()) + dht + 5);
     return file;
 }
 
-QByteArray CutInsideFirst(std::uint8_t marker) {
-    const QByteArray file = Good();
-    return file.left(picture_test::FindSegment(file, marker) + 10);
+QByteArray cutInsideFirst(std::uint8_t marker) {
+    const QByteArray file = good();
+    return file.left(picture_test::findSegment(file, marker) + 10);
 }
 
-QByteArray ScanDataHalved(bool progressive) {
-    const QByteArray file = MakeJpeg({.width = 64, .height = 48, .progressive = progressive});
+QByteArray scanDataHalved(bool progressive) {
+    const QByteArray file = makeJpeg({.width = 64, .height = 48, .progressive = progressive});
     const qsizetype scan = file.indexOf("\xFF\xDA");
     return file.left(scan + (file.size() - scan) / 2);
 }
 
-QByteArray ScanDataScrambled() {
-    QByteArray file = Good();
+QByteArray scanDataScrambled() {
+    QByteArray file = good();
     const qsizetype scan = file.indexOf("\xFF\xDA") + 20;
     std::uint32_t seed = 7;
     for (qsizetype i = scan; i < scan + 200; ++i) {
@@ -237,31 +237,31 @@ const Damage kDamage[] = {
     {"onlyTheStartMarker", [] { return QByteArray("\xFF\xD8"); }, Outcome::HeaderFails, JERR_NO_IMAGE},
     // Past the end the library reads end-of-image markers (FF D9) over and over; what
     // that does depends on where the cut falls. Quantizer values accept them, and then the file ends:
-    {"cutInsideTheQuantTable", [] { return CutInsideFirst(0xDB); }, Outcome::HeaderFails, JERR_NO_IMAGE},
+    {"cutInsideTheQuantTable", [] { return cutInsideFirst(0xDB); }, Outcome::HeaderFails, JERR_NO_IMAGE},
     // ... code counts do not (FF D9 ... sums past 256):
-    {"cutInsideTheHuffmanTable", [] { return CutInsideFirst(0xC4); }, Outcome::HeaderFails, JERR_BAD_HUFF_TABLE},
+    {"cutInsideTheHuffmanTable", [] { return cutInsideFirst(0xC4); }, Outcome::HeaderFails, JERR_BAD_HUFF_TABLE},
     // ... and a complete-looking frame header is followed by the end, with no scan.
-    {"cutInsideTheFrameHeader", [] { return CutInsideFirst(0xC0); }, Outcome::HeaderFails, JERR_SOF_NO_SOS},
+    {"cutInsideTheFrameHeader", [] { return cutInsideFirst(0xC0); }, Outcome::HeaderFails, JERR_SOF_NO_SOS},
     {"huffmanCountsBeyondTheTable",
-     [] { return WithCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::HeaderFails,
+     [] { return withCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::HeaderFails,
      JERR_BAD_HUFF_TABLE},
     {"zeroWidth",
      [] {
-         const QByteArray f = Good();
-         const qsizetype sof = picture_test::FindSegment(f, 0xC0);
-         return WithByte(WithByte(f, sof + 7, 0), sof + 8, 0);
+         const QByteArray f = good();
+         const qsizetype sof = picture_test::findSegment(f, 0xC0);
+         return withByte(withByte(f, sof + 7, 0), sof + 8, 0);
      },
      Outcome::HeaderFails, JERR_EMPTY_IMAGE},
     {"twelveBitSamples",
      [] {
-         const QByteArray f = Good();
-         return WithByte(f, picture_test::FindSegment(f, 0xC0) + 4, 12);
+         const QByteArray f = good();
+         return withByte(f, picture_test::findSegment(f, 0xC0) + 4, 12);
      },
      Outcome::HeaderFails, JERR_BAD_PRECISION},
     {"hugeDimensions",
      [] {
-         QByteArray f = Good();
-         const qsizetype sof = picture_test::FindSegment(f, 0xC0);
+         QByteArray f = good();
+         const qsizetype sof = picture_test::findSegment(f, 0xC0);
          for (int i = 5; i <= 8; ++i) f[sof + i] = char(i % 2 ? 0xFF : 0xDC);  // 65500 x 65500
          return f;
      },
@@ -269,8 +269,8 @@ const Damage kDamage[] = {
     // 12000 x 12000 over a few hundred bytes: the coefficient buffers alone would hold 432 MB.
     {"progressiveHugeDimensions",
      [] {
-         QByteArray f = MakeJpeg({.width = 16, .height = 16, .progressive = true});
-         const qsizetype sof = picture_test::FindSegment(f, 0xC2);
+         QByteArray f = makeJpeg({.width = 16, .height = 16, .progressive = true});
+         const qsizetype sof = picture_test::findSegment(f, 0xC2);
          for (int i = 5; i <= 8; ++i) f[sof + i] = char(i % 2 ? 0x2E : 0xE0);  // 12000 x 12000
          return f;
      },
@@ -278,38 +278,38 @@ const Damage kDamage[] = {
     // Valid headers, but the codes cannot be built: all twelve DC codes one bit long.
     {"huffmanCodesOverflow",
      [] {
-         return WithCodeCounts([](std::uint8_t* counts) {
+         return withCodeCounts([](std::uint8_t* counts) {
              int total = 0;
              for (int i = 0; i < 16; ++i) total += std::exchange(counts[i], 0);
              counts[0] = std::uint8_t(total);
          });
      },
      Outcome::DecodeFails, JERR_BAD_HUFF_TABLE},
-    {"cmyk", [] { return MakeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
+    {"cmyk", [] { return makeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
     // The library pads what is missing and carries on.
-    {"scanDataHalved", [] { return ScanDataHalved(false); }, Outcome::Truncated, JWRN_JPEG_EOF},
-    {"progressiveScanDataHalved", [] { return ScanDataHalved(true); }, Outcome::Truncated, JWRN_JPEG_EOF},
+    {"scanDataHalved", [] { return scanDataHalved(false); }, Outcome::Truncated, JWRN_JPEG_EOF},
+    {"progressiveScanDataHalved", [] { return scanDataHalved(true); }, Outcome::Truncated, JWRN_JPEG_EOF},
     {"cutRightAfterTheScanHeader",
      [] {
-         const QByteArray f = Good();
+         const QByteArray f = good();
          const qsizetype sos = f.indexOf("\xFF\xDA");
          return f.left(sos + 2 + ((uchar(f[sos + 2]) << 8) | uchar(f[sos + 3])));
      },
      Outcome::Truncated, JWRN_JPEG_EOF},
-    {"scanDataScrambled", ScanDataScrambled, Outcome::DecodesWithWarning, JWRN_EXTRANEOUS_DATA},
+    {"scanDataScrambled", scanDataScrambled, Outcome::DecodesWithWarning, JWRN_EXTRANEOUS_DATA},
 };
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
 
 // What the first draw throws, or an empty string; the target shows what was drawn.
-QString FirstDrawError(TJPEGImage& picture, QImage* target) {
-    *target = QImage(Surface(picture), QImage::Format_RGB32);
+QString firstDrawError(TJPEGImage& picture, QImage* target) {
+    *target = QImage(surface(picture), QImage::Format_RGB32);
     target->fill(Qt::magenta);
     QPainter painter(target);
     try {
-        picture.Draw(painter, target->rect());
+        picture.draw(painter, target->rect());
     } catch (const forms::Exception& e) {
-        return e.Message();
+        return e.message();
     }
     return {};
 }
@@ -320,10 +320,10 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
     TJPEGImage picture;
     // Loading never fails: whatever is wrong shows at the first draw, so that a
     // damaged picture costs its error box, not the window it belongs to.
-    ASSERT_NO_THROW(picture.LoadFromBytes(file));
-    EXPECT_FALSE(picture.Decoded());
+    ASSERT_NO_THROW(picture.loadFromBytes(file));
+    EXPECT_FALSE(picture.decoded());
     QImage target;
-    const QString error = FirstDrawError(picture, &target);
+    const QString error = firstDrawError(picture, &target);
     switch (damage.outcome) {
     case Outcome::HeaderFails:
     case Outcome::DecodeFails:
@@ -335,30 +335,30 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
         if (damage.outcome == Outcome::HeaderFails) {
             EXPECT_EQ(picture.Width(), 0);
         }
-        EXPECT_TRUE(picture.Failed());
+        EXPECT_TRUE(picture.failed());
         EXPECT_TRUE(picture.Bitmap().isNull());
-        EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size())) << "the failed bitmap was kept";
+        EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size())) << "the failed bitmap was kept";
         // Failed once, quiet afterwards: the person sees one error box, not one per paint.
-        EXPECT_NO_THROW(DrawOnce(picture));
-        EXPECT_NO_THROW(picture.Decode());
-        EXPECT_EQ(picture.DecodeCount(), 0);
+        EXPECT_NO_THROW(drawOnce(picture));
+        EXPECT_NO_THROW(picture.decode());
+        EXPECT_EQ(picture.decodeCount(), 0);
         return;
     case Outcome::Truncated:
         EXPECT_TRUE(error.contains(QStringLiteral("ends early"))) << error.toStdString();
-        EXPECT_TRUE(picture.Truncated());
+        EXPECT_TRUE(picture.truncated());
         // Drawn before it was reported: what the file held is on show.
         EXPECT_EQ(target, picture.Bitmap().convertToFormat(QImage::Format_RGB32));
-        EXPECT_NO_THROW(DrawOnce(picture)) << "reported twice";
+        EXPECT_NO_THROW(drawOnce(picture)) << "reported twice";
         break;
     case Outcome::DecodesWithWarning:
         EXPECT_EQ(error, QString());
-        EXPECT_FALSE(picture.Truncated());
+        EXPECT_FALSE(picture.truncated());
         break;
     }
-    EXPECT_TRUE(picture.Decoded());
-    EXPECT_GT(picture.DecodeWarnings(), 0);
-    EXPECT_EQ(picture.FirstWarningCode(), damage.code);
-    EXPECT_EQ(Rows(picture.Bitmap()), ReferenceDecode(file, false).rows);
+    EXPECT_TRUE(picture.decoded());
+    EXPECT_GT(picture.decodeWarnings(), 0);
+    EXPECT_EQ(picture.firstWarningCode(), damage.code);
+    EXPECT_EQ(rows(picture.Bitmap()), referenceDecode(file, false).rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedFile, testing::ValuesIn(kDamage),
@@ -391,26 +391,26 @@ TEST_P(DecodeBudget, HoldsTheBitmapAndTheLibraryTogether) {
     const BudgetCase& c = GetParam();
     const ColorDepth screen(c.depth);
     const Budget budget(c.budget);
-    const QByteArray file = MakeJpeg({.width = 256, .height = 256, .progressive = c.progressive});
+    const QByteArray file = makeJpeg({.width = 256, .height = 256, .progressive = c.progressive});
     TJPEGImage picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     if (!c.refusal) {
-        EXPECT_NO_THROW(picture.Decode());
-        EXPECT_TRUE(picture.Decoded());
+        EXPECT_NO_THROW(picture.decode());
+        EXPECT_TRUE(picture.decoded());
         return;
     }
     try {
-        picture.Decode();
+        picture.decode();
         FAIL() << "decoded";
     } catch (const JpegError& e) {
-        FAIL() << e.Message().toStdString();
+        FAIL() << e.message().toStdString();
     } catch (const forms::Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("a JPEG picture of 256 x 256 pixels is too large to show")))
-            << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QLatin1String(c.refusal))) << e.Message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("a JPEG picture of 256 x 256 pixels is too large to show")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal))) << e.message().toStdString();
     }
-    EXPECT_TRUE(picture.Failed());
-    EXPECT_EQ(picture.MemoryHeld(), std::size_t(file.size()));
+    EXPECT_TRUE(picture.failed());
+    EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size()));
 }
 
 // Refused before anything is allocated, the need named; or, with just enough for

@@ -13,15 +13,15 @@ namespace {
 
 // A compact, unambiguous rendering of a tree, so each case states its whole
 // expected result in one line.
-QString Dump(const Value& v);
+QString dump(const Value& v);
 
-QString Dump(const QList<PropertyNode>& properties) {
+QString dump(const QList<PropertyNode>& properties) {
     QStringList parts;
-    for (const PropertyNode& p : properties) parts << p.path + u'=' + Dump(p.value);
+    for (const PropertyNode& p : properties) parts << p.path + u'=' + dump(p.value);
     return parts.join(QStringLiteral("; "));
 }
 
-QString Dump(const Value& v) {
+QString dump(const Value& v) {
     switch (v.kind) {
     case Value::Kind::Integer: return QString::number(v.integer);
     case Value::Kind::Float: return u'f' + QString::number(v.real, 'g', 12);
@@ -40,12 +40,12 @@ QString Dump(const Value& v) {
     case Value::Kind::Set: return u'[' + v.set.join(u',') + u']';
     case Value::Kind::List: {
         QStringList parts;
-        for (const Value& item : v.list) parts << Dump(item);
+        for (const Value& item : v.list) parts << dump(item);
         return u'(' + parts.join(u' ') + u')';
     }
     case Value::Kind::Collection: {
         QStringList parts;
-        for (const CollectionItem& item : v.items) parts << QStringLiteral("item{%1}").arg(Dump(item.properties));
+        for (const CollectionItem& item : v.items) parts << QStringLiteral("item{%1}").arg(dump(item.properties));
         return u'<' + parts.join(u' ') + u'>';
     }
     case Value::Kind::Binary:
@@ -55,17 +55,17 @@ QString Dump(const Value& v) {
     return QStringLiteral("?");
 }
 
-QString Dump(const ObjectNode& o) {
-    QString out = QStringLiteral("%1:%2{%3}").arg(o.name, o.className, Dump(o.properties));
+QString dump(const ObjectNode& o) {
+    QString out = QStringLiteral("%1:%2{%3}").arg(o.name, o.className, dump(o.properties));
     if (!o.children.isEmpty()) {
         QStringList children;
-        for (const ObjectNode& child : o.children) children << Dump(child);
+        for (const ObjectNode& child : o.children) children << dump(child);
         out += u'[' + children.join(u' ') + u']';
     }
     return out;
 }
 
-std::string Where(const LayoutError& e) {
+std::string where(const LayoutError& e) {
     return std::to_string(e.pos().line) + ":" + std::to_string(e.pos().column) + " " + e.problem().toStdString();
 }
 
@@ -74,7 +74,7 @@ std::string Where(const LayoutError& e) {
 struct ValueCase {
     const char* name;
     QString property;  // a line inside "object F: T ... end"
-    QString expected;  // Dump() of the form's properties
+    QString expected;  // dump() of the form's properties
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
@@ -85,9 +85,9 @@ TEST_P(ParseValueTest, ParsesToExpectedTree) {
     const ValueCase& c = GetParam();
     const QString text = QStringLiteral("object F: T\n  ") + c.property + QStringLiteral("\nend\n");
     try {
-        EXPECT_EQ(Dump(ParseLayout(text)).toStdString(), ("F:T{" + c.expected + "}").toStdString());
+        EXPECT_EQ(dump(parseLayout(text)).toStdString(), ("F:T{" + c.expected + "}").toStdString());
     } catch (const LayoutError& e) {
-        FAIL() << "rejected: " << Where(e);
+        FAIL() << "rejected: " << where(e);
     }
 }
 
@@ -155,9 +155,9 @@ class ParseLayoutTest : public testing::TestWithParam<LayoutCase> {};
 TEST_P(ParseLayoutTest, ParsesToExpectedTree) {
     const LayoutCase& c = GetParam();
     try {
-        EXPECT_EQ(Dump(ParseLayout(c.text)).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(dump(parseLayout(c.text)).toStdString(), c.expected.toStdString());
     } catch (const LayoutError& e) {
-        FAIL() << "rejected: " << Where(e);
+        FAIL() << "rejected: " << where(e);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(ParseLayoutPositions, RecordsFirstCharacterOfEveryNode) {
         "    end>\n"                              // 11
         "  object Child: TPanel X = alTop end\n"  // 12
         "end\n");
-    const ObjectNode root = ParseLayout(text);
+    const ObjectNode root = parseLayout(text);
     QStringList got;
     auto at = [&](const QString& what, SourcePos pos) {
         got << QStringLiteral("%1@%2:%3").arg(what).arg(pos.line).arg(pos.column);
@@ -241,7 +241,7 @@ TEST(ParseLayoutPositions, RecordsFirstCharacterOfEveryNode) {
 // --- Embedded resources -----------------------------------------------------
 
 TEST(ParseLayoutEmbed, ReadsResourceBytesAndKind) {
-    const ObjectNode root = ParseLayout(QStringLiteral(
+    const ObjectNode root = parseLayout(QStringLiteral(
         "object A: B\n"
         "  P = embed(':/layout_parser_test/data/embedded.bin')\n"
         "  Q = EMBED ( 'TJPEGImage' , ':/layout_parser_test/data/embedded.bin' )\n"
@@ -277,7 +277,7 @@ TEST(ParseLayoutLarge, LongBinaryAndJoinedStrings) {
     for (int i = 0; i < kParts; ++i) text += QStringLiteral(" +\n    'x'");
     text += QStringLiteral("\n  After = 1\nend\n");
 
-    const ObjectNode root = ParseLayout(text);
+    const ObjectNode root = parseLayout(text);
     ASSERT_EQ(root.properties.size(), 3);
     EXPECT_EQ(root.properties[0].value.bytes, expected);
     EXPECT_EQ(root.properties[1].value.text, QString(kParts + 1, u'x'));
@@ -296,18 +296,18 @@ struct ErrorCase {
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
-QString Nested(const QString& open, const QString& close, int depth, const QString& prefix, const QString& suffix) {
+QString nested(const QString& open, const QString& close, int depth, const QString& prefix, const QString& suffix) {
     return prefix + open.repeated(depth) + close.repeated(depth) + suffix;
 }
 
-QString NestedObjects(int depth) {
+QString nestedObjects(int depth) {
     QString text;
     for (int i = 0; i < depth; ++i) text += QStringLiteral("object O%1: T\n").arg(i);
     for (int i = 0; i < depth; ++i) text += QStringLiteral("end\n");
     return text;
 }
 
-std::vector<ErrorCase> ErrorCases() {
+std::vector<ErrorCase> errorCases() {
     return {
         {"EmptyText", "", 1, 1, "the layout is empty"},
         {"OnlyComments", "  // nothing\n", 2, 1, "the layout is empty"},
@@ -389,13 +389,13 @@ std::vector<ErrorCase> ErrorCases() {
          "expected 'end' to close the collection item opened at line 2, found '>'"},
         {"ObjectInItem", "object A: B C = < item object D: E end end > end", 1, 24,
          "a collection item holds only properties"},
-        {"ObjectsNestedTooDeep", NestedObjects(65), 65, 1, "nesting deeper than 64 levels"},
-        {"ListsNestedTooDeep", Nested("(", ")", 64, "object A: B X = ", " end"), 1, 80, "nesting deeper than 64 levels"},
+        {"ObjectsNestedTooDeep", nestedObjects(65), 65, 1, "nesting deeper than 64 levels"},
+        {"ListsNestedTooDeep", nested("(", ")", 64, "object A: B X = ", " end"), 1, 80, "nesting deeper than 64 levels"},
         {"CollectionsNestedTooDeep",
          "object A: B X = " + QStringLiteral("< item X = ").repeated(64) + "1" +
              QStringLiteral(" end >").repeated(64) + " end",
          1, 17 + 63 * 11, "nesting deeper than 64 levels"},
-        {"VeryDeepListDoesNotOverflowStack", Nested("(", ")", 100000, "object A: B X = ", " end"), 1, 80,
+        {"VeryDeepListDoesNotOverflowStack", nested("(", ")", 100000, "object A: B X = ", " end"), 1, 80,
          "nesting deeper than 64 levels"},
     };
 }
@@ -405,23 +405,23 @@ class ParseErrorTest : public testing::TestWithParam<ErrorCase> {};
 TEST_P(ParseErrorTest, RejectsWithPositionAndMessage) {
     const ErrorCase& c = GetParam();
     try {
-        const ObjectNode root = ParseLayout(c.text);
-        FAIL() << "accepted as " << Dump(root).toStdString();
+        const ObjectNode root = parseLayout(c.text);
+        FAIL() << "accepted as " << dump(root).toStdString();
     } catch (const LayoutError& e) {
-        EXPECT_EQ(e.pos().line, c.line) << Where(e);
-        EXPECT_EQ(e.pos().column, c.column) << Where(e);
-        EXPECT_TRUE(e.problem().contains(c.message)) << Where(e) << "\nwanted: " << c.message.toStdString();
+        EXPECT_EQ(e.pos().line, c.line) << where(e);
+        EXPECT_EQ(e.pos().column, c.column) << where(e);
+        EXPECT_TRUE(e.problem().contains(c.message)) << where(e) << "\nwanted: " << c.message.toStdString();
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(c.message));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Malformed, ParseErrorTest, testing::ValuesIn(ErrorCases()),
+INSTANTIATE_TEST_SUITE_P(Malformed, ParseErrorTest, testing::ValuesIn(errorCases()),
                          [](const testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
 
 TEST(ParseLayoutDepth, SixtyFourLevelsAreAccepted) {
-    EXPECT_NO_THROW(ParseLayout(NestedObjects(64)));
+    EXPECT_NO_THROW(parseLayout(nestedObjects(64)));
     // The root object is one level, so 63 lists fit beneath it.
-    EXPECT_NO_THROW(ParseLayout(Nested("(", ")", 63, "object A: B X = ", " end")));
+    EXPECT_NO_THROW(parseLayout(nested("(", ")", 63, "object A: B X = ", " end")));
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ public:
     explicit Thing(QObject* owner) : TNonVisualComponent(owner) { ++g_alive; }
     ~Thing() override { --g_alive; }
 
-    void Log(const QString& what) {
-        g_log << QStringLiteral("%1.%2%3").arg(objectName(), what, IsLoading() ? QString() : QStringLiteral(" (live)"));
+    void log(const QString& what) {
+        g_log << QStringLiteral("%1.%2%3").arg(objectName(), what, isLoading() ? QString() : QStringLiteral(" (live)"));
     }
-    void SetCount(int v) { count = v; Log(QStringLiteral("Count")); }
-    void SetLabel(const QString& v) { label = v; Log(QStringLiteral("Label")); }
-    void SetPeer(Thing* v) { peer = v; Log(QStringLiteral("Peer")); }
-    void SetOnPing(forms::NotifyEvent v) { onPing = std::move(v); Log(QStringLiteral("OnPing")); }
-    void Loaded() override {
-        TNonVisualComponent::Loaded();
+    void SetCount(int v) { count = v; log(QStringLiteral("Count")); }
+    void SetLabel(const QString& v) { label = v; log(QStringLiteral("Label")); }
+    void SetPeer(Thing* v) { peer = v; log(QStringLiteral("Peer")); }
+    void SetOnPing(forms::NotifyEvent v) { onPing = std::move(v); log(QStringLiteral("OnPing")); }
+    void loaded() override {
+        TNonVisualComponent::loaded();
         g_log << QStringLiteral("Loaded %1").arg(objectName());
     }
 
@@ -40,18 +40,18 @@ public:
     Root() : Thing(nullptr) {}
 };
 
-const forms::ClassRegistry& Registry() {
+const forms::ClassRegistry& registry() {
     static forms::ClassRegistry registry;
     static const bool once = [] {
-        registry.Register<Thing>(QStringLiteral("TThing"), {}, [](QObject* parent, const forms::ObjectNode&) {
+        registry.registerClass<Thing>(QStringLiteral("TThing"), {}, [](QObject* parent, const forms::ObjectNode&) {
                     return new Thing(parent);
                 })
-            .Integer(QStringLiteral("Count"), &Thing::SetCount)
-            .String(QStringLiteral("Label"), &Thing::SetLabel)
-            .Reference<Thing>(QStringLiteral("Peer"), &Thing::SetPeer)
-            .Event(QStringLiteral("OnPing"), &Thing::SetOnPing)
-            .Ignored(QStringLiteral("Docking.Row"));
-        registry.Register<Root>(QStringLiteral("TRoot"), QStringLiteral("TThing"));
+            .integer(QStringLiteral("Count"), &Thing::SetCount)
+            .string(QStringLiteral("Label"), &Thing::SetLabel)
+            .reference<Thing>(QStringLiteral("Peer"), &Thing::SetPeer)
+            .event(QStringLiteral("OnPing"), &Thing::SetOnPing)
+            .ignored(QStringLiteral("Docking.Row"));
+        registry.registerClass<Root>(QStringLiteral("TRoot"), QStringLiteral("TThing"));
         return true;
     }();
     (void)once;
@@ -61,8 +61,8 @@ const forms::ClassRegistry& Registry() {
 struct Read {
     explicit Read(const QString& text) {
         g_log.clear();
-        methods.Add(QStringLiteral("RootPing"), [this](QObject* sender) { pinged = sender; });
-        created = forms::ReadLayout(&root, {text, &Registry(), QStringLiteral("TRoot"), &methods});
+        methods.add(QStringLiteral("RootPing"), [this](QObject* sender) { pinged = sender; });
+        created = forms::readLayout(&root, {text, &registry(), QStringLiteral("TRoot"), &methods});
     }
     Root root;
     forms::PublishedMethods methods;
@@ -92,7 +92,7 @@ TEST(LayoutReader, SetsPropertiesInStoredOrderAndRunsLoadedRootFirstThenInCreati
     EXPECT_EQ(read.created[0]->objectName(), "A");
     EXPECT_EQ(read.created[1]->objectName(), "A1");
     EXPECT_EQ(read.created[1]->parent(), read.created[0]) << "nesting is ownership";
-    EXPECT_FALSE(read.root.IsLoading());
+    EXPECT_FALSE(read.root.isLoading());
 }
 
 TEST(LayoutReader, ResolvesReferencesAfterTheWholeLayoutRegardlessOfCase) {
@@ -133,10 +133,10 @@ TEST_P(LayoutReaderErrors, NameLineColumnAndLeaveNothingBehind) {
     const BadLayout& bad = GetParam();
     Root root;
     forms::PublishedMethods methods;
-    methods.Add(QStringLiteral("RootPing"), [](QObject*) {});
+    methods.add(QStringLiteral("RootPing"), [](QObject*) {});
     const int aliveBefore = g_alive;
     try {
-        forms::ReadLayout(&root, {QString::fromUtf8(bad.text), &Registry(), QStringLiteral("TRoot"), &methods});
+        forms::readLayout(&root, {QString::fromUtf8(bad.text), &registry(), QStringLiteral("TRoot"), &methods});
         FAIL() << "accepted: " << bad.what;
     } catch (const LayoutError& e) {
         EXPECT_EQ(e.pos().line, bad.line) << bad.what << ": " << e.what();

@@ -20,11 +20,11 @@ using namespace forms;
 
 class TestContext final : public LoadContext {
 public:
-    void Defer(std::function<void()> fixup) override { fixups.push_back(std::move(fixup)); }
-    QObject* FindComponent(const QString& name, SourcePos pos) const override {
+    void defer(std::function<void()> fixup) override { fixups.push_back(std::move(fixup)); }
+    QObject* findComponent(const QString& name, SourcePos pos) const override {
         throw LayoutError(pos, QStringLiteral("no component named '%1'").arg(name));
     }
-    NotifyEvent Handler(const QString& name, SourcePos pos) const override {
+    NotifyEvent handler(const QString& name, SourcePos pos) const override {
         throw LayoutError(pos, QStringLiteral("no event handler named '%1'").arg(name));
     }
 
@@ -33,7 +33,7 @@ public:
 
 constexpr SourcePos kAt{12, 34};
 
-Value Binary(const QString& kind, const QByteArray& bytes) {
+Value binary(const QString& kind, const QByteArray& bytes) {
     Value v;
     v.kind = Value::Kind::Binary;
     v.binaryKind = kind;
@@ -42,7 +42,7 @@ Value Binary(const QString& kind, const QByteArray& bytes) {
     return v;
 }
 
-Value Identifier(const QString& text) {
+Value identifier(const QString& text) {
     Value v;
     v.kind = Value::Kind::Identifier;
     v.text = text;
@@ -50,7 +50,7 @@ Value Identifier(const QString& text) {
     return v;
 }
 
-Value Integer(qint64 n) {
+Value integer(qint64 n) {
     Value v;
     v.integer = n;
     v.pos = kAt;
@@ -60,22 +60,22 @@ Value Integer(qint64 n) {
 class PictureClasses : public testing::Test {
 protected:
     PictureClasses() {
-        registry.Register<TControl>(QStringLiteral("TControl"), QString());
-        RegisterPictureClasses(registry);
+        registry.registerClass<TControl>(QStringLiteral("TControl"), QString());
+        registerPictureClasses(registry);
     }
 
-    void Set(QObject* target, const char* className, const char* path, const Value& value) {
-        const ClassInfo* info = registry.Find(QLatin1String(className));
+    void set(QObject* target, const char* className, const char* path, const Value& value) {
+        const ClassInfo* info = registry.find(QLatin1String(className));
         ASSERT_NE(info, nullptr);
-        const Setter* set = info->FindProperty(QLatin1String(path));
+        const Setter* set = info->findProperty(QLatin1String(path));
         ASSERT_NE(set, nullptr) << path;
         (*set)(target, value, context);
     }
 
     // The problem a setter raises, or empty when it accepts the value.
-    QString Rejection(QObject* target, const char* className, const char* path, const Value& value) {
+    QString rejection(QObject* target, const char* className, const char* path, const Value& value) {
         try {
-            Set(target, className, path, value);
+            set(target, className, path, value);
         } catch (const LayoutError& e) {
             EXPECT_EQ(e.pos().line, kAt.line);
             EXPECT_EQ(e.pos().column, kAt.column);
@@ -92,42 +92,42 @@ protected:
 TEST_F(PictureClasses, PictureDataMakesAJpegPictureOfTheNamedKind) {
     for (const char* kind : {"TJPEGImage", "tjpegimage"}) {
         TImage image(&parent);
-        Set(&image, "TImage", "Picture.Data", Binary(QLatin1String(kind), picture_test::MakeJpeg({.width = 21, .height = 13})));
+        set(&image, "TImage", "Picture.Data", binary(QLatin1String(kind), picture_test::makeJpeg({.width = 21, .height = 13})));
         auto* jpeg = dynamic_cast<TJPEGImage*>(image.Picture());
         ASSERT_NE(jpeg, nullptr) << kind;
         EXPECT_EQ(jpeg->Width(), 21);
         EXPECT_EQ(jpeg->Height(), 13);
-        EXPECT_FALSE(jpeg->Decoded()) << "decoding belongs to the first paint";
+        EXPECT_FALSE(jpeg->decoded()) << "decoding belongs to the first paint";
     }
 }
 
 // A damaged picture is the picture's own failure, shown when it is first drawn, not the layout's.
 TEST_F(PictureClasses, PictureDataAcceptsADamagedJpegThatFailsAtItsFirstDecode) {
     TImage image(&parent);
-    EXPECT_EQ(Rejection(&image, "TImage", "Picture.Data", Binary(QStringLiteral("TJPEGImage"), "GIF89a")), QString());
+    EXPECT_EQ(rejection(&image, "TImage", "Picture.Data", binary(QStringLiteral("TJPEGImage"), "GIF89a")), QString());
     auto* jpeg = dynamic_cast<TJPEGImage*>(image.Picture());
     ASSERT_NE(jpeg, nullptr);
     try {
-        jpeg->Decode();
+        jpeg->decode();
         ADD_FAILURE() << "decoded";
     } catch (const forms::JpegError& e) {
-        EXPECT_EQ(e.Code(), JERR_NO_SOI);
+        EXPECT_EQ(e.code(), JERR_NO_SOI);
     }
 }
 
 TEST_F(PictureClasses, PictureDataRejectsWhatItCannotShowAtTheValue) {
-    const QByteArray jpeg = picture_test::MakeJpeg({});
+    const QByteArray jpeg = picture_test::makeJpeg({});
     const struct {
         Value value;
         QString problem;
     } cases[] = {
-        {Binary(QStringLiteral("TBitmap"), jpeg), QStringLiteral("unknown picture kind 'TBitmap'")},
-        {Binary(QString(), jpeg), QStringLiteral("unknown picture kind ''")},
-        {Identifier(QStringLiteral("nil")), QStringLiteral("binary data")},
+        {binary(QStringLiteral("TBitmap"), jpeg), QStringLiteral("unknown picture kind 'TBitmap'")},
+        {binary(QString(), jpeg), QStringLiteral("unknown picture kind ''")},
+        {identifier(QStringLiteral("nil")), QStringLiteral("binary data")},
     };
     for (const auto& c : cases) {
         TImage image(&parent);
-        const QString problem = Rejection(&image, "TImage", "Picture.Data", c.value);
+        const QString problem = rejection(&image, "TImage", "Picture.Data", c.value);
         EXPECT_TRUE(problem.contains(c.problem)) << problem.toStdString();
         EXPECT_EQ(image.Picture(), nullptr);
     }
@@ -136,16 +136,16 @@ TEST_F(PictureClasses, PictureDataRejectsWhatItCannotShowAtTheValue) {
 TEST_F(PictureClasses, FittingOptionsAcceptOnlyFalse) {
     TImage image(&parent);
     for (const char* name : {"Stretch", "Center", "Proportional", "Transparent", "AutoSize", "IncrementalDisplay"}) {
-        EXPECT_EQ(Rejection(&image, "TImage", name, Identifier(QStringLiteral("False"))), QString()) << name;
-        EXPECT_EQ(Rejection(&image, "TImage", name, Identifier(QStringLiteral("True"))),
+        EXPECT_EQ(rejection(&image, "TImage", name, identifier(QStringLiteral("False"))), QString()) << name;
+        EXPECT_EQ(rejection(&image, "TImage", name, identifier(QStringLiteral("True"))),
                   QStringLiteral("%1 = True is not supported").arg(QLatin1String(name)));
     }
 }
 
 TEST_F(PictureClasses, AnImageIsCreatedOnlyInsideAWidget) {
-    const ClassInfo* info = registry.Find(QStringLiteral("TImage"));
+    const ClassInfo* info = registry.find(QStringLiteral("TImage"));
     ASSERT_TRUE(info && info->create);
-    EXPECT_EQ(info->base, registry.Find(QStringLiteral("TControl")));
+    EXPECT_EQ(info->base, registry.find(QStringLiteral("TControl")));
     ObjectNode node;
     node.pos = {7, 3};
     QObject* made = info->create(&parent, node);
@@ -165,7 +165,7 @@ TEST_F(PictureClasses, AnImageIsCreatedOnlyInsideAWidget) {
 }
 
 TEST_F(PictureClasses, ImageListPropertiesSetTheListAndRejectAtTheValue) {
-    const ClassInfo* info = registry.Find(QStringLiteral("TCustomImageList"));
+    const ClassInfo* info = registry.find(QStringLiteral("TCustomImageList"));
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(info->create) << "only the ribbon's list is created by layouts";
     EXPECT_EQ(info->base, nullptr);
@@ -173,20 +173,20 @@ TEST_F(PictureClasses, ImageListPropertiesSetTheListAndRejectAtTheValue) {
     TCustomImageList list(nullptr);
     QImage sheet(64, 32, QImage::Format_ARGB32);
     sheet.fill(Qt::red);
-    Set(&list, "TCustomImageList", "FormatVersion", Integer(1));
-    Set(&list, "TCustomImageList", "Width", Integer(32));
-    Set(&list, "TCustomImageList", "height", Integer(32));
-    Set(&list, "TCustomImageList", "Count", Integer(2));
-    Set(&list, "TCustomImageList", "Bitmap", Binary(QString(), picture_test::ToPng(sheet)));
-    list.Loaded();
+    set(&list, "TCustomImageList", "FormatVersion", integer(1));
+    set(&list, "TCustomImageList", "Width", integer(32));
+    set(&list, "TCustomImageList", "height", integer(32));
+    set(&list, "TCustomImageList", "Count", integer(2));
+    set(&list, "TCustomImageList", "Bitmap", binary(QString(), picture_test::toPng(sheet)));
+    list.loaded();
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Width(), 32);
-    EXPECT_EQ(list.Sheet().size(), QSize(64, 32));
+    EXPECT_EQ(list.sheet().size(), QSize(64, 32));
 
-    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "FormatVersion", Integer(2)).isEmpty());
-    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Width", Integer(0)).isEmpty());
-    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Count", Integer(-1)).isEmpty());
-    EXPECT_FALSE(Rejection(&list, "TCustomImageList", "Bitmap", Binary(QString(), "junk")).isEmpty());
+    EXPECT_FALSE(rejection(&list, "TCustomImageList", "FormatVersion", integer(2)).isEmpty());
+    EXPECT_FALSE(rejection(&list, "TCustomImageList", "Width", integer(0)).isEmpty());
+    EXPECT_FALSE(rejection(&list, "TCustomImageList", "Count", integer(-1)).isEmpty());
+    EXPECT_FALSE(rejection(&list, "TCustomImageList", "Bitmap", binary(QString(), "junk")).isEmpty());
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ struct Page {
         image = new TImage(&page);
         image->setGeometry(control);
         auto picture = std::make_unique<TJPEGImage>();
-        picture->LoadFromBytes(jpeg);
+        picture->loadFromBytes(jpeg);
         jpegPicture = picture.get();
         image->SetPicture(std::move(picture));
-        ReportedErrors().clear();
+        reportedErrors().clear();
     }
 
-    QImage Grab() {
+    QImage grab() {
         return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -51,7 +51,7 @@ struct Page {
 };
 
 // Every pixel of `shot` (in device pixels): the picture where it lies inside the control, the page elsewhere.
-void ExpectPictureAtControlOrigin(const QImage& shot, QRect control, const QImage& bitmap) {
+void expectPictureAtControlOrigin(const QImage& shot, QRect control, const QImage& bitmap) {
     const QRect shown = QRect(control.topLeft(), bitmap.size()).intersected(control);
     int wrong = 0;
     for (int y = 0; y < shot.height() && wrong < 5; ++y)
@@ -78,12 +78,12 @@ class PictureOnPage : public testing::TestWithParam<Placement> {};
 
 TEST_P(PictureOnPage, LandsAtTheControlsCornerClippedWithThePageElsewhere) {
     const Placement& p = GetParam();
-    Page page(p.page, p.control, picture_test::MakeJpeg({.width = p.picture.width(), .height = p.picture.height()}));
-    const QImage shot = page.Grab();
+    Page page(p.page, p.control, picture_test::makeJpeg({.width = p.picture.width(), .height = p.picture.height()}));
+    const QImage shot = page.grab();
     ASSERT_EQ(shot.size(), p.page);
-    ASSERT_EQ(page.jpegPicture->DecodeCount(), 1);
-    ExpectPictureAtControlOrigin(shot, p.control, page.jpegPicture->Bitmap());
-    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join(u'\n').toStdString();
+    ASSERT_EQ(page.jpegPicture->decodeCount(), 1);
+    expectPictureAtControlOrigin(shot, p.control, page.jpegPicture->Bitmap());
+    EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
     for (const auto& [width, strip] : {std::pair{1013, 9}, std::pair{1011, 11}}) {
         SCOPED_TRACE(width);
-        Page page({1022, 674}, {0, 0, 1022, 674}, picture_test::MakeJpeg({.width = width, .height = 713}));
-        const QImage shot = page.Grab();
+        Page page({1022, 674}, {0, 0, 1022, 674}, picture_test::makeJpeg({.width = width, .height = 713}));
+        const QImage shot = page.grab();
         for (int y : {0, 337, 673}) {
             EXPECT_NE(shot.pixel(1022 - strip - 1, y), kPage) << "last picture column";
             for (int x = 1022 - strip; x < 1022; ++x) ASSERT_EQ(shot.pixel(x, y), kPage) << x << ", " << y;
@@ -116,7 +116,7 @@ void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
 
 class PictureAtDensity : public testing::TestWithParam<Density> {
 protected:
-    void TearDown() override { forms::TForm::SetTextHeightMeasure({}); }
+    void TearDown() override { forms::TForm::setTextHeightMeasure({}); }
 };
 
 // The picture's rectangle is in the layout's units: however many device pixels a unit has
@@ -124,24 +124,24 @@ protected:
 TEST_P(PictureAtDensity, CoversItsLayoutRectangleInExactBlocksOrSmoothly) {
     const Density& d = GetParam();
     const int measured = d.textHeight;
-    forms::TForm::SetTextHeightMeasure([measured](const QFont&) { return measured; });
+    forms::TForm::setTextHeightMeasure([measured](const QFont&) { return measured; });
     forms::TForm form;
     form.resize(60, 40);
     auto* image = new TImage(&form);
     image->setGeometry(3, 2, 40, 24);
     auto owned = std::make_unique<TJPEGImage>();
-    owned->LoadFromBytes(picture_test::MakeJpeg({.width = 30, .height = 20}));
+    owned->loadFromBytes(picture_test::makeJpeg({.width = 30, .height = 20}));
     TJPEGImage* picture = owned.get();
     image->SetPicture(std::move(owned));
     form.SetColor(QColor(kPage));
-    form.Loaded();  // scales the layout by the ratio of text heights
-    const qreal units = d.ratio * form.LayoutScale();
+    form.loaded();  // scales the layout by the ratio of text heights
+    const qreal units = d.ratio * form.layoutScale();
 
     QImage shot((QSizeF(form.size()) * d.ratio).toSize(), QImage::Format_RGB32);
     shot.setDevicePixelRatio(d.ratio);
     form.render(&shot);
     shot.setDevicePixelRatio(1);
-    ASSERT_EQ(picture->DecodeCount(), 1);
+    ASSERT_EQ(picture->decodeCount(), 1);
     const QImage bitmap = picture->Bitmap();
 
     const QRectF control(image->geometry());
@@ -186,15 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureOnPage, AFailedDecodeIsReportedOnceAndLeavesThePage) {
     const QRect control(0, 0, 64, 48);
-    Page page({64, 48}, control, picture_test::MakeJpeg({.components = 4}));
+    Page page({64, 48}, control, picture_test::makeJpeg({.components = 4}));
     for (int paint = 0; paint < 3; ++paint) {
-        const QImage shot = page.Grab();
-        ExpectPictureAtControlOrigin(shot, control, QImage());
+        const QImage shot = page.grab();
+        expectPictureAtControlOrigin(shot, control, QImage());
     }
     // The application's box shows the library's code for a colour space it cannot convert.
-    ASSERT_EQ(ReportedErrors().size(), 1) << ReportedErrors().join(u'\n').toStdString();
-    EXPECT_TRUE(ReportedErrors().front().endsWith(QStringLiteral(": JPEG error #%1").arg(JERR_CONVERSION_NOTIMPL)))
-        << ReportedErrors().front().toStdString();
+    ASSERT_EQ(reportedErrors().size(), 1) << reportedErrors().join(u'\n').toStdString();
+    EXPECT_TRUE(reportedErrors().front().endsWith(QStringLiteral(": JPEG error #%1").arg(JERR_CONVERSION_NOTIMPL)))
+        << reportedErrors().front().toStdString();
 }
 
 TEST(PictureOnPage, AControlWithoutAPictureShowsThePage) {

@@ -33,7 +33,7 @@ constexpr Resource kResources[] = {
 
 // Resources are looked up in the order they were registered: take the real one off,
 // put the damaged file first, then the real one back behind it.
-bool PutFirst(const char* name, const char* rccFile) {
+bool putFirst(const char* name, const char* rccFile) {
     for (const Resource& resource : kResources) {
         if (std::strcmp(resource.name, name) != 0) continue;
         resource.remove();
@@ -49,9 +49,9 @@ bool PutFirst(const char* name, const char* rccFile) {
 int main(int argc, char** argv) {
     const char* resource = std::getenv("DAMAGED_RESOURCE");
     const char* rccFile = std::getenv("DAMAGED_RCC");
-    if (!resource || !rccFile || !PutFirst(resource, rccFile)) {
+    if (!resource || !rccFile || !putFirst(resource, rccFile)) {
         std::fprintf(stderr, "damaged_start: set DAMAGED_RESOURCE (artwork or layout) and DAMAGED_RCC (a .rcc file)\n");
         return 2;
     }
-    return app::RunEntrySequence(argc, argv);
+    return app::runEntrySequence(argc, argv);
 }

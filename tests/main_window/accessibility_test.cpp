@@ -25,12 +25,12 @@ struct ShownForm {
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    QAccessibleInterface* Window() { return QAccessible::queryAccessibleInterface(&form); }
+    QAccessibleInterface* window() { return QAccessible::queryAccessibleInterface(&form); }
     TForm1 form;
 };
 
 // Every interface below `node`, checking on the way that each child knows its place.
-QList<QAccessibleInterface*> Descendants(QAccessibleInterface* node) {
+QList<QAccessibleInterface*> descendants(QAccessibleInterface* node) {
     QList<QAccessibleInterface*> all;
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
@@ -38,12 +38,12 @@ QList<QAccessibleInterface*> Descendants(QAccessibleInterface* node) {
         if (!child) continue;
         EXPECT_EQ(node->indexOfChild(child), i);
         EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
-        all << child << Descendants(child);
+        all << child << descendants(child);
     }
     return all;
 }
 
-QList<QAccessibleInterface*> WithRole(const QList<QAccessibleInterface*>& nodes, QAccessible::Role role) {
+QList<QAccessibleInterface*> withRole(const QList<QAccessibleInterface*>& nodes, QAccessible::Role role) {
     QList<QAccessibleInterface*> found;
     for (QAccessibleInterface* node : nodes)
         if (node->role() == role) found << node;
@@ -59,15 +59,15 @@ TEST(Accessibility, WindowIsAFrameNamedByItsCaptionHoldingOnlyWhatIsShown) {
     QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_EQ(application->childCount(), 1);
     QAccessibleInterface* window = application->child(0);
-    EXPECT_EQ(window, s.Window());
+    EXPECT_EQ(window, s.window());
     EXPECT_EQ(application->indexOfChild(window), 0);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Form1");
-    const QList<QAccessibleInterface*> all = Descendants(window);
+    const QList<QAccessibleInterface*> all = descendants(window);
     for (QAccessibleInterface* node : all)
         EXPECT_FALSE(node->state().invisible) << node->text(QAccessible::Name).toStdString() << " is hidden";
-    EXPECT_EQ(WithRole(all, QAccessible::Graphic).size(), 1) << "only the shown page's picture";
-    const QList<QAccessibleInterface*> statusBars = WithRole(all, QAccessible::StatusBar);
+    EXPECT_EQ(withRole(all, QAccessible::Graphic).size(), 1) << "only the shown page's picture";
+    const QList<QAccessibleInterface*> statusBars = withRole(all, QAccessible::StatusBar);
     ASSERT_EQ(statusBars.size(), 1);
     EXPECT_EQ(statusBars[0]->object(), s.form.dxRibbonStatusBar1);
 }
@@ -86,8 +86,8 @@ TEST(Accessibility, ShownPictureIsAnImageNamedForItsViewWithItsSize) {
         {"after Design", &TForm1::dxBarLargeButton6, &TForm1::Image1, "Design view", {1013, 713}},
     };
     for (const auto& step : steps) {
-        if (step.press) (s.form.*step.press)->Click();
-        const QList<QAccessibleInterface*> images = WithRole(Descendants(s.Window()), QAccessible::Graphic);
+        if (step.press) (s.form.*step.press)->click();
+        const QList<QAccessibleInterface*> images = withRole(descendants(s.window()), QAccessible::Graphic);
         ASSERT_EQ(images.size(), 1) << step.step;
         QAccessibleInterface* image = images[0];
         forms::TImage* picture = s.form.*step.picture;
@@ -103,21 +103,21 @@ TEST(Accessibility, ShownPictureIsAnImageNamedForItsViewWithItsSize) {
 }
 
 TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
-    forms::TForm::SetTextHeightMeasure([](const QFont&) { return 26; });
+    forms::TForm::setTextHeightMeasure([](const QFont&) { return 26; });
     {
         ShownForm s;
-        ASSERT_EQ(s.form.LayoutScale(), 2.0);
+        ASSERT_EQ(s.form.layoutScale(), 2.0);
         QAccessibleInterface* image = QAccessible::queryAccessibleInterface(s.form.Image1);
         EXPECT_EQ(image->imageInterface()->imageSize(), QSize(1013, 713)) << "in the picture's own pixels";
         const QRect page(s.form.Image1->mapToGlobal(QPoint(0, 0)), s.form.Image1->size());
         ASSERT_GT(page.width(), 1013) << "a page this narrow would cut either size alike";
         EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(2026, 1426)) & page);
     }
-    forms::TForm::SetTextHeightMeasure({});
+    forms::TForm::setTextHeightMeasure({});
 }
 
 // Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
-QString Path(QAccessibleInterface* node) {
+QString path(QAccessibleInterface* node) {
     static const QHash<QAccessible::Role, QString> kinds{
         {QAccessible::PushButton, "button"}, {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
         {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"}, {QAccessible::PageTab, "tab"}};
@@ -127,14 +127,14 @@ QString Path(QAccessibleInterface* node) {
     return steps.join(" < ");
 }
 
-bool OwnedBy(const QObject* object, const QObject* owner) {
+bool ownedBy(const QObject* object, const QObject* owner) {
     while (object && object != owner) object = object->parent();
     return object;
 }
 
 // The width at which the rightmost group is the first to collapse.
 // (The design view's groups fit any ribbon's width; the MSI view's do not.)
-int CollapsingWidth(const TForm1& form) { return form.tdxr->Layout().groups.back().rect.right() + 4; }
+int collapsingWidth(const TForm1& form) { return form.tdxr->shownLayout().groups.back().rect.right() + 4; }
 
 // Two windows, one in the design view, the other in the MSI view, narrowed and showing drop-downs:
 // each window's tree holds only its own items, every one inside the surface that shows it, and key
@@ -144,8 +144,8 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
     const QStringList kMsiButtons{"Debug", "Design", "Find", "MSI", "Options", "Reset", "Run"};
     ShownForm wide;
     ShownForm narrow;
-    narrow.form.dxBarLargeButton4->Click();
-    narrow.form.resize(CollapsingWidth(narrow.form), narrow.form.height());
+    narrow.form.dxBarLargeButton4->click();
+    narrow.form.resize(collapsingWidth(narrow.form), narrow.form.height());
     QCoreApplication::processEvents();
     const struct {
         const char* name;
@@ -158,21 +158,21 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         const char* widePath;
         const char* wideKeys;
     } cases[] = {
-        {"a group's drop-down", [](TForm1& f) { f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6); }, 1, kMsiButtons,
+        {"a group's drop-down", [](TForm1& f) { f.tdxr->openGroupDropDown(f.dxBarManager1Bar6); }, 1, kMsiButtons,
          &TForm1::dxBarLargeButton9, "button Run < drop-down Run < menu Run < group Run < ribbon Ribbon",
          "Alt, G, U, R", "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
         {"the minimised ribbon's drop-down",
          [](TForm1& f) {
-             f.tdxr->SetMinimized(true);
-             f.tdxr->OpenMinimizedDropDown();
+             f.tdxr->setMinimized(true);
+             f.tdxr->openMinimizedDropDown();
          },
          1, {"Design", "Find", "MSI", "Options"}, &TForm1::dxBarLargeButton6,
          "button Design < group View < drop-down Ribbon < ribbon Ribbon", "Alt, G, D",
          "button Design < group View < ribbon Ribbon", "Alt, G, D"},
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
-             f.tdxr->SetMinimized(true);
-             f.tdxr->OpenGroupDropDown(f.dxBarManager1Bar6, f.tdxr->OpenMinimizedDropDown());
+             f.tdxr->setMinimized(true);
+             f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, f.tdxr->openMinimizedDropDown());
          },
          2, kMsiButtons, &TForm1::dxBarLargeButton9,
          "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
@@ -184,26 +184,26 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         QCoreApplication::processEvents();
         ASSERT_EQ(narrow.form.tdxr->dropDowns().size(), c.dropDowns);
         QAccessibleInterface* dropped = QAccessible::queryAccessibleInterface(narrow.form.*c.probe);
-        EXPECT_EQ(Path(dropped), c.narrowPath);
+        EXPECT_EQ(path(dropped), c.narrowPath);
         EXPECT_EQ(dropped->text(QAccessible::Accelerator), c.narrowKeys);
         QAccessibleInterface* inPlace = QAccessible::queryAccessibleInterface(wide.form.*c.probe);
-        EXPECT_EQ(Path(inPlace), c.widePath);
+        EXPECT_EQ(path(inPlace), c.widePath);
         EXPECT_EQ(inPlace->text(QAccessible::Accelerator), c.wideKeys);
 
         for (ShownForm* shown : {&wide, &narrow}) {
-            QList<QAccessibleInterface*> nodes = Descendants(shown->Window());
+            QList<QAccessibleInterface*> nodes = descendants(shown->window());
             // The minimised ribbon's drop-down is a window of its own, which the ribbon does not list.
-            if (const ribbon::TdxRibbon* r = shown->form.tdxr; r->Minimized() && r->DropDown()) {
+            if (const ribbon::TdxRibbon* r = shown->form.tdxr; r->minimized() && r->dropDown()) {
                 QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(r->dropDowns().last());
-                nodes << dropDown << Descendants(dropDown);
+                nodes << dropDown << descendants(dropDown);
             }
             QStringList buttons;
             for (QAccessibleInterface* node : nodes) {
-                const std::string where = Path(node).toStdString();
+                const std::string where = path(node).toStdString();
                 EXPECT_FALSE(node->state().invisible) << where;
                 // A collapsed group's button has no object of its own: its group's bar stands for it.
                 const QObject* object = node->object() ? node->object() : node->parent()->object();
-                EXPECT_TRUE(OwnedBy(object, &shown->form)) << where << " is the other window's";
+                EXPECT_TRUE(ownedBy(object, &shown->form)) << where << " is the other window's";
                 if (node->role() != QAccessible::PushButton && node->role() != QAccessible::ButtonMenu) continue;
                 if (node->role() == QAccessible::PushButton) buttons << node->text(QAccessible::Name);
                 QAccessibleInterface* host = node->parent();
@@ -214,14 +214,14 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
             EXPECT_EQ(buttons, shown == &wide ? kDesignButtons : c.narrowButtons)
                 << (shown == &wide ? "wide" : "narrow");
         }
-        narrow.form.tdxr->CloseDropDowns();
-        narrow.form.tdxr->SetMinimized(false);
+        narrow.form.tdxr->closeDropDowns();
+        narrow.form.tdxr->setMinimized(false);
         QCoreApplication::processEvents();
     }
 }
 
 // The groups in one line: caption, * when collapsed, left edge and buttons of each.
-QString Signature(const ribbon::RibbonLayout& layout) {
+QString signature(const ribbon::RibbonLayout& layout) {
     QStringList groups;
     for (const ribbon::GroupBox& g : layout.groups) {
         QStringList buttons;
@@ -243,19 +243,19 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
     } fontKept;
     ShownForm s;
     ribbon::TdxRibbon* ribbon = s.form.tdxr;
-    s.form.dxBarLargeButton4->Click();
+    s.form.dxBarLargeButton4->click();
     QCoreApplication::processEvents();
-    const int collapsing = CollapsingWidth(s.form);
-    const auto keysOf = [ribbon](QObject* item) { return ribbon::KeyTipPath(*ribbon, item); };
+    const int collapsing = collapsingWidth(s.form);
+    const auto keysOf = [ribbon](QObject* item) { return ribbon::keyTipPath(*ribbon, item); };
     const struct {
         const char* name;
         std::function<void()> change;
         QObject* probe;
         const char* keys;
     } steps[] = {
-        {"minimised", [&] { ribbon->SetMinimized(true); }, s.form.dxBarLargeButton10, "Alt, G, B"},
-        {"on the other tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab1); }, s.form.dxBarLargeButton1, "Alt, P, Q"},
-        {"back on the General tab", [&] { ribbon->SetActiveTab(s.form.tdxrTab2); }, s.form.dxBarLargeButton10,
+        {"minimised", [&] { ribbon->setMinimized(true); }, s.form.dxBarLargeButton10, "Alt, G, B"},
+        {"on the other tab", [&] { ribbon->setActiveTab(s.form.tdxrTab1); }, s.form.dxBarLargeButton1, "Alt, P, Q"},
+        {"back on the General tab", [&] { ribbon->setActiveTab(s.form.tdxrTab2); }, s.form.dxBarLargeButton10,
          "Alt, G, B"},
         {"narrowed", [&] { s.form.resize(collapsing, s.form.height()); }, s.form.dxBarLargeButton10, "Alt, G, U, B"},
         {"widened just enough", [&] { s.form.resize(collapsing + 1, s.form.height()); }, s.form.dxBarManager1Bar6, ""},
@@ -268,20 +268,20 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
          s.form.dxBarManager1Bar6, "Alt, G, U"},
         {"with a button hidden", [&] { s.form.dxBarLargeButton6->SetVisible(ribbon::TdxBarItemVisible::ivNever); },
          s.form.dxBarLargeButton6, ""},
-        {"in the design view", [&] { s.form.dxBarLargeButton6->Click(); }, s.form.dxBarLargeButton10, ""},
+        {"in the design view", [&] { s.form.dxBarLargeButton6->click(); }, s.form.dxBarLargeButton10, ""},
     };
     QString before;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
         QCoreApplication::processEvents();
-        const ribbon::RibbonLayout& groups = ribbon->GroupsLayout();
-        EXPECT_EQ(Signature(groups), Signature(ribbon->DropDownLayout(nullptr))) << "as the drop-down would open";
-        EXPECT_NE(Signature(groups), before) << "the step changes the groups";
-        before = Signature(groups);
+        const ribbon::RibbonLayout& groups = ribbon->groupsLayout();
+        EXPECT_EQ(signature(groups), signature(ribbon->dropDownLayout(nullptr))) << "as the drop-down would open";
+        EXPECT_NE(signature(groups), before) << "the step changes the groups";
+        before = signature(groups);
 
         // What a screen reader asks over and over: every group's and button's place, state and keys.
-        QSignalSpy layouts(ribbon, &ribbon::TdxRibbon::LayoutRecalculated);
+        QSignalSpy layouts(ribbon, &ribbon::TdxRibbon::layoutRecalculated);
         for (QObject* item : s.form.dxBarManager1->children()) {
             keysOf(item);
             if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item)) {
@@ -291,17 +291,17 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
             }
         }
         EXPECT_EQ(layouts.count(), 0);
-        EXPECT_EQ(&ribbon->GroupsLayout(), &groups) << "read in place, not laid out again";
+        EXPECT_EQ(&ribbon->groupsLayout(), &groups) << "read in place, not laid out again";
         EXPECT_EQ(keysOf(step.probe), step.keys);
     }
 
     // Open, the drop-down's own layout is the one read; restored, the ribbon's.
-    ribbon::GroupPopup* popup = ribbon->OpenMinimizedDropDown();
+    ribbon::GroupPopup* popup = ribbon->openMinimizedDropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(&ribbon->GroupsLayout(), &popup->Layout());
-    ribbon->SetMinimized(false);
+    EXPECT_EQ(&ribbon->groupsLayout(), &popup->shownLayout());
+    ribbon->setMinimized(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(&ribbon->GroupsLayout(), &ribbon->Layout());
+    EXPECT_EQ(&ribbon->groupsLayout(), &ribbon->shownLayout());
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ using ribbon::TdxBarButtonStyle;
 using ribbon::TdxBarItemVisible;
 using ribbon::TdxBarLargeButton;
 
-QStringList Captions(const QList<ribbon::GroupBox>& groups) {
+QStringList captions(const QList<ribbon::GroupBox>& groups) {
     QStringList out;
     for (const auto& g : groups) out << g.captionText;
     return out;
 }
 
-QStringList ButtonsOf(const ribbon::TdxRibbon* ribbon, const QString& group) {
+QStringList buttonsOf(const ribbon::TdxRibbon* ribbon, const QString& group) {
     QStringList out;
-    for (const auto& g : ribbon->Layout().groups)
+    for (const auto& g : ribbon->shownLayout().groups)
         if (g.captionText == group)
             for (const auto& b : g.buttons) out << b.button->Caption();
     return out;
@@ -109,7 +109,7 @@ TEST(Form1Layout, TabsGroupsAndLinksAreBoundByName) {
     TForm1 form;
     EXPECT_EQ(form.tdxr->BarManager(), form.dxBarManager1);
     EXPECT_EQ(form.tdxr->Tabs(), (QList<ribbon::TdxRibbonTab*>{form.tdxrTab1, form.tdxrTab2}));
-    EXPECT_EQ(form.tdxr->ActiveTab(), form.tdxrTab2);
+    EXPECT_EQ(form.tdxr->activeTab(), form.tdxrTab2);
     EXPECT_EQ(form.dxRibbonStatusBar1->Ribbon(), form.tdxr);
     EXPECT_EQ(form.dxBarManager1->LargeImages(), form.cxImageList1);
     EXPECT_EQ(form.dxBarManager1->Images(), form.cxImageList1);
@@ -120,7 +120,7 @@ TEST(Form1Layout, TabsGroupsAndLinksAreBoundByName) {
     };
     for (const auto& [tab, bars] : tabs) {
         ASSERT_EQ(tab->Groups()->Count(), bars.size());
-        for (int i = 0; i < bars.size(); ++i) EXPECT_EQ(tab->Groups()->Item(i)->ToolBar(), bars[i]);
+        for (int i = 0; i < bars.size(); ++i) EXPECT_EQ(tab->Groups()->item(i)->ToolBar(), bars[i]);
     }
     const std::pair<ribbon::TdxBar*, QList<TdxBarLargeButton*>> links[] = {
         {form.dxBarManager1Bar1, {form.dxBarLargeButton1, form.dxBarLargeButton3}},
@@ -143,11 +143,11 @@ TEST(Form1Layout, BeforeItIsShownTheLayoutsOwnMixedStateHolds) {
     TForm1 form;
     EXPECT_EQ(form.cxPageControl1->ActivePage(), form.cxTabSheet2);
     EXPECT_FALSE(form.cxPageControl1->HideTabs());
-    EXPECT_EQ(form.cxPageControl1->Page(0), form.cxTabSheet1);
-    EXPECT_EQ(form.cxPageControl1->Page(1), form.cxTabSheet2);
+    EXPECT_EQ(form.cxPageControl1->page(0), form.cxTabSheet1);
+    EXPECT_EQ(form.cxPageControl1->page(1), form.cxTabSheet2);
     EXPECT_TRUE(form.dxBarManager1Bar4->Visible());
     EXPECT_TRUE(form.dxBarManager1Bar5->Visible());
-    EXPECT_EQ(Captions(form.tdxr->Layout().groups), (QStringList{"View", "Design", "MSI", "Run"}));
+    EXPECT_EQ(captions(form.tdxr->shownLayout().groups), (QStringList{"View", "Design", "MSI", "Run"}));
     const struct {
         forms::TImage* image;
         QSize size;
@@ -156,14 +156,14 @@ TEST(Form1Layout, BeforeItIsShownTheLayoutsOwnMixedStateHolds) {
         auto* jpeg = dynamic_cast<forms::TJPEGImage*>(p.image->Picture());
         ASSERT_TRUE(jpeg);
         EXPECT_EQ(QSize(jpeg->Width(), jpeg->Height()), p.size);
-        EXPECT_FALSE(jpeg->Decoded()) << "only the header is read while the window is built";
+        EXPECT_FALSE(jpeg->decoded()) << "only the header is read while the window is built";
     }
 }
 
 TEST(Form1Regions, RibbonOnTopStatusBarAtTheBottomViewAreaTakesTheRest) {
     TForm1 form;
     for (const QSize size : {QSize(1022, 813), QSize(1400, 1000), QSize(700, 500)}) {
-        form.SetSize(size);
+        form.setSize(size);
         const int ribbonHeight = form.tdxr->height();
         EXPECT_GE(ribbonHeight, 116);
         EXPECT_EQ(form.tdxr->geometry(), QRect(0, 0, size.width(), ribbonHeight));
@@ -179,27 +179,27 @@ struct ShownForm {
     int layouts = 0;
     int mixedPaints = 0;  // paints of a state that is neither view
     PaintWatch ribbonPaints{form.tdxr, [this] {
-                                const QStringList groups = Captions(form.tdxr->Layout().groups);
+                                const QStringList groups = captions(form.tdxr->shownLayout().groups);
                                 if (groups.contains("Design") == groups.contains("MSI")) ++mixedPaints;
                             }};
 
     ShownForm() {
-        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::layoutRecalculated, [this] { ++layouts; });
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        Settle();
+        settle();
     }
-    void Settle() { QCoreApplication::processEvents(); }
-    void ResetCounts() { layouts = ribbonPaints.paints = mixedPaints = 0; }
+    void settle() { QCoreApplication::processEvents(); }
+    void resetCounts() { layouts = ribbonPaints.paints = mixedPaints = 0; }
 
-    void ClickButton(TdxBarLargeButton* button) {
-        const ribbon::ButtonBox* box = form.tdxr->Layout().FindButton(button);
+    void clickButton(TdxBarLargeButton* button) {
+        const ribbon::ButtonBox* box = form.tdxr->shownLayout().findButton(button);
         ASSERT_TRUE(box) << button->Caption().toStdString() << " is not on the ribbon";
         QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
-        Settle();
+        settle();
     }
 
-    forms::TJPEGImage* Jpeg(forms::TImage* image) { return dynamic_cast<forms::TJPEGImage*>(image->Picture()); }
+    forms::TJPEGImage* jpeg(forms::TImage* image) { return dynamic_cast<forms::TJPEGImage*>(image->Picture()); }
 };
 
 struct ViewState {
@@ -213,20 +213,20 @@ struct ViewState {
 const ViewState kDesign{true, false, {"View", "Design", "Run"}, {"Run"}, 0};
 const ViewState kMsi{false, true, {"View", "MSI", "Run"}, {"Run", "Debug", "Reset"}, 1};
 
-void ExpectView(ShownForm& s, const ViewState& v, const char* step) {
+void expectView(ShownForm& s, const ViewState& v, const char* step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(s.form.dxBarLargeButton6->Down(), v.designDown);
     EXPECT_EQ(s.form.dxBarLargeButton4->Down(), v.msiDown);
-    EXPECT_EQ(Captions(s.form.tdxr->Layout().groups), v.groups);
-    EXPECT_EQ(ButtonsOf(s.form.tdxr, "Run"), v.run);
-    EXPECT_EQ(s.form.cxPageControl1->ActivePageIndex(), v.page);
-    EXPECT_TRUE(s.form.cxPageControl1->Page(v.page)->isVisible());
-    EXPECT_FALSE(s.form.cxPageControl1->Page(1 - v.page)->isVisible());
+    EXPECT_EQ(captions(s.form.tdxr->shownLayout().groups), v.groups);
+    EXPECT_EQ(buttonsOf(s.form.tdxr, "Run"), v.run);
+    EXPECT_EQ(s.form.cxPageControl1->activePageIndex(), v.page);
+    EXPECT_TRUE(s.form.cxPageControl1->page(v.page)->isVisible());
+    EXPECT_FALSE(s.form.cxPageControl1->page(1 - v.page)->isVisible());
 }
 
 TEST(ViewSwitching, EachPathEndsInItsViewThroughTheRealClickPath) {
     ShownForm s;
-    ExpectView(s, kDesign, "after the show");
+    expectView(s, kDesign, "after the show");
     const struct {
         const char* step;
         TdxBarLargeButton* TForm1::*button;
@@ -239,10 +239,10 @@ TEST(ViewSwitching, EachPathEndsInItsViewThroughTheRealClickPath) {
         {"and MSI once more", &TForm1::dxBarLargeButton4, kMsi},
     };
     for (const auto& step : steps) {
-        s.ClickButton(s.form.*step.button);
-        ExpectView(s, step.expected, step.step);
+        s.clickButton(s.form.*step.button);
+        expectView(s, step.expected, step.step);
     }
-    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join('\n').toStdString();
+    EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join('\n').toStdString();
 }
 
 TEST(ViewSwitching, EverySwitchCostsOneRibbonLayoutAndOneRepaintAndNeverPaintsAMixedState) {
@@ -250,8 +250,8 @@ TEST(ViewSwitching, EverySwitchCostsOneRibbonLayoutAndOneRepaintAndNeverPaintsAM
     EXPECT_EQ(s.mixedPaints, 0) << "the layout's own state was painted before the show handler ran";
     for (TdxBarLargeButton* TForm1::*button : {&TForm1::dxBarLargeButton4, &TForm1::dxBarLargeButton4,
                                                &TForm1::dxBarLargeButton6, &TForm1::dxBarLargeButton6}) {
-        s.ResetCounts();
-        s.ClickButton(s.form.*button);
+        s.resetCounts();
+        s.clickButton(s.form.*button);
         EXPECT_EQ(s.layouts, 1) << (s.form.*button)->Caption().toStdString();
         EXPECT_EQ(s.ribbonPaints.paints, 1) << (s.form.*button)->Caption().toStdString();
         EXPECT_EQ(s.mixedPaints, 0);
@@ -261,11 +261,11 @@ TEST(ViewSwitching, EverySwitchCostsOneRibbonLayoutAndOneRepaintAndNeverPaintsAM
 TEST(ViewSwitching, ApplyingTheViewShownChangesNoVisibilityAndKeepsThePage) {
     ShownForm s;
     QWidget* page = s.form.cxPageControl1->ActivePage();
-    QSignalSpy barChanges(s.form.dxBarManager1, &ribbon::TdxBarManager::BarRecalculated);
+    QSignalSpy barChanges(s.form.dxBarManager1, &ribbon::TdxBarManager::barRecalculated);
     s.form.dxBarLargeButton6Click(nullptr);
     EXPECT_EQ(barChanges.count(), 0);
     EXPECT_EQ(s.form.cxPageControl1->ActivePage(), page);
-    ExpectView(s, kDesign, "applied again");
+    expectView(s, kDesign, "applied again");
 }
 
 TEST(ViewSwitching, TheDesignPictureFillsTheTopLeftOfTheWholeViewAreaAndTheMsiPictureIsDecodedOnce) {
@@ -273,20 +273,20 @@ TEST(ViewSwitching, TheDesignPictureFillsTheTopLeftOfTheWholeViewAreaAndTheMsiPi
     EXPECT_TRUE(s.form.cxPageControl1->HideTabs());
     EXPECT_EQ(s.form.cxTabSheet1->geometry(), s.form.cxPageControl1->rect()) << "no tab row left";
     EXPECT_EQ(s.form.Image1->geometry(), s.form.cxTabSheet1->rect());
-    EXPECT_EQ(s.Jpeg(s.form.Image1)->DecodeCount(), 1);
-    EXPECT_EQ(s.Jpeg(s.form.Image2)->DecodeCount(), 0) << "the MSI picture is decoded only when first shown";
+    EXPECT_EQ(s.jpeg(s.form.Image1)->decodeCount(), 1);
+    EXPECT_EQ(s.jpeg(s.form.Image2)->decodeCount(), 0) << "the MSI picture is decoded only when first shown";
 
     const QImage shown = s.form.cxPageControl1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = s.Jpeg(s.form.Image1)->Bitmap().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = s.jpeg(s.form.Image1)->Bitmap().convertToFormat(QImage::Format_RGB32);
     const QRect visible = picture.rect() & shown.rect();
     EXPECT_EQ(shown.copy(visible), picture.copy(visible));
 
     for (int i = 0; i < 3; ++i) {
-        s.ClickButton(s.form.dxBarLargeButton4);
-        s.ClickButton(s.form.dxBarLargeButton6);
+        s.clickButton(s.form.dxBarLargeButton4);
+        s.clickButton(s.form.dxBarLargeButton6);
     }
-    EXPECT_EQ(s.Jpeg(s.form.Image1)->DecodeCount(), 1);
-    EXPECT_EQ(s.Jpeg(s.form.Image2)->DecodeCount(), 1);
+    EXPECT_EQ(s.jpeg(s.form.Image1)->decodeCount(), 1);
+    EXPECT_EQ(s.jpeg(s.form.Image2)->decodeCount(), 1);
 }
 
 // The window built from a variant of the real layout text.
@@ -297,22 +297,22 @@ struct VariantForm : TForm1 {
 TEST(ViewSwitching, AMiddleGroupThatNamesNoBarIsReportedAndLeavesTheRibbonWorking) {
     for (const char* bar : {"'dxBarManager1Bar4'", "'dxBarManager1Bar5'"}) {
         SCOPED_TRACE(bar);
-        QString layout = TForm1::LayoutText();
+        QString layout = TForm1::layoutText();
         ASSERT_TRUE(layout.contains(QLatin1String(bar)));
         layout.replace(QLatin1String(bar), QStringLiteral("'NoSuchBar'"));
         VariantForm form(layout);  // a group that names no bar is not a layout error
-        ReportedErrors().clear();
+        reportedErrors().clear();
         int layouts = 0;
-        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [&] { ++layouts; });
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::layoutRecalculated, [&] { ++layouts; });
         form.show();
         QCoreApplication::processEvents();
-        ASSERT_EQ(ReportedErrors().size(), 1);
-        EXPECT_TRUE(ReportedErrors()[0].contains(QStringLiteral("shows no bar"))) << ReportedErrors()[0].toStdString();
-        EXPECT_FALSE(form.tdxr->IsUpdating()) << "a failed switch left the ribbon's bracket open";
-        EXPECT_FALSE(form.dxBarManager1->IsUpdating()) << "a failed switch left the manager's bracket open";
+        ASSERT_EQ(reportedErrors().size(), 1);
+        EXPECT_TRUE(reportedErrors()[0].contains(QStringLiteral("shows no bar"))) << reportedErrors()[0].toStdString();
+        EXPECT_FALSE(form.tdxr->isUpdating()) << "a failed switch left the ribbon's bracket open";
+        EXPECT_FALSE(form.dxBarManager1->isUpdating()) << "a failed switch left the manager's bracket open";
         layouts = 0;
-        forms::TApplication::Instance()->Guard([&] { form.dxBarLargeButton6Click(nullptr); });
-        EXPECT_EQ(ReportedErrors().size(), 2);
+        forms::TApplication::current()->guard([&] { form.dxBarLargeButton6Click(nullptr); });
+        EXPECT_EQ(reportedErrors().size(), 2);
         EXPECT_EQ(layouts, 1) << "the brackets closed and laid the ribbon out";
         form.close();
     }

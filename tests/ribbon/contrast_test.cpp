@@ -19,7 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-TEST(ContrastRatio, KnownPairs) {
+TEST(contrastRatio, KnownPairs) {
     const struct {
         QColor a, b;
         double ratio;
@@ -31,7 +31,7 @@ TEST(ContrastRatio, KnownPairs) {
         {QColor(0x3E, 0x6A, 0xAA), QColor(0xC2, 0xD8, 0xF1), 3.74},
         {QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56), 1.0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << c.a.name().toStdString();
+    for (const auto& c : cases) EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.005) << c.a.name().toStdString();
 }
 
 // Draws what stands behind one text and returns where the text goes.
@@ -46,70 +46,70 @@ struct TextCase {
 constexpr QRect kTab(10, 0, 70, 23);
 
 // Where a line of text centred in `rect` puts its glyphs, a little narrower than any caption.
-QRect CentredLine(const QRect& rect, const QFontMetrics& fm) {
+QRect centredLine(const QRect& rect, const QFontMetrics& fm) {
     return QRect(rect.center().x() - 10, rect.center().y() - fm.height() / 2, 20, fm.height());
 }
 
-DrawGround Tab(TabLook look) {
+DrawGround tab(TabLook look) {
     return [look](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
-        scheme.DrawTabRow(p, QRect(0, 0, 160, kTab.height()));
-        scheme.DrawTab(p, kTab, QString(), look);
-        return CentredLine(kTab.adjusted(0, 0, 0, 1), fm);
+        scheme.drawTabRow(p, QRect(0, 0, 160, kTab.height()));
+        scheme.drawTab(p, kTab, QString(), look);
+        return centredLine(kTab.adjusted(0, 0, 0, 1), fm);
     };
 }
 
-QRect DrawGroupOfHeight(const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm, QRect* strip) {
-    const RibbonMetrics m = scheme.Measure(fm);
+QRect drawGroupOfHeight(const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm, QRect* strip) {
+    const RibbonMetrics m = scheme.measure(fm);
     const QRect frame(0, 0, 120, 3 * m.rowHeight + m.captionStripHeight + 2 * m.groupFrame);
     *strip = QRect(m.groupFrame, frame.bottom() + 1 - m.groupFrame - m.captionStripHeight, frame.width() - 2 * m.groupFrame,
                    m.captionStripHeight);
-    scheme.DrawGroupArea(p, QRect(0, 0, 160, frame.height() + 4));
-    scheme.DrawGroup(p, frame, *strip, QString());
+    scheme.drawGroupArea(p, QRect(0, 0, 160, frame.height() + 4));
+    scheme.drawGroup(p, frame, *strip, QString());
     return frame;
 }
 
-DrawGround Button(ButtonLook look) {
+DrawGround button(ButtonLook look) {
     return [look](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
         QRect strip;
-        const QRect frame = DrawGroupOfHeight(scheme, p, fm, &strip);
+        const QRect frame = drawGroupOfHeight(scheme, p, fm, &strip);
         const QRect button(10, 3, 50, strip.top() - 6);
-        scheme.DrawButtonFace(p, button, look);
+        scheme.drawButtonFace(p, button, look);
         // The whole face but its frame and inner edge: caption lines sit low, the check goes wider.
         return button.adjusted(3, 3, -3, -3) & frame;
     };
 }
 
 const TextCase kCases[] = {
-    {"tab", [](const ColorScheme& s) { return s.TabTextColor(TabLook::Normal); }, Tab(TabLook::Normal)},
-    {"hot tab", [](const ColorScheme& s) { return s.TabTextColor(TabLook::Hot); }, Tab(TabLook::Hot)},
-    {"selected tab", [](const ColorScheme& s) { return s.TabTextColor(TabLook::Selected); }, Tab(TabLook::Selected)},
-    {"button", [](const ColorScheme& s) { return s.ButtonTextColor(true); }, Button(ButtonLook::Normal)},
-    {"hot button", [](const ColorScheme& s) { return s.ButtonTextColor(true); }, Button(ButtonLook::Hot)},
-    {"pressed button", [](const ColorScheme& s) { return s.ButtonTextColor(true); }, Button(ButtonLook::Pressed)},
-    {"checked button", [](const ColorScheme& s) { return s.ButtonTextColor(true); }, Button(ButtonLook::Down)},
-    {"hot checked button", [](const ColorScheme& s) { return s.ButtonTextColor(true); }, Button(ButtonLook::DownHot)},
-    {"group caption", [](const ColorScheme& s) { return s.Colors().captionText; },
+    {"tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Normal); }, tab(TabLook::Normal)},
+    {"hot tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Hot); }, tab(TabLook::Hot)},
+    {"selected tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Selected); }, tab(TabLook::Selected)},
+    {"button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Normal)},
+    {"hot button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Hot)},
+    {"pressed button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Pressed)},
+    {"checked button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Down)},
+    {"hot checked button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::DownHot)},
+    {"group caption", [](const ColorScheme& s) { return s.colors().captionText; },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
          QRect strip;
-         DrawGroupOfHeight(scheme, p, fm, &strip);
+         drawGroupOfHeight(scheme, p, fm, &strip);
          return QRect(strip.center().x() - 10, strip.top() + 2, 20, strip.height() - 3);
      }},
-    {"key tip", [](const ColorScheme& s) { return s.KeyTipTextColor(); },
+    {"key tip", [](const ColorScheme& s) { return s.keyTipTextColor(); },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
-         const QRect tip(QPoint(20, 20), scheme.KeyTipSize(fm, QStringLiteral("GM")));
-         scheme.DrawKeyTip(p, tip, QString());
+         const QRect tip(QPoint(20, 20), scheme.keyTipSize(fm, QStringLiteral("GM")));
+         scheme.drawKeyTip(p, tip, QString());
          return tip.adjusted(2, 2, -2, -2);
      }},
-    {"hint", [](const ColorScheme& s) { return s.HintTextColor(); },
+    {"hint", [](const ColorScheme& s) { return s.hintTextColor(); },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
          const QRect hint(0, 0, 150, fm.height() + 8);
-         scheme.DrawHint(p, hint, QString());
-         return hint.marginsRemoved(scheme.HintMargins());
+         scheme.drawHint(p, hint, QString());
+         return hint.marginsRemoved(scheme.hintMargins());
      }},
-    {"status bar", [](const ColorScheme& s) { return s.StatusBarTextColor(); },
+    {"status bar", [](const ColorScheme& s) { return s.statusBarTextColor(); },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics&) {
          const QRect bar(0, 0, 160, 23);
-         scheme.DrawStatusBar(p, bar);
+         scheme.drawStatusBar(p, bar);
          return bar.adjusted(4, 2, -30, -1);
      }},
 };
@@ -117,7 +117,7 @@ const TextCase kCases[] = {
 class SchemeText : public testing::TestWithParam<QString> {};
 
 TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
-    const ColorScheme* scheme = ColorSchemes::Find(GetParam());
+    const ColorScheme* scheme = ColorSchemes::find(GetParam());
     ASSERT_TRUE(scheme);
     for (const TextCase& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +135,7 @@ TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
             for (int x = text.left(); x <= text.right(); ++x) {
                 const QColor ground = image.pixelColor(x, y);
                 ASSERT_NE(ground, QColor(Qt::magenta)) << "nothing drawn behind the text at " << x << "," << y;
-                if (const double ratio = ContrastRatio(ink, ground); ratio < worst) {
+                if (const double ratio = contrastRatio(ink, ground); ratio < worst) {
                     worst = ratio;
                     worstGround = ground;
                 }
@@ -144,7 +144,7 @@ TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, SchemeText, testing::ValuesIn(ColorSchemes::Names()),
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeText, testing::ValuesIn(ColorSchemes::names()),
                          [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace {
 using main_window::TForm1;
 using namespace ribbon;
 
-QStringList Captions(const RibbonLayout& layout) {
+QStringList captions(const RibbonLayout& layout) {
     QStringList out;
     for (const GroupBox& g : layout.groups) out << g.captionText;
     return out;
 }
 
 // Tips by object name, so two windows can be compared.
-QMap<QString, QString> ByName(const KeyTipMap& tips) {
+QMap<QString, QString> byName(const KeyTipMap& tips) {
     QMap<QString, QString> out;
     for (auto it = tips.begin(); it != tips.end(); ++it) out.insert(it.key()->objectName(), it.value());
     return out;
@@ -34,15 +34,15 @@ QMap<QString, QString> ByName(const KeyTipMap& tips) {
 
 TEST(Form1KeyTips, BothTabsHaveUniqueStableLetters) {
     TForm1 form;
-    const QMap<QString, QString> tabs = ByName(TabKeyTips(*form.tdxr));
+    const QMap<QString, QString> tabs = byName(tabKeyTips(*form.tdxr));
     EXPECT_EQ(tabs, (QMap<QString, QString>{{"tdxrTab1", "P"}, {"tdxrTab2", "G"}}));
-    const QMap<QString, QString> project = ByName(ItemKeyTips(*form.tdxrTab1, form.dxBarManager1));
+    const QMap<QString, QString> project = byName(itemKeyTips(*form.tdxrTab1, form.dxBarManager1));
     EXPECT_EQ(project, (QMap<QString, QString>{{"dxBarLargeButton1", "Q"},   // Quick Start
                                                {"dxBarLargeButton3", "B"},   // Basic Setup
                                                {"dxBarLargeButton2", "P"},   // Project Setup
                                                {"dxBarManager1Bar1", "N"},   // group New
                                                {"dxBarManager1Bar2", "M"}}));  // group Manage
-    const QMap<QString, QString> general = ByName(ItemKeyTips(*form.tdxrTab2, form.dxBarManager1));
+    const QMap<QString, QString> general = byName(itemKeyTips(*form.tdxrTab2, form.dxBarManager1));
     EXPECT_EQ(general, (QMap<QString, QString>{{"dxBarLargeButton6", "D"},    // Design
                                                {"dxBarLargeButton4", "M"},    // MSI
                                                {"dxBarLargeButton5", "P"},    // Product Details
@@ -64,8 +64,8 @@ TEST(Form1KeyTips, BothTabsHaveUniqueStableLetters) {
                 }
     // A second start derives the same letters.
     TForm1 again;
-    EXPECT_EQ(ByName(ItemKeyTips(*again.tdxrTab2, again.dxBarManager1)), general);
-    EXPECT_EQ(ByName(TabKeyTips(*again.tdxr)), tabs);
+    EXPECT_EQ(byName(itemKeyTips(*again.tdxrTab2, again.dxBarManager1)), general);
+    EXPECT_EQ(byName(tabKeyTips(*again.tdxr)), tabs);
 }
 
 // The window shown and active, counting the ribbon's layouts and repaints.
@@ -74,36 +74,36 @@ struct ShownForm {
     int layouts = 0;
     int mixedPaints = 0;
     PaintWatch ribbonPaints{form.tdxr, [this] {
-                                const QStringList groups = Captions(form.tdxr->Layout());
+                                const QStringList groups = captions(form.tdxr->shownLayout());
                                 if (groups.contains("Design") == groups.contains("MSI")) ++mixedPaints;
                             }};
 
     ShownForm() {
-        QObject::connect(form.tdxr, &TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        QObject::connect(form.tdxr, &TdxRibbon::layoutRecalculated, [this] { ++layouts; });
         form.show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         QCoreApplication::processEvents();
     }
-    void Reset() { layouts = ribbonPaints.paints = mixedPaints = 0; }
+    void reset() { layouts = ribbonPaints.paints = mixedPaints = 0; }
 
-    QWidget* Receiver() {
+    QWidget* receiver() {
         if (QWidget* focus = QApplication::focusWidget()) return focus;
         return &form;
     }
-    void Keys(const QString& keys) {
+    void keys(const QString& keys) {
         for (const QChar key : keys) {
             if (key == QLatin1Char('^')) {
-                QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
-                QTest::keyRelease(Receiver(), Qt::Key_Alt);
+                QTest::keyPress(receiver(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(receiver(), Qt::Key_Alt);
             } else {
-                QTest::keyClick(Receiver(), key.toLatin1());
+                QTest::keyClick(receiver(), key.toLatin1());
             }
             QCoreApplication::processEvents();
         }
     }
-    void Click(TdxBarLargeButton* button) {
-        const ButtonBox* box = form.tdxr->Layout().FindButton(button);
+    void click(TdxBarLargeButton* button) {
+        const ButtonBox* box = form.tdxr->shownLayout().findButton(button);
         ASSERT_TRUE(box);
         QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, box->rect.center());
         QCoreApplication::processEvents();
@@ -115,9 +115,9 @@ struct ShownForm {
         int page, layouts, paints, mixed;
         bool operator==(const Outcome&) const = default;
     };
-    Outcome Now() const {
-        return {form.dxBarLargeButton6->Down(), form.dxBarLargeButton4->Down(), Captions(form.tdxr->Layout()),
-                form.cxPageControl1->ActivePageIndex(), layouts, ribbonPaints.paints, mixedPaints};
+    Outcome now() const {
+        return {form.dxBarLargeButton6->Down(), form.dxBarLargeButton4->Down(), captions(form.tdxr->shownLayout()),
+                form.cxPageControl1->activePageIndex(), layouts, ribbonPaints.paints, mixedPaints};
     }
 };
 
@@ -128,31 +128,31 @@ void PrintTo(const ShownForm::Outcome& o, std::ostream* os) {
 
 TEST(Form1KeyTips, TheMsiKeyTipsGiveWhatAMouseClickGives) {
     ShownForm mouse;
-    mouse.Reset();
-    mouse.Click(mouse.form.dxBarLargeButton4);
-    const ShownForm::Outcome clicked = mouse.Now();
+    mouse.reset();
+    mouse.click(mouse.form.dxBarLargeButton4);
+    const ShownForm::Outcome clicked = mouse.now();
     EXPECT_EQ(clicked, (ShownForm::Outcome{false, true, {"View", "MSI", "Run"}, 1, 1, 1, 0}));
 
     ShownForm keys;
-    keys.Keys("^g");
-    EXPECT_EQ(keys.form.tdxr->KeyTips()->CurrentLevel(), KeyTipController::Level::Items);
-    keys.Reset();
-    keys.Keys("m");
-    EXPECT_EQ(keys.Now(), clicked);
-    EXPECT_FALSE(keys.form.tdxr->KeyTips()->IsActive());
+    keys.keys("^g");
+    EXPECT_EQ(keys.form.tdxr->keyTips()->currentLevel(), KeyTipController::Level::Items);
+    keys.reset();
+    keys.keys("m");
+    EXPECT_EQ(keys.now(), clicked);
+    EXPECT_FALSE(keys.form.tdxr->keyTips()->isActive());
 
     // And back to the design view the same way.
-    keys.Keys("^gd");
-    keys.Reset();
-    mouse.Reset();
-    mouse.Click(mouse.form.dxBarLargeButton6);
-    EXPECT_EQ(keys.Now().groups, (QStringList{"View", "Design", "Run"}));
-    EXPECT_EQ(keys.Now().design, true);
-    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join('\n').toStdString();
+    keys.keys("^gd");
+    keys.reset();
+    mouse.reset();
+    mouse.click(mouse.form.dxBarLargeButton6);
+    EXPECT_EQ(keys.now().groups, (QStringList{"View", "Design", "Run"}));
+    EXPECT_EQ(keys.now().design, true);
+    EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join('\n').toStdString();
 }
 
 // One line per width: what the layout shows, enough to tell every shrink step apart.
-QString Signature(const RibbonLayout& l) {
+QString signature(const RibbonLayout& l) {
     QStringList groups;
     for (const GroupBox& g : l.groups)
         groups << QStringLiteral("%1%2@%3").arg(g.captionText, g.collapsed ? "*" : "").arg(g.rect.left());
@@ -168,11 +168,11 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
     ShownForm s;
     for (TdxBarLargeButton* view : {s.form.dxBarLargeButton6, s.form.dxBarLargeButton4}) {
         SCOPED_TRACE(view->Caption().toStdString());
-        view->Click();
+        view->click();
         s.form.resize(1022, 813);
         QCoreApplication::processEvents();
-        const RibbonLayout& layout = s.form.tdxr->Layout();
-        const QString wide = Signature(layout);
+        const RibbonLayout& layout = s.form.tdxr->shownLayout();
+        const QString wide = signature(layout);
         ASSERT_FALSE(layout.groups.isEmpty());
         EXPECT_EQ(layout.collapsedCount, 0);
         const int natural = layout.groups.back().rect.right() + 1 + 4;
@@ -188,8 +188,8 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
         for (const int width : widths) {
             s.form.resize(width, 813);
             QCoreApplication::processEvents();
-            const RibbonLayout& l = s.form.tdxr->Layout();
-            down.insert(width, Signature(l));
+            const RibbonLayout& l = s.form.tdxr->shownLayout();
+            down.insert(width, signature(l));
             ASSERT_EQ(s.form.tdxr->width(), width);
             if (width < 300) {
                 ASSERT_TRUE(l.tooSmall) << width;
@@ -222,32 +222,32 @@ TEST(Form1Narrow, BothViewsShrinkFromTheRightAndComeBackInReverse) {
             const int width = *it;
             s.form.resize(width, 813);
             QCoreApplication::processEvents();
-            ASSERT_EQ(Signature(s.form.tdxr->Layout()), down.value(width)) << "widening to " << width;
+            ASSERT_EQ(signature(s.form.tdxr->shownLayout()), down.value(width)) << "widening to " << width;
         }
-        EXPECT_EQ(Signature(s.form.tdxr->Layout()), wide);
+        EXPECT_EQ(signature(s.form.tdxr->shownLayout()), wide);
     }
 }
 
 TEST(Form1Narrow, TheMsiViewsRunGroupCollapsesFirstAndDropsDownItsButtons) {
     ShownForm s;
-    s.Click(s.form.dxBarLargeButton4);
-    const int natural = s.form.tdxr->Layout().groups.back().rect.right() + 1 + 4;
+    s.click(s.form.dxBarLargeButton4);
+    const int natural = s.form.tdxr->shownLayout().groups.back().rect.right() + 1 + 4;
     s.form.resize(natural - 1, 813);
     QCoreApplication::processEvents();
-    const RibbonLayout& l = s.form.tdxr->Layout();
-    ASSERT_EQ(Captions(l), (QStringList{"View", "MSI", "Run"}));
+    const RibbonLayout& l = s.form.tdxr->shownLayout();
+    ASSERT_EQ(captions(l), (QStringList{"View", "MSI", "Run"}));
     EXPECT_FALSE(l.groups[1].collapsed);
     ASSERT_TRUE(l.groups[2].collapsed);
     // The collapsed group wears its first pictured button's picture.
     EXPECT_EQ(l.groups[2].pictureIndex, s.form.dxBarLargeButton9->LargeImageIndex());
 
-    GroupPopup* popup = s.form.tdxr->OpenGroupDropDown(s.form.dxBarManager1Bar6);
+    GroupPopup* popup = s.form.tdxr->openGroupDropDown(s.form.dxBarManager1Bar6);
     ASSERT_TRUE(popup);
     QStringList inside;
-    for (const ButtonBox& b : popup->Layout().groups.value(0).buttons) inside << b.button->Caption();
+    for (const ButtonBox& b : popup->shownLayout().groups.value(0).buttons) inside << b.button->Caption();
     EXPECT_EQ(inside, (QStringList{"Run", "Debug", "Reset"}));
-    s.form.tdxr->CloseDropDowns();
-    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join('\n').toStdString();
+    s.form.tdxr->closeDropDowns();
+    EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join('\n').toStdString();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class Derive : public testing::TestWithParam<DeriveCase> {};
 
 TEST_P(Derive, GivesEachCaptionATipOfItsOwnThatNoOtherStartsWith) {
     const DeriveCase& c = GetParam();
-    const QStringList tips = DeriveKeyTips(c.captions);
+    const QStringList tips = deriveKeyTips(c.captions);
     EXPECT_EQ(tips, c.tips);
     for (qsizetype i = 0; i < tips.size(); ++i) {
         ASSERT_FALSE(tips[i].isEmpty()) << i;
@@ -39,11 +39,11 @@ TEST_P(Derive, GivesEachCaptionATipOfItsOwnThatNoOtherStartsWith) {
             EXPECT_TRUE(c.captions[i].toUpper().contains(tips[i])) << tips[i].toStdString();
         }
     }
-    EXPECT_EQ(DeriveKeyTips(c.captions), tips) << "the same captions always give the same tips";
+    EXPECT_EQ(deriveKeyTips(c.captions), tips) << "the same captions always give the same tips";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Captions, Derive,
+    captions, Derive,
     testing::Values(
         DeriveCase{"Tabs", {"Project", "General"}, {"P", "G"}},
         DeriveCase{"InitialsBeforeOtherLetters", {"Start", "Quick Start", "Basic Setup", "Setup"}, {"S", "Q", "B", "E"}},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Keys : public testing::Test {
 protected:
     void SetUp() override {
-        t = LoadTestRibbon();
+        t = loadTestRibbon();
         edit = new QLineEdit(t->form.get());
         edit->setGeometry(20, 200, 120, 22);
         t->form->show();
@@ -73,7 +73,7 @@ protected:
     }
 
     // Where the keyboard's keys go: an open drop-down, else the focused widget, else the window.
-    QWidget* Receiver() const {
+    QWidget* receiver() const {
         if (QWidget* popup = QApplication::activePopupWidget()) return popup;
         if (QWidget* focus = QApplication::focusWidget()) return focus;
         return t->form.get();
@@ -81,34 +81,34 @@ protected:
 
     // Steps: "alt", "f10", "esc", "left", "right", "up", "down", "tab", "backtab", "enter",
     // "space", "alt+down" or "alt+g" (chords), or a letter.
-    void Press(const QString& step) {
+    void press(const QString& step) {
         static const QHash<QString, Qt::Key> named{
             {"f10", Qt::Key_F10},     {"esc", Qt::Key_Escape},  {"left", Qt::Key_Left},   {"right", Qt::Key_Right},
             {"up", Qt::Key_Up},       {"down", Qt::Key_Down},   {"tab", Qt::Key_Tab},     {"backtab", Qt::Key_Backtab},
             {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}};
         if (step == "alt") {
-            QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
+            QTest::keyPress(receiver(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(receiver(), Qt::Key_Alt, Qt::NoModifier);
         } else if (step.startsWith("alt+")) {
             const QString key = step.mid(4);
-            QTest::keyPress(Receiver(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyPress(receiver(), Qt::Key_Alt, Qt::AltModifier);
             if (key == "down")
-                QTest::keyClick(Receiver(), Qt::Key_Down, Qt::AltModifier);
+                QTest::keyClick(receiver(), Qt::Key_Down, Qt::AltModifier);
             else
-                QTest::keyClick(Receiver(), key.at(0).toLatin1(), Qt::AltModifier);
-            QTest::keyRelease(Receiver(), Qt::Key_Alt, Qt::NoModifier);
+                QTest::keyClick(receiver(), key.at(0).toLatin1(), Qt::AltModifier);
+            QTest::keyRelease(receiver(), Qt::Key_Alt, Qt::NoModifier);
         } else if (named.contains(step)) {
-            QTest::keyClick(Receiver(), named.value(step));
+            QTest::keyClick(receiver(), named.value(step));
         } else {
-            QTest::keyClick(Receiver(), step.at(0).toLower().toLatin1());
+            QTest::keyClick(receiver(), step.at(0).toLower().toLatin1());
         }
         QCoreApplication::processEvents();
     }
 
-    KeyTipController* Tips() const { return t->ribbon->KeyTips(); }
+    KeyTipController* tips() const { return t->ribbon->keyTips(); }
 
-    QString Framed() const {
-        const QObject* framed = Tips()->Framed();
+    QString framed() const {
+        const QObject* framed = tips()->framed();
         if (const auto* tab = qobject_cast<const TdxRibbonTab*>(framed)) return tab->Caption();
         if (const auto* button = qobject_cast<const TdxBarLargeButton*>(framed)) return button->Caption();
         if (const auto* bar = qobject_cast<const TdxBar*>(framed)) return "group " + bar->Caption();
@@ -135,19 +135,19 @@ class Machine : public Keys, public testing::WithParamInterface<MachineCase> {};
 TEST_P(Machine, EndsInItsStateWithTheFocusBackWhenOff) {
     const MachineCase& c = GetParam();
     for (const QString& step : c.steps) {
-        Press(step);
+        press(step);
         EXPECT_FALSE(t->ribbon->hasFocus()) << "after " << step.toStdString();
     }
-    EXPECT_EQ(Tips()->CurrentLevel(), c.level);
-    EXPECT_EQ(t->ribbon->ActiveTab()->Caption(), QLatin1String(c.activeTab));
-    EXPECT_EQ(Framed(), QLatin1String(c.framed));
+    EXPECT_EQ(tips()->currentLevel(), c.level);
+    EXPECT_EQ(t->ribbon->activeTab()->Caption(), QLatin1String(c.activeTab));
+    EXPECT_EQ(framed(), QLatin1String(c.framed));
     EXPECT_EQ(t->clicks, c.clicks);
     // While on, the text field gets no keys; once off it has the focus again.
     EXPECT_EQ(edit->hasFocus(), c.level == Level::Off);
     EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
     // The badges show until an arrow moves the frame.
     if (c.level == Level::Tabs) {
-        EXPECT_EQ(Tips()->Tips().value(t->Tab("Project")), *c.framed ? "" : "P");
+        EXPECT_EQ(tips()->tips().value(t->tab("Project")), *c.framed ? "" : "P");
     }
 }
 
@@ -198,60 +198,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Keys, ButtonLettersFollowTheSelectedTab) {
-    Press("alt");
-    Press("p");
-    const KeyTipMap tips = Tips()->Tips();
-    EXPECT_EQ(tips.value(t->Button("Quick Start")), "Q");
-    EXPECT_EQ(tips.value(t->Button("Basic Setup")), "B");
-    EXPECT_EQ(tips.value(t->Button("Project Setup")), "P");
-    EXPECT_FALSE(tips.contains(t->Button("MSI")));
+    press("alt");
+    press("p");
+    const KeyTipMap tips = this->tips()->tips();
+    EXPECT_EQ(tips.value(t->button("Quick Start")), "Q");
+    EXPECT_EQ(tips.value(t->button("Basic Setup")), "B");
+    EXPECT_EQ(tips.value(t->button("Project Setup")), "P");
+    EXPECT_FALSE(tips.contains(t->button("MSI")));
 }
 
 TEST_F(Keys, TheMouseEndsTheModeAndItsPressStillCounts) {
-    Press("alt");
-    Press("g");
-    const QRect msi = ButtonRect(*t->ribbon, t->Button("MSI"));
+    press("alt");
+    press("g");
+    const QRect msi = buttonRect(*t->ribbon, t->button("MSI"));
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, msi.center());
-    EXPECT_EQ(Tips()->CurrentLevel(), Level::Off);
+    EXPECT_EQ(tips()->currentLevel(), Level::Off);
     EXPECT_EQ(t->clicks, QStringList{kMsiClick});
     EXPECT_TRUE(edit->hasFocus());
 }
 
 TEST_F(Keys, ADisabledButtonsLetterDoesNothing) {
-    t->Button("MSI")->SetEnabled(false);
-    Press("alt");
-    Press("g");
-    Press("m");
-    EXPECT_EQ(Tips()->CurrentLevel(), Level::Items);
+    t->button("MSI")->SetEnabled(false);
+    press("alt");
+    press("g");
+    press("m");
+    EXPECT_EQ(tips()->currentLevel(), Level::Items);
     EXPECT_TRUE(t->clicks.isEmpty());
 }
 
 TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActive) {
-    Press("alt");
+    press("alt");
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(Tips()->CurrentLevel(), Level::Off);
+    EXPECT_EQ(tips()->currentLevel(), Level::Off);
 }
 
 // What the accessibility tree says has the focus: "tab General", "button MSI", "group Run",
 // "drop-down Run", one entry per interface that says so. (The focus events themselves need a
 // live bridge, which the offscreen platform has not: the end-to-end test reads them.)
-void CollectFocused(QAccessibleInterface* node, QStringList& said) {
+void collectFocused(QAccessibleInterface* node, QStringList& said) {
     static const QHash<QAccessible::Role, QString> kinds{{QAccessible::PageTab, "tab"},
                                                          {QAccessible::PushButton, "button"},
                                                          {QAccessible::ButtonMenu, "group"},
                                                          {QAccessible::PopupMenu, "drop-down"}};
     if (node->state().focused) said << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
-    for (int i = 0; i < node->childCount(); ++i) CollectFocused(node->child(i), said);
+    for (int i = 0; i < node->childCount(); ++i) collectFocused(node->child(i), said);
 }
 
 class KeyboardFocus : public Keys {
 protected:
-    QString Focused() const {
+    QString focused() const {
         QStringList said;
-        CollectFocused(QAccessible::queryAccessibleInterface(t->ribbon), said);
+        collectFocused(QAccessible::queryAccessibleInterface(t->ribbon), said);
         return said.join(", ");
     }
 };
@@ -273,8 +273,8 @@ TEST_F(KeyboardFocus, IsWhereTheKeyTipsAndTheFrameAre) {
         {"enter", ""},
     };
     for (const auto& step : steps) {
-        Press(step.step);
-        EXPECT_EQ(Focused(), QLatin1String(step.focused)) << "after " << step.step;
+        press(step.step);
+        EXPECT_EQ(focused(), QLatin1String(step.focused)) << "after " << step.step;
     }
 }
 

@@ -30,17 +30,17 @@ class Binding : public testing::TestWithParam<BindingCase> {};
 
 TEST_P(Binding, ResolvesGroupsExactlyAndLinksInAnyCase) {
     const BindingCase& c = GetParam();
-    const auto t = LoadTestRibbon(*c.from ? replacedOnce(mainWindowLayout(), QLatin1String(c.from), QLatin1String(c.to))
+    const auto t = loadTestRibbon(*c.from ? replacedOnce(mainWindowLayout(), QLatin1String(c.from), QLatin1String(c.to))
                                           : mainWindowLayout());
-    EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), c.generalGroups);
-    EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("View"))), c.viewButtons);
+    EXPECT_EQ(groupCaptions(t->ribbon->shownLayout()), c.generalGroups);
+    EXPECT_EQ(buttonCaptions(groupNamed(t->ribbon->shownLayout(), QStringLiteral("View"))), c.viewButtons);
 
-    const TdxRibbonTab* general = t->Tab(QStringLiteral("General"));
+    const TdxRibbonTab* general = t->tab(QStringLiteral("General"));
     ASSERT_EQ(general->Groups()->Count(), 4);  // an unresolved group keeps its place in the list
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(general->Group(i)->ToolBar() == nullptr, i == c.unresolvedPosition) << "group " << i;
+        EXPECT_EQ(general->group(i)->ToolBar() == nullptr, i == c.unresolvedPosition) << "group " << i;
     if (c.unresolvedPosition >= 0) {  // the name stays as written
-        EXPECT_EQ(QLatin1Char('\'') + general->Group(c.unresolvedPosition)->ToolbarName() + QLatin1Char('\''),
+        EXPECT_EQ(QLatin1Char('\'') + general->group(c.unresolvedPosition)->ToolbarName() + QLatin1Char('\''),
                   QLatin1String(c.to));
     }
 }
@@ -62,7 +62,7 @@ TEST(BindingErrors, UnknownLinkNameIsALayoutErrorAtTheName) {
     const QString link = QStringLiteral("'dxBarLargeButton12'");
     const int line = int(text.left(text.indexOf(link)).count(QLatin1Char('\n'))) + 1;
     try {
-        LoadTestRibbon(replacedOnce(text, link, QStringLiteral("'dxBarLargeButton99'")));
+        loadTestRibbon(replacedOnce(text, link, QStringLiteral("'dxBarLargeButton99'")));
         FAIL() << "a link to no item was accepted";
     } catch (const forms::LayoutError& e) {
         EXPECT_EQ(e.pos().line, line);
@@ -80,14 +80,14 @@ TEST(BindingErrors, BarsAndButtonsLiveOnlyInsideTheManager) {
                                           "    end\n");
     const QString text = replacedOnce(replacedOnce(mainWindowLayout(), button, {}), QStringLiteral("  object cxImageList1"),
                                       QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
-    EXPECT_THROW(LoadTestRibbon(text), forms::LayoutError);
+    EXPECT_THROW(loadTestRibbon(text), forms::LayoutError);
 }
 
 TEST(Groups, PositionOutsideTheListThrows) {
-    const auto t = LoadTestRibbon();
-    const TdxRibbonTab* project = t->Tab(QStringLiteral("Project"));
-    EXPECT_NO_THROW(project->Group(1));
-    for (int bad : {-1, 2}) EXPECT_THROW(project->Groups()->Item(bad), forms::Exception) << bad;
+    const auto t = loadTestRibbon();
+    const TdxRibbonTab* project = t->tab(QStringLiteral("Project"));
+    EXPECT_NO_THROW(project->group(1));
+    for (int bad : {-1, 2}) EXPECT_THROW(project->Groups()->item(bad), forms::Exception) << bad;
 }
 
 // --- the radio pair ---------------------------------------------------------
@@ -106,17 +106,17 @@ class Radio : public testing::TestWithParam<RadioCase> {};
 
 TEST_P(Radio, ClickFollowsTheRules) {
     const RadioCase& c = GetParam();
-    const auto t = LoadTestRibbon();
-    TdxBarLargeButton* design = t->Button(QStringLiteral("Design"));
-    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    const auto t = loadTestRibbon();
+    TdxBarLargeButton* design = t->button(QStringLiteral("Design"));
+    TdxBarLargeButton* msi = t->button(QStringLiteral("MSI"));
     if (c.msiDown) msi->SetDown(true);
     ASSERT_EQ(design->Down(), !c.msiDown);
     design->SetAllowAllUp(c.allowAllUp);
-    TdxBarLargeButton* clicked = t->Button(QLatin1String(c.click));
+    TdxBarLargeButton* clicked = t->button(QLatin1String(c.click));
     clicked->SetEnabled(c.enabled);
-    QSignalSpy notified(t->manager, &TdxBarManager::ItemClicked);
+    QSignalSpy notified(t->manager, &TdxBarManager::itemClicked);
 
-    clicked->Click();
+    clicked->click();
 
     EXPECT_EQ(design->Down(), c.designAfter);
     EXPECT_EQ(msi->Down(), c.msiAfter);
@@ -138,20 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RadioCase>& p) { return p.param.name; });
 
 TEST(RadioRules, PlainButtonNeverStaysDown) {
-    const auto t = LoadTestRibbon();
-    TdxBarLargeButton* run = t->Button(QStringLiteral("Run"));
-    run->Click();
+    const auto t = loadTestRibbon();
+    TdxBarLargeButton* run = t->button(QStringLiteral("Run"));
+    run->click();
     run->SetDown(true);
     EXPECT_FALSE(run->Down());
 }
 
 TEST(RadioRules, WhileLoadingDownIsStoredWithoutReleasingTheOther) {
-    const auto t = LoadTestRibbon();
-    TdxBarLargeButton* design = t->Button(QStringLiteral("Design"));
-    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
-    msi->BeginLoading();
+    const auto t = loadTestRibbon();
+    TdxBarLargeButton* design = t->button(QStringLiteral("Design"));
+    TdxBarLargeButton* msi = t->button(QStringLiteral("MSI"));
+    msi->beginLoading();
     msi->SetDown(true);
-    msi->Loaded();
+    msi->loaded();
     EXPECT_TRUE(design->Down());
     EXPECT_TRUE(msi->Down());
 }
@@ -170,8 +170,8 @@ class StoredDown : public testing::TestWithParam<StyleCase> {};
 TEST_P(StoredDown, OnlyACheckedButtonIsDown) {
     const StyleCase& c = GetParam();
     const QString run = QStringLiteral("Hint = 'Run'\n      Visible = ivAlways\n");
-    const auto t = LoadTestRibbon(replacedOnce(mainWindowLayout(), run, run + QString::fromUtf8(c.stored)));
-    TdxBarLargeButton* button = t->Button(QStringLiteral("Run"));
+    const auto t = loadTestRibbon(replacedOnce(mainWindowLayout(), run, run + QString::fromUtf8(c.stored)));
+    TdxBarLargeButton* button = t->button(QStringLiteral("Run"));
     EXPECT_EQ(button->Down(), c.downLoaded);
     button->SetButtonStyle(c.restyle);
     EXPECT_EQ(button->Down(), c.downAfter);
@@ -191,20 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StyleCase>& p) { return p.param.name; });
 
 TEST(RadioRules, AnExceptionFromOnClickIsReportedNotThrown) {
-    const auto t = LoadTestRibbon();
-    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
+    const auto t = loadTestRibbon();
+    TdxBarLargeButton* msi = t->button(QStringLiteral("MSI"));
     msi->SetOnClick([](QObject*) { throw forms::Exception(QStringLiteral("view switch failed")); });
-    ReportedErrors().clear();
-    EXPECT_NO_THROW(msi->Click());
-    ASSERT_EQ(ReportedErrors().size(), 1);
-    EXPECT_TRUE(ReportedErrors().front().endsWith(QLatin1String("view switch failed"))) << ReportedErrors().front().toStdString();
+    reportedErrors().clear();
+    EXPECT_NO_THROW(msi->click());
+    ASSERT_EQ(reportedErrors().size(), 1);
+    EXPECT_TRUE(reportedErrors().front().endsWith(QLatin1String("view switch failed"))) << reportedErrors().front().toStdString();
     EXPECT_TRUE(msi->Down());
 }
 
 // --- stored values ------------------------------------------------------------
 
 TEST(StoredValues, SyncImageIndexFollowsTheStoredOrder) {
-    const auto t = LoadTestRibbon();
+    const auto t = loadTestRibbon();
     const struct {
         const char* caption;
         int large, small;
@@ -215,7 +215,7 @@ TEST(StoredValues, SyncImageIndexFollowsTheStoredOrder) {
         {"Deploy", -1, -1, true},
     };
     for (const auto& row : table) {
-        const TdxBarLargeButton* button = t->Button(QLatin1String(row.caption));
+        const TdxBarLargeButton* button = t->button(QLatin1String(row.caption));
         EXPECT_EQ(button->LargeImageIndex(), row.large) << row.caption;
         EXPECT_EQ(button->ImageIndex(), row.small) << row.caption;
         EXPECT_EQ(button->SyncImageIndex(), row.sync) << row.caption;
@@ -223,10 +223,10 @@ TEST(StoredValues, SyncImageIndexFollowsTheStoredOrder) {
 }
 
 TEST(StoredValues, ManagerSettings) {
-    const auto t = LoadTestRibbon();
-    EXPECT_EQ(t->manager->CategoryNames(), QStringList{"Default"});
-    EXPECT_EQ(t->manager->CategoryItemsVisibles(), QList<int>{2});
-    EXPECT_EQ(t->manager->CategoryVisibles(), QList<bool>{true});
+    const auto t = loadTestRibbon();
+    EXPECT_EQ(t->manager->categoryNames(), QStringList{"Default"});
+    EXPECT_EQ(t->manager->categoryItemsVisibles(), QList<int>{2});
+    EXPECT_EQ(t->manager->categoryVisibles(), QList<bool>{true});
     EXPECT_TRUE(t->manager->ShowHint());
     EXPECT_FALSE(t->manager->StoreInRegistry());
     EXPECT_FALSE(t->manager->StoreInIniFile());
@@ -234,7 +234,7 @@ TEST(StoredValues, ManagerSettings) {
     EXPECT_EQ(t->manager->LargeImages()->Count(), 5);
     EXPECT_EQ(t->ribbon->Align(), forms::TAlign::alTop);
     EXPECT_EQ(t->ribbon->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("General")));
+    EXPECT_EQ(t->ribbon->activeTab(), t->tab(QStringLiteral("General")));
 }
 
 // The ribbon loads before its bar manager and lays itself out when the manager and
@@ -244,13 +244,13 @@ TEST(StoredValues, TheRibbonIsLaidOutWhenItsManagerHasLoaded) {
     for (const bool systemFont : {true, false}) {
         SCOPED_TRACE(systemFont ? "system font" : "stored font");
         const QString text = mainWindowLayout();
-        const auto t = LoadTestRibbon(systemFont ? text
+        const auto t = loadTestRibbon(systemFont ? text
                                                  : replacedOnce(text, QStringLiteral("UseSystemFont = True"),
                                                                 QStringLiteral("UseSystemFont = False")));
-        EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), (QStringList{"View", "Design", "MSI", "Run"}));
-        EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().height);
+        EXPECT_EQ(groupCaptions(t->ribbon->shownLayout()), (QStringList{"View", "Design", "MSI", "Run"}));
+        EXPECT_EQ(t->ribbon->height(), t->ribbon->shownLayout().height);
     }
-    const auto bare = LoadTestRibbon(QStringLiteral(R"(
+    const auto bare = loadTestRibbon(QStringLiteral(R"(
 object Form1: TForm1
   ClientHeight = 300
   ClientWidth = 600
@@ -267,14 +267,14 @@ object Form1: TForm1
   end
 end
 )"));
-    ASSERT_EQ(bare->ribbon->Layout().tabs.size(), 1);
+    ASSERT_EQ(bare->ribbon->shownLayout().tabs.size(), 1);
     EXPECT_GT(bare->ribbon->height(), 0);
 }
 
 TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
-    EXPECT_EQ(ColorSchemes::Names(), (QStringList{"Blue", "Black", "Silver"}));
-    const auto t = LoadTestRibbon();
-    QSignalSpy changed(t->ribbon, &TdxRibbon::ColorSchemeChanged);
+    EXPECT_EQ(ColorSchemes::names(), (QStringList{"Blue", "Black", "Silver"}));
+    const auto t = loadTestRibbon();
+    QSignalSpy changed(t->ribbon, &TdxRibbon::colorSchemeChanged);
     const struct {
         const char* set;
         const char* expected;
@@ -282,7 +282,7 @@ TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
     for (const auto& row : table) {
         t->ribbon->SetColorSchemeName(QLatin1String(row.set));
         EXPECT_EQ(t->ribbon->ColorSchemeName(), QLatin1String(row.expected)) << row.set;
-        EXPECT_EQ(&t->statusBar->Scheme(), &t->ribbon->Scheme());
+        EXPECT_EQ(&t->statusBar->scheme(), &t->ribbon->scheme());
     }
     EXPECT_EQ(changed.count(), 3);
 }
@@ -290,18 +290,18 @@ TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
 // --- visibility and the update brackets ------------------------------------
 
 TEST(Visibility, SettingTheSameValueDoesNothing) {
-    const auto t = LoadTestRibbon();
-    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
-    t->Bar(QStringLiteral("MSI"))->SetVisible(true);
-    t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivAlways);
-    t->Button(QStringLiteral("Design"))->SetDown(true);
+    const auto t = loadTestRibbon();
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
+    t->bar(QStringLiteral("MSI"))->SetVisible(true);
+    t->button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivAlways);
+    t->button(QStringLiteral("Design"))->SetDown(true);
     EXPECT_EQ(layouts.count(), 0);
 }
 
 TEST(Visibility, ItemInCustomizingIsNotShown) {
-    const auto t = LoadTestRibbon();
-    t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivInCustomizing);
-    EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("Run"))), (QStringList{"Run", "Reset"}));
+    const auto t = loadTestRibbon();
+    t->button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivInCustomizing);
+    EXPECT_EQ(buttonCaptions(groupNamed(t->ribbon->shownLayout(), QStringLiteral("Run"))), (QStringList{"Run", "Reset"}));
 }
 
 }  // namespace

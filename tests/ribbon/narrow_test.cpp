@@ -22,7 +22,7 @@ QT_END_NAMESPACE
 namespace {
 
 // Which groups are collapsed, whether arrows show, whether the group area is gone.
-QString State(const RibbonLayout& l) {
+QString state(const RibbonLayout& l) {
     if (l.tooSmall) return QStringLiteral("hidden");
     QStringList collapsed;
     for (const GroupBox& g : l.groups)
@@ -36,25 +36,25 @@ QString State(const RibbonLayout& l) {
 class Narrow : public testing::Test {
 protected:
     void SetUp() override {
-        t = LoadTestRibbon();
+        t = loadTestRibbon();
         t->form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
     }
-    void TearDown() override { t->ribbon->CloseDropDowns(); }
+    void TearDown() override { t->ribbon->closeDropDowns(); }
 
     // The main window's views, set as its handler sets them.
-    void View(bool design) {
-        t->Bar("Design")->SetVisible(design);
-        t->Bar("MSI")->SetVisible(!design);
+    void view(bool design) {
+        t->bar("Design")->SetVisible(design);
+        t->bar("MSI")->SetVisible(!design);
         for (const char* b : {"Debug", "Reset"})
-            t->Button(b)->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
+            t->button(b)->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
     }
     // A larger font, so that even every group collapsed does not fit above the hiding width.
-    void LargeFont() {
+    void largeFont() {
         t->manager->SetUseSystemFont(false);
-        t->manager->StoredFont().name = QStringLiteral("DejaVu Sans");
-        t->manager->StoredFont().height = -24;
-        t->manager->StoredFontChanged();
+        t->manager->storedFont().name = QStringLiteral("DejaVu Sans");
+        t->manager->storedFont().height = -24;
+        t->manager->storedFontChanged();
     }
     void Width(int width) {
         t->form->resize(width, t->form->height());
@@ -62,15 +62,15 @@ protected:
         ASSERT_EQ(t->ribbon->width(), width);
     }
     // The distinct states met going from 1022 down to 200 pixels, then those met going back up.
-    std::pair<QStringList, QStringList> Sweep() {
+    std::pair<QStringList, QStringList> sweep() {
         QStringList down, up;
         for (int width = 1022; width >= 200; width -= 2) {
             Width(width);
-            if (down.isEmpty() || down.back() != State(t->ribbon->Layout())) down << State(t->ribbon->Layout());
+            if (down.isEmpty() || down.back() != state(t->ribbon->shownLayout())) down << state(t->ribbon->shownLayout());
         }
         for (int width = 200; width <= 1022; width += 2) {
             Width(width);
-            if (up.isEmpty() || up.back() != State(t->ribbon->Layout())) up << State(t->ribbon->Layout());
+            if (up.isEmpty() || up.back() != state(t->ribbon->shownLayout())) up << state(t->ribbon->shownLayout());
         }
         return {down, up};
     }
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<TestRibbon> t;
 };
 
-QStringList Reversed(QStringList list) {
+QStringList reversed(QStringList list) {
     std::reverse(list.begin(), list.end());
     return list;
 }
@@ -94,13 +94,13 @@ class Steps : public Narrow, public testing::WithParamInterface<SweepCase> {};
 
 TEST_P(Steps, ShrinkFromTheRightAndComeBackInReverse) {
     const SweepCase& c = GetParam();
-    if (c.view < 2) View(c.view == 0);
-    if (c.largeFont) LargeFont();
-    const auto [down, up] = Sweep();
+    if (c.view < 2) view(c.view == 0);
+    if (c.largeFont) largeFont();
+    const auto [down, up] = sweep();
     EXPECT_EQ(down, c.steps);
-    EXPECT_EQ(up, Reversed(c.steps));
+    EXPECT_EQ(up, reversed(c.steps));
     Width(1022);
-    EXPECT_EQ(State(t->ribbon->Layout()), "full");
+    EXPECT_EQ(state(t->ribbon->shownLayout()), "full");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +128,7 @@ TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
     for (const auto& row : table) {
         t->form->resize(row.size);
         QCoreApplication::processEvents();
-        const RibbonLayout& l = t->ribbon->Layout();
+        const RibbonLayout& l = t->ribbon->shownLayout();
         EXPECT_EQ(l.tooSmall, row.hidden) << row.size.width() << "x" << row.size.height();
         EXPECT_EQ(t->ribbon->height(), row.hidden ? 0 : full);
         EXPECT_EQ(l.groups.isEmpty(), row.hidden);
@@ -139,30 +139,30 @@ TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
             // Neither the keys nor the shortcut act on a ribbon that is not there.
             QTest::keyClick(t->form.get(), Qt::Key_F1, Qt::ControlModifier);
             QTest::keyClick(t->form.get(), Qt::Key_F10);
-            EXPECT_FALSE(t->ribbon->Minimized());
-            EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
+            EXPECT_FALSE(t->ribbon->minimized());
+            EXPECT_FALSE(t->ribbon->keyTips()->isActive());
         }
     }
 }
 
 TEST_F(Narrow, ScrollArrowsBringOneMoreGroupIntoViewEachAndStopAtTheEnds) {
-    LargeFont();
+    largeFont();
     int width = 1022;
-    for (; width >= 300 && t->ribbon->Layout().maxScroll == 0; --width) Width(width);
-    ASSERT_GT(t->ribbon->Layout().maxScroll, 0) << "no width with arrows";
+    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) Width(width);
+    ASSERT_GT(t->ribbon->shownLayout().maxScroll, 0) << "no width with arrows";
     Width(std::max(300, width - 10));
-    const RibbonLayout* l = &t->ribbon->Layout();
+    const RibbonLayout* l = &t->ribbon->shownLayout();
     EXPECT_TRUE(l->scrollLeft.isEmpty());
     ASSERT_FALSE(l->scrollRight.isEmpty());
     // Nothing under an arrow is hit.
-    EXPECT_EQ(l->CollapsedGroupAt(l->scrollRight.center()), nullptr);
+    EXPECT_EQ(l->collapsedGroupAt(l->scrollRight.center()), nullptr);
 
     QStringList seen;
     for (int step = 0; step < 10 && !l->scrollRight.isEmpty(); ++step) {
         QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, l->scrollRight.center());
-        l = &t->ribbon->Layout();
+        l = &t->ribbon->shownLayout();
         for (const GroupBox& g : l->groups)
-            if (l->IsVisible(g.dropDown) && !seen.contains(g.captionText)) seen << g.captionText;
+            if (l->isVisible(g.dropDown) && !seen.contains(g.captionText)) seen << g.captionText;
     }
     EXPECT_EQ(l->scrollOffset, l->maxScroll);
     EXPECT_FALSE(l->scrollLeft.isEmpty());
@@ -170,86 +170,86 @@ TEST_F(Narrow, ScrollArrowsBringOneMoreGroupIntoViewEachAndStopAtTheEnds) {
     EXPECT_LE(l->groups.back().rect.right(), t->ribbon->width() - 1);
     for (int step = 0; step < 10 && !l->scrollLeft.isEmpty(); ++step) {
         QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, l->scrollLeft.center());
-        l = &t->ribbon->Layout();
+        l = &t->ribbon->shownLayout();
     }
     EXPECT_EQ(l->scrollOffset, 0);
     EXPECT_EQ(l->groups.front().rect.left(), 4);
 }
 
 TEST_F(Narrow, TheKeyboardFrameScrollsWhatItFramesIntoView) {
-    LargeFont();
+    largeFont();
     int width = 1022;
-    for (; width >= 300 && t->ribbon->Layout().maxScroll == 0; --width) Width(width);
+    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) Width(width);
     t->form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
     QTest::keyClick(t->form.get(), Qt::Key_F10);
     QTest::keyClick(t->form.get(), Qt::Key_Down);
     for (int i = 0; i < 3; ++i) QTest::keyClick(t->form.get(), Qt::Key_Right);
-    const auto* bar = qobject_cast<const TdxBar*>(t->ribbon->KeyTips()->Framed());
+    const auto* bar = qobject_cast<const TdxBar*>(t->ribbon->keyTips()->framed());
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->Caption(), "Run");
-    const GroupBox* run = t->ribbon->Layout().FindGroup(bar);
-    EXPECT_TRUE(t->ribbon->Layout().IsVisible(run->dropDown));
-    EXPECT_GT(t->ribbon->Layout().scrollOffset, 0);
+    const GroupBox* run = t->ribbon->shownLayout().findGroup(bar);
+    EXPECT_TRUE(t->ribbon->shownLayout().isVisible(run->dropDown));
+    EXPECT_GT(t->ribbon->shownLayout().scrollOffset, 0);
     QTest::keyClick(t->form.get(), Qt::Key_F10);
 }
 
 TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) {
-    LargeFont();
-    t->Button("Options")->SetVisible(TdxBarItemVisible::ivNever);
+    largeFont();
+    t->button("Options")->SetVisible(TdxBarItemVisible::ivNever);
     int width = 1022;
-    for (; width >= 300 && t->ribbon->Layout().collapsedCount < 2; --width) Width(width);
-    const GroupBox& msi = GroupNamed(t->ribbon->Layout(), "MSI");
+    for (; width >= 300 && t->ribbon->shownLayout().collapsedCount < 2; --width) Width(width);
+    const GroupBox& msi = groupNamed(t->ribbon->shownLayout(), "MSI");
     ASSERT_TRUE(msi.collapsed);
-    EXPECT_EQ(t->ribbon->Layout().ButtonAt(msi.dropDown.center()), nullptr);
+    EXPECT_EQ(t->ribbon->shownLayout().buttonAt(msi.dropDown.center()), nullptr);
 
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, msi.dropDown.center());
-    GroupPopup* popup = t->ribbon->DropDown();
+    GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->Bar(), t->Bar("MSI"));
-    ASSERT_EQ(popup->Layout().groups.size(), 1);
-    EXPECT_EQ(ButtonCaptions(popup->Layout().groups[0]), QStringList{"Find"}) << "ivNever stays out";
-    EXPECT_TRUE(popup->rect().contains(popup->Layout().groups[0].rect));
+    EXPECT_EQ(popup->bar(), t->bar("MSI"));
+    ASSERT_EQ(popup->shownLayout().groups.size(), 1);
+    EXPECT_EQ(buttonCaptions(popup->shownLayout().groups[0]), QStringList{"Find"}) << "ivNever stays out";
+    EXPECT_TRUE(popup->rect().contains(popup->shownLayout().groups[0].rect));
     EXPECT_EQ(popup->mapToGlobal(QPoint(0, 0)), t->ribbon->mapToGlobal(msi.rect.bottomLeft() + QPoint(0, 1)));
 
     // The view pair's handler runs once for a click in the drop-down of the View group.
-    t->ribbon->CloseDropDowns();
+    t->ribbon->closeDropDowns();
     QCoreApplication::processEvents();
-    for (; width >= 300 && !GroupNamed(t->ribbon->Layout(), "View").collapsed; --width) Width(width);
-    const GroupBox& view = GroupNamed(t->ribbon->Layout(), "View");
+    for (; width >= 300 && !groupNamed(t->ribbon->shownLayout(), "View").collapsed; --width) Width(width);
+    const GroupBox& view = groupNamed(t->ribbon->shownLayout(), "View");
     ASSERT_TRUE(view.collapsed);
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, view.dropDown.center());
-    popup = t->ribbon->DropDown();
+    popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    const ButtonBox* msiButton = popup->Layout().FindButton(t->Button("MSI"));
+    const ButtonBox* msiButton = popup->shownLayout().findButton(t->button("MSI"));
     ASSERT_TRUE(msiButton);
     QPointer<GroupPopup> guard(popup);
     QTest::mouseClick(popup, Qt::LeftButton, {}, msiButton->rect.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
     EXPECT_TRUE(!guard || !guard->isVisible()) << "the drop-down closes after the click";
-    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
 }
 
 TEST_F(Narrow, AHiddenBarStaysHiddenAtEveryWidth) {
-    t->Bar("Design")->SetVisible(false);
+    t->bar("Design")->SetVisible(false);
     for (int width : {1022, 500, 400, 330, 300}) {
         Width(width);
-        EXPECT_FALSE(GroupCaptions(t->ribbon->Layout()).contains("Design")) << width;
-        for (const GroupBox& g : t->ribbon->Layout().groups)
+        EXPECT_FALSE(groupCaptions(t->ribbon->shownLayout()).contains("Design")) << width;
+        for (const GroupBox& g : t->ribbon->shownLayout().groups)
             if (g.collapsed) {
-                const RibbonLayout drop = t->ribbon->DropDownLayout(g.bar);
+                const RibbonLayout drop = t->ribbon->dropDownLayout(g.bar);
                 ASSERT_EQ(drop.groups.size(), 1);
                 EXPECT_EQ(drop.groups[0].bar, g.bar);
             }
     }
-    EXPECT_TRUE(t->ribbon->DropDownLayout(t->Bar("Design")).groups.isEmpty());
+    EXPECT_TRUE(t->ribbon->dropDownLayout(t->bar("Design")).groups.isEmpty());
 }
 
 TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
-    for (int width = 1022; width >= 300 && t->ribbon->Layout().collapsedCount < 1; --width) Width(width);
-    ASSERT_TRUE(GroupNamed(t->ribbon->Layout(), "Run").collapsed);
+    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) Width(width);
+    ASSERT_TRUE(groupNamed(t->ribbon->shownLayout(), "Run").collapsed);
     t->form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
     const auto key = [&](Qt::Key k) {
@@ -259,43 +259,43 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     };
     key(Qt::Key_F10);
     key(Qt::Key_G);
-    EXPECT_EQ(t->ribbon->KeyTips()->Tips().value(t->Bar("Run")), "U");
+    EXPECT_EQ(t->ribbon->keyTips()->tips().value(t->bar("Run")), "U");
     key(Qt::Key_U);
-    GroupPopup* popup = t->ribbon->DropDown();
+    GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->Bar(), t->Bar("Run"));
-    EXPECT_EQ(t->ribbon->KeyTips()->Container(), popup);
+    EXPECT_EQ(popup->bar(), t->bar("Run"));
+    EXPECT_EQ(t->ribbon->keyTips()->container(), popup);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup)->state().focused) << "the badges are on it";
     key(Qt::Key_Escape);
-    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
-    EXPECT_EQ(t->ribbon->KeyTips()->CurrentLevel(), KeyTipController::Level::Items);
-    EXPECT_EQ(t->ribbon->KeyTips()->Container(), t->ribbon);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->Tab("General"))->state().focused);
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+    EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Items);
+    EXPECT_EQ(t->ribbon->keyTips()->container(), t->ribbon);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->tab("General"))->state().focused);
     key(Qt::Key_U);
-    ASSERT_TRUE(t->ribbon->DropDown());
+    ASSERT_TRUE(t->ribbon->dropDown());
     key(Qt::Key_B);  // Debug, in the drop-down
-    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
-    EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+    EXPECT_FALSE(t->ribbon->keyTips()->isActive());
 }
 
 // The interface named `name` anywhere under `node`, or null.
-QAccessibleInterface* Named(QAccessibleInterface* node, const QString& name) {
+QAccessibleInterface* named(QAccessibleInterface* node, const QString& name) {
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         if (child->text(QAccessible::Name) == name) return child;
-        if (QAccessibleInterface* found = Named(child, name)) return found;
+        if (QAccessibleInterface* found = named(child, name)) return found;
     }
     return nullptr;
 }
 
 TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown) {
-    for (int width = 1022; width >= 300 && t->ribbon->Layout().collapsedCount < 1; --width) Width(width);
+    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) Width(width);
     QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
-    QAccessibleInterface* group = Named(ribbon, "Run");
+    QAccessibleInterface* group = named(ribbon, "Run");
     ASSERT_TRUE(group);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
     EXPECT_EQ(group->parent(), ribbon);
-    EXPECT_FALSE(Named(ribbon, "Debug")) << "inside the collapsed group's drop-down, not on the ribbon";
+    EXPECT_FALSE(named(ribbon, "Debug")) << "inside the collapsed group's drop-down, not on the ribbon";
     ASSERT_EQ(group->childCount(), 1);
     QAccessibleInterface* run = group->child(0);
     EXPECT_EQ(run->parent(), group);
@@ -306,15 +306,15 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     EXPECT_FALSE(run->state().expanded);
     EXPECT_EQ(run->childCount(), 0) << "no drop-down while it is closed";
     EXPECT_EQ(run->text(QAccessible::Accelerator), "Alt, G, U");
-    const GroupBox& box = GroupNamed(t->ribbon->Layout(), "Run");
+    const GroupBox& box = groupNamed(t->ribbon->shownLayout(), "Run");
     EXPECT_EQ(run->rect(), QRect(t->ribbon->mapToGlobal(box.dropDown.topLeft()), box.dropDown.size()));
-    EXPECT_EQ(Named(ribbon, "MSI")->text(QAccessible::Accelerator), "Alt, G, M");
-    EXPECT_EQ(Named(ribbon, "General")->text(QAccessible::Accelerator), "Alt, G");
-    EXPECT_EQ(Named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+    EXPECT_EQ(named(ribbon, "MSI")->text(QAccessible::Accelerator), "Alt, G, M");
+    EXPECT_EQ(named(ribbon, "General")->text(QAccessible::Accelerator), "Alt, G");
+    EXPECT_EQ(named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
               QStringList{"Alt, P"});
 
     run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    GroupPopup* popup = t->ribbon->DropDown();
+    GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(popup);
     EXPECT_TRUE(run->state().expanded);
@@ -324,12 +324,12 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     EXPECT_EQ(dropDown->role(), QAccessible::PopupMenu);
     EXPECT_EQ(dropDown->text(QAccessible::Name), "Run");
     EXPECT_EQ(dropDown->childCount(), 3) << "the group's buttons, straight under its drop-down";
-    QAccessibleInterface* debug = QAccessible::queryAccessibleInterface(t->Button("Debug"));
+    QAccessibleInterface* debug = QAccessible::queryAccessibleInterface(t->button("Debug"));
     EXPECT_EQ(debug->parent(), dropDown);
     EXPECT_EQ(dropDown->indexOfChild(debug), 1);
     EXPECT_EQ(debug->text(QAccessible::Accelerator), "Alt, G, U, B");
     EXPECT_FALSE(debug->state().invisible);
-    const ButtonBox* button = popup->Layout().FindButton(t->Button("Debug"));
+    const ButtonBox* button = popup->shownLayout().findButton(t->button("Debug"));
     EXPECT_EQ(debug->rect(), QRect(popup->mapToGlobal(button->rect.topLeft()), button->rect.size()));
 }
 

@@ -21,13 +21,13 @@ struct TwoPages {
         first->SetCaption(QStringLiteral("Design"));
         second->SetCaption(QStringLiteral("MSI"));
         control->resize(400, 300);
-        control->SetOnPageChanging([this](QObject*) { events << QStringLiteral("changing:") + Shown(); });
-        control->SetOnChange([this](QObject*) { events << QStringLiteral("change:") + Shown(); });
+        control->SetOnPageChanging([this](QObject*) { events << QStringLiteral("changing:") + shown(); });
+        control->SetOnChange([this](QObject*) { events << QStringLiteral("change:") + shown(); });
         control->SetActivePage(first);
         window.show();
         events.clear();
     }
-    QString Shown() const {
+    QString shown() const {
         QString shown;
         for (TcxTabSheet* page : {first, second})
             if (page->isVisibleTo(control)) shown += page->Caption();
@@ -35,7 +35,7 @@ struct TwoPages {
     }
 };
 
-TEST(PageControl, AnIndexSelectsItsPageAndAnyOtherIndexShowsNone) {
+TEST(pageControl, AnIndexSelectsItsPageAndAnyOtherIndexShowsNone) {
     struct Case {
         int index;
         const char* shown;
@@ -45,48 +45,48 @@ TEST(PageControl, AnIndexSelectsItsPageAndAnyOtherIndexShowsNone) {
                           Case{7, "none", -1}}) {
         SCOPED_TRACE(c.index);
         TwoPages pages;
-        pages.control->SetActivePageIndex(c.index);
-        EXPECT_EQ(pages.Shown(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(pages.control->ActivePageIndex(), c.activeIndex);
+        pages.control->setActivePageIndex(c.index);
+        EXPECT_EQ(pages.shown(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(pages.control->activePageIndex(), c.activeIndex);
     }
 }
 
-TEST(PageControl, ChangingRunsBeforeAndChangeAfterButNotForTheShownPage) {
+TEST(pageControl, ChangingRunsBeforeAndChangeAfterButNotForTheShownPage) {
     TwoPages pages;
     pages.control->SetActivePage(pages.second);
     EXPECT_EQ(pages.events, QStringList({QStringLiteral("changing:Design"), QStringLiteral("change:MSI")}));
 
     pages.events.clear();
     pages.control->SetActivePage(pages.second);
-    pages.control->SetActivePageIndex(1);
+    pages.control->setActivePageIndex(1);
     EXPECT_TRUE(pages.events.isEmpty());
-    EXPECT_EQ(pages.Shown(), QStringLiteral("MSI"));
+    EXPECT_EQ(pages.shown(), QStringLiteral("MSI"));
 }
 
-TEST(PageControl, HiddenTabsGiveThePagesTheWholeControlAndTurnOffCtrlTab) {
+TEST(pageControl, HiddenTabsGiveThePagesTheWholeControlAndTurnOffCtrlTab) {
     TwoPages pages;
     pages.control->setFocus();
     QTest::keyClick(pages.control, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(pages.Shown(), QStringLiteral("MSI"));
-    EXPECT_EQ(pages.first->geometry().top(), pages.control->TabRowHeight());
+    EXPECT_EQ(pages.shown(), QStringLiteral("MSI"));
+    EXPECT_EQ(pages.first->geometry().top(), pages.control->tabRowHeight());
 
     pages.control->SetHideTabs(true);
     EXPECT_EQ(pages.control->focusPolicy(), Qt::NoFocus);
     QTest::keyClick(pages.control, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(pages.Shown(), QStringLiteral("MSI"));
+    EXPECT_EQ(pages.shown(), QStringLiteral("MSI"));
     EXPECT_EQ(pages.second->geometry(), pages.control->rect());
 }
 
-TEST(PageControl, TheTabRowFollowsTheFont) {
+TEST(pageControl, TheTabRowFollowsTheFont) {
     TwoPages pages;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     pages.control->setFont(font);
-    const int small = pages.control->TabRowHeight();
+    const int small = pages.control->tabRowHeight();
     font.setPixelSize(26);
     pages.control->setFont(font);
-    EXPECT_GT(pages.control->TabRowHeight(), small + 10);
-    EXPECT_EQ(pages.first->geometry().top(), pages.control->TabRowHeight());
+    EXPECT_GT(pages.control->tabRowHeight(), small + 10);
+    EXPECT_EQ(pages.first->geometry().top(), pages.control->tabRowHeight());
 }
 
 }  // namespace

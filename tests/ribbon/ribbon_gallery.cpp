@@ -22,11 +22,11 @@ using namespace ribbon_test;
 
 namespace {
 
-QPoint CentreOf(const TestRibbon& t, const char* caption) {
-    return ButtonRect(*t.ribbon, t.Button(QLatin1String(caption))).center();
+QPoint centreOf(const TestRibbon& t, const char* caption) {
+    return buttonRect(*t.ribbon, t.button(QLatin1String(caption))).center();
 }
 
-QImage Stack(const QList<QPair<QString, QImage>>& shots) {
+QImage stack(const QList<QPair<QString, QImage>>& shots) {
     int width = 0, height = 0;
     for (const auto& shot : shots) {
         width = std::max(width, shot.second.width());
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/ribbon-gallery");
     QDir().mkpath(folder);
 
-    const auto t = LoadTestRibbon();
+    const auto t = loadTestRibbon();
     t->form->resize(1022, 260);
     t->form->show();
     if (!QTest::qWaitForWindowExposed(t->form.get())) return 1;
@@ -66,30 +66,30 @@ int main(int argc, char** argv) {
         return part.scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     };
 
-    for (const QString& scheme : ColorSchemes::Names()) {
+    for (const QString& scheme : ColorSchemes::names()) {
         t->ribbon->SetColorSchemeName(scheme);
         QList<QPair<QString, QImage>> shots;
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
         shots << qMakePair(QStringLiteral("General"), grab());
-        QTest::mouseMove(t->ribbon, CentreOf(*t, "Product Details"));
+        QTest::mouseMove(t->ribbon, centreOf(*t, "Product Details"));
         shots << qMakePair(QStringLiteral("hot: Product Details"), grab());
-        QTest::mouseMove(t->ribbon, CentreOf(*t, "MSI"));
-        QTest::mousePress(t->ribbon, Qt::LeftButton, {}, CentreOf(*t, "MSI"));
+        QTest::mouseMove(t->ribbon, centreOf(*t, "MSI"));
+        QTest::mousePress(t->ribbon, Qt::LeftButton, {}, centreOf(*t, "MSI"));
         shots << qMakePair(QStringLiteral("pressed: MSI (Design down)"), grab());
-        QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, CentreOf(*t, "MSI"));
+        QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, centreOf(*t, "MSI"));
         shots << qMakePair(QStringLiteral("down and hot: MSI"), grab());
-        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, CentreOf(*t, "Design"));
+        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, centreOf(*t, "Design"));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
         const QImage general = grab();
         shots << qMakePair(QStringLiteral("zoomed"), crop(general, 520));
 
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("Project")));
-        const QPoint generalTab = t->ribbon->Layout().FindTab(t->Tab(QStringLiteral("General")))->rect.center();
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("Project")));
+        const QPoint generalTab = t->ribbon->shownLayout().findTab(t->tab(QStringLiteral("General")))->rect.center();
         QTest::mouseMove(t->ribbon, generalTab);
         shots << qMakePair(QStringLiteral("Project, General tab hot"), crop(grab(), 300));
 
-        const QPoint at = CentreOf(*t, "Project Setup");
+        const QPoint at = centreOf(*t, "Project Setup");
         QTest::mouseMove(t->ribbon, at);
         QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
         QCoreApplication::sendEvent(t->ribbon, &help);
@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
             shots << qMakePair(QStringLiteral("hint"), hint->grab().toImage().scaled(hint->size() * 2));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
 
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
         const QImage bar = t->statusBar->grab().toImage();
         shots << qMakePair(QStringLiteral("status bar (right end)"), crop(bar.copy(bar.width() - 260, 0, 260, bar.height()), 260));
         const QString file = QDir(folder).filePath(scheme.toLower() + QStringLiteral(".png"));
-        Stack(shots).save(file);
+        stack(shots).save(file);
         std::printf("%s\n", qPrintable(file));
     }
     t->ribbon->SetColorSchemeName(QStringLiteral("Blue"));
@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
         shots << qMakePair(QStringLiteral("key tips: Project"), grab());
         key(Qt::Key_Escape);
         key(Qt::Key_Escape);
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
-        Stack(shots).save(QDir(folder).filePath(QStringLiteral("keyboard.png")));
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
+        stack(shots).save(QDir(folder).filePath(QStringLiteral("keyboard.png")));
     }
 
     // Narrow: every shrink step of each tab and view, and the drop-downs.
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
             for (int width = 1022; width >= 150; --width) {
                 t->form->resize(width, 260);
                 QCoreApplication::processEvents();
-                const RibbonLayout& l = t->ribbon->Layout();
+                const RibbonLayout& l = t->ribbon->shownLayout();
                 const bool arrows = !l.scrollRight.isEmpty() || !l.scrollLeft.isEmpty();
                 if (l.collapsedCount != last || arrows != lastArrows || l.tooSmall != lastHidden) {
                     std::printf("%s: width %d collapsed %d arrows %d hidden %d\n", qPrintable(what), width,
@@ -158,24 +158,24 @@ int main(int argc, char** argv) {
         };
         // The main window's two views, as its handler sets them.
         const auto view = [&](bool design) {
-            t->Bar(QStringLiteral("Design"))->SetVisible(design);
-            t->Bar(QStringLiteral("MSI"))->SetVisible(!design);
+            t->bar(QStringLiteral("Design"))->SetVisible(design);
+            t->bar(QStringLiteral("MSI"))->SetVisible(!design);
             for (const char* b : {"Debug", "Reset"})
-                t->Button(QLatin1String(b))->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
+                t->button(QLatin1String(b))->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
         };
         view(true);
         steps(QStringLiteral("General, Design view"));
         view(false);
         steps(QStringLiteral("General, MSI view"));
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("Project")));
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("Project")));
         steps(QStringLiteral("Project"));
-        t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
+        t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
 
         t->form->resize(360, 260);
         QCoreApplication::processEvents();
-        for (const GroupBox& group : t->ribbon->Layout().groups)
+        for (const GroupBox& group : t->ribbon->shownLayout().groups)
             if (group.collapsed) {
-                GroupPopup* popup = t->ribbon->OpenGroupDropDown(group.bar);
+                GroupPopup* popup = t->ribbon->openGroupDropDown(group.bar);
                 QCoreApplication::processEvents();
                 if (!popup) break;
                 QImage with = grab();
@@ -187,14 +187,14 @@ int main(int argc, char** argv) {
                 p.drawImage(group.rect.left(), group.rect.bottom() + 1, popup->grab().toImage());
                 p.end();
                 shots << qMakePair(QStringLiteral("drop-down of %1").arg(group.captionText), sheet);
-                t->ribbon->CloseDropDowns();
+                t->ribbon->closeDropDowns();
                 break;
             }
         t->form->resize(1022, 260);
-        t->ribbon->SetMinimized(true);
+        t->ribbon->setMinimized(true);
         QCoreApplication::processEvents();
         shots << qMakePair(QStringLiteral("minimised"), grab());
-        if (GroupPopup* popup = t->ribbon->OpenMinimizedDropDown()) {
+        if (GroupPopup* popup = t->ribbon->openMinimizedDropDown()) {
             QCoreApplication::processEvents();
             QImage with = grab();
             QImage sheet(with.width(), with.height() + popup->height(), QImage::Format_ARGB32);
@@ -204,29 +204,29 @@ int main(int argc, char** argv) {
             p.drawImage(0, with.height(), popup->grab().toImage());
             p.end();
             shots << qMakePair(QStringLiteral("minimised, General dropped down"), sheet);
-            t->ribbon->CloseDropDowns();
+            t->ribbon->closeDropDowns();
         }
-        t->ribbon->SetMinimized(false);
+        t->ribbon->setMinimized(false);
 
         // A large font: every group collapsed and scrolling between the arrows.
         view(true);
-        t->Bar(QStringLiteral("MSI"))->SetVisible(true);
+        t->bar(QStringLiteral("MSI"))->SetVisible(true);
         t->manager->SetUseSystemFont(false);
-        t->manager->StoredFont().name = QStringLiteral("DejaVu Sans");
-        t->manager->StoredFont().height = -24;
-        t->manager->StoredFontChanged();
+        t->manager->storedFont().name = QStringLiteral("DejaVu Sans");
+        t->manager->storedFont().height = -24;
+        t->manager->storedFontChanged();
         for (int width = 1022; width >= 300; --width) {
             t->form->resize(width, 400);
             QCoreApplication::processEvents();
-            if (t->ribbon->Layout().maxScroll > 0) break;
+            if (t->ribbon->shownLayout().maxScroll > 0) break;
         }
         t->form->resize(t->ribbon->width() - 10, 400);
         shots << qMakePair(QStringLiteral("large font, scroll arrows"), grab());
-        t->ribbon->ScrollGroups(1);
+        t->ribbon->scrollGroups(1);
         shots << qMakePair(QStringLiteral("scrolled one step"), grab());
-        t->ribbon->ScrollGroups(1);
+        t->ribbon->scrollGroups(1);
         shots << qMakePair(QStringLiteral("scrolled to the end"), grab());
-        Stack(shots).save(QDir(folder).filePath(QStringLiteral("narrow.png")));
+        stack(shots).save(QDir(folder).filePath(QStringLiteral("narrow.png")));
     }
     return 0;
 }

@@ -16,19 +16,19 @@ namespace {
 
 const QString kRootClass = QStringLiteral("TForm1");
 
-const forms::ClassRegistry& Registry() {
+const forms::ClassRegistry& registry() {
     static const forms::ClassRegistry* registry = [] {
         auto* r = new forms::ClassRegistry;
-        RegisterRibbonClasses(*r);
+        registerRibbonClasses(*r);
         // The main window's layout declares its root as this class; nothing of the main window comes with it.
-        r->Register<TdxCustomRibbonForm>(kRootClass, QStringLiteral("TdxCustomRibbonForm"));
+        r->registerClass<TdxCustomRibbonForm>(kRootClass, QStringLiteral("TdxCustomRibbonForm"));
         return r;
     }();
     return *registry;
 }
 
 template <class T>
-T* ByCaption(const QObject* root, const QString& caption) {
+T* byCaption(const QObject* root, const QString& caption) {
     for (T* object : root->findChildren<T*>())
         if (object->Caption() == caption) return object;
     throw std::logic_error("no such caption in the layout: " + caption.toStdString());
@@ -49,56 +49,56 @@ QString replacedOnce(QString text, const QString& from, const QString& to) {
     return text.replace(from, to);
 }
 
-std::unique_ptr<TestRibbon> LoadTestRibbon(const QString& text) {
+std::unique_ptr<TestRibbon> loadTestRibbon(const QString& text) {
     // The layout's positions stay as written whatever this machine's fonts measure.
-    forms::TForm::SetTextHeightMeasure([](const QFont&) { return 13; });
+    forms::TForm::setTextHeightMeasure([](const QFont&) { return 13; });
     auto loaded = std::make_unique<TestRibbon>();
     loaded->form = std::make_unique<TdxCustomRibbonForm>();
     TestRibbon* self = loaded.get();
     forms::PublishedMethods methods;
-    methods.Add(QStringLiteral("dxBarLargeButton6Click"), [self](QObject* sender) {
-        const auto* design = self->Button(QStringLiteral("Design"));
-        const auto* msi = self->Button(QStringLiteral("MSI"));
+    methods.add(QStringLiteral("dxBarLargeButton6Click"), [self](QObject* sender) {
+        const auto* design = self->button(QStringLiteral("Design"));
+        const auto* msi = self->button(QStringLiteral("MSI"));
         self->clicks << QStringLiteral("%1 design=%2 msi=%3")
                             .arg(sender ? sender->objectName() : QStringLiteral("-"))
                             .arg(int(design->Down()))
                             .arg(int(msi->Down()));
     });
     // Bringing the window into a view on show is the main window's business, not the ribbon's.
-    methods.Add(QStringLiteral("FormShow"), [](QObject*) {});
-    forms::ReadLayout(loaded->form.get(), {text, &Registry(), kRootClass, &methods});
+    methods.add(QStringLiteral("FormShow"), [](QObject*) {});
+    forms::readLayout(loaded->form.get(), {text, &registry(), kRootClass, &methods});
     loaded->ribbon = loaded->form->findChild<TdxRibbon*>();
     loaded->manager = loaded->form->findChild<TdxBarManager*>();
     loaded->statusBar = loaded->form->findChild<TdxRibbonStatusBar*>();
     return loaded;
 }
 
-TdxBarLargeButton* TestRibbon::Button(const QString& caption) const {
-    return ByCaption<TdxBarLargeButton>(form.get(), caption);
+TdxBarLargeButton* TestRibbon::button(const QString& caption) const {
+    return byCaption<TdxBarLargeButton>(form.get(), caption);
 }
-TdxBar* TestRibbon::Bar(const QString& caption) const { return ByCaption<TdxBar>(form.get(), caption); }
-TdxRibbonTab* TestRibbon::Tab(const QString& caption) const { return ByCaption<TdxRibbonTab>(form.get(), caption); }
+TdxBar* TestRibbon::bar(const QString& caption) const { return byCaption<TdxBar>(form.get(), caption); }
+TdxRibbonTab* TestRibbon::tab(const QString& caption) const { return byCaption<TdxRibbonTab>(form.get(), caption); }
 
-QStringList GroupCaptions(const RibbonLayout& layout) {
+QStringList groupCaptions(const RibbonLayout& layout) {
     QStringList captions;
     for (const GroupBox& group : layout.groups) captions << group.captionText;
     return captions;
 }
 
-QStringList ButtonCaptions(const GroupBox& group) {
+QStringList buttonCaptions(const GroupBox& group) {
     QStringList captions;
     for (const ButtonBox& box : group.buttons) captions << box.button->Caption();
     return captions;
 }
 
-const GroupBox& GroupNamed(const RibbonLayout& layout, const QString& caption) {
+const GroupBox& groupNamed(const RibbonLayout& layout, const QString& caption) {
     for (const GroupBox& group : layout.groups)
         if (group.captionText == caption) return group;
     throw std::logic_error("no group shown with caption " + caption.toStdString());
 }
 
-QRect ButtonRect(const TdxRibbon& ribbon, const TdxBarLargeButton* button) {
-    const ButtonBox* box = ribbon.Layout().FindButton(button);
+QRect buttonRect(const TdxRibbon& ribbon, const TdxBarLargeButton* button) {
+    const ButtonBox* box = ribbon.shownLayout().findButton(button);
     return box ? box->rect : QRect();
 }
 

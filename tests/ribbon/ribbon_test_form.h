@@ -34,18 +34,18 @@ struct TestRibbon {
     // One line per OnClick of the view pair: "<sender> design=<0|1> msi=<0|1>", Down as seen by the handler.
     QStringList clicks;
 
-    ribbon::TdxBarLargeButton* Button(const QString& caption) const;
-    ribbon::TdxBar* Bar(const QString& caption) const;
-    ribbon::TdxRibbonTab* Tab(const QString& caption) const;
+    ribbon::TdxBarLargeButton* button(const QString& caption) const;
+    ribbon::TdxBar* bar(const QString& caption) const;
+    ribbon::TdxRibbonTab* tab(const QString& caption) const;
 };
 
 // Reads `text`, whose root must be a TForm1, into a new window; throws what the reader throws.
-std::unique_ptr<TestRibbon> LoadTestRibbon(const QString& text = mainWindowLayout());
+std::unique_ptr<TestRibbon> loadTestRibbon(const QString& text = mainWindowLayout());
 
 // What the last layout pass shows.
-QStringList GroupCaptions(const ribbon::RibbonLayout& layout);
-QStringList ButtonCaptions(const ribbon::GroupBox& group);
-const ribbon::GroupBox& GroupNamed(const ribbon::RibbonLayout& layout, const QString& caption);
-QRect ButtonRect(const ribbon::TdxRibbon& ribbon, const ribbon::TdxBarLargeButton* button);
+QStringList groupCaptions(const ribbon::RibbonLayout& layout);
+QStringList buttonCaptions(const ribbon::GroupBox& group);
+const ribbon::GroupBox& groupNamed(const ribbon::RibbonLayout& layout, const QString& caption);
+QRect buttonRect(const ribbon::TdxRibbon& ribbon, const ribbon::TdxBarLargeButton* button);
 
 }  // namespace ribbon_test

@@ -12,7 +12,7 @@ namespace {
 // The shortcut has to give the very pixels of Qt's antialiased pen, on every
 // frame the schemes draw: any radius they use, opaque and translucent colours,
 // inside a clip of the caller's, offset or scaled for a high-density screen.
-TEST(StrokeRoundedOutline, DrawsThePixelsOfTheAntialiasedPen) {
+TEST(strokeRoundedOutline, DrawsThePixelsOfTheAntialiasedPen) {
     struct Case {
         QRect rect;
         qreal radius;
@@ -42,11 +42,11 @@ TEST(StrokeRoundedOutline, DrawsThePixelsOfTheAntialiasedPen) {
             painter.translate(c.offset);
             if (!c.clip.isEmpty()) painter.setClipRect(c.clip);
             if (shortcut) {
-                ribbon::StrokeRoundedOutline(painter, c.rect, c.radius, c.color);
+                ribbon::strokeRoundedOutline(painter, c.rect, c.radius, c.color);
             } else {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(QPen(c.color, 1));
-                painter.drawRoundedRect(ribbon::Outline(c.rect), c.radius, c.radius);
+                painter.drawRoundedRect(ribbon::outline(c.rect), c.radius, c.radius);
             }
             return surface;
         };

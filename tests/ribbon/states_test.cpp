@@ -21,73 +21,73 @@ namespace {
 class States : public testing::Test {
 public:
     void SetUp() override {
-        t = LoadTestRibbon();
+        t = loadTestRibbon();
         t->form->show();
         t->form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
         QCoreApplication::processEvents();
         full = t->ribbon->height();
     }
-    void TearDown() override { t->ribbon->CloseDropDowns(); }
+    void TearDown() override { t->ribbon->closeDropDowns(); }
 
-    QPoint TabCentre(const char* caption) const {
-        return t->ribbon->Layout().FindTab(t->Tab(caption))->rect.center();
+    QPoint tabCentre(const char* caption) const {
+        return t->ribbon->shownLayout().findTab(t->tab(caption))->rect.center();
     }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : t->form.get();
         QTest::keyClick(to, key, modifiers);
         QCoreApplication::processEvents();
     }
     // The part of the window between the ribbon and the status bar.
-    int Between() const { return t->statusBar->geometry().top() - t->ribbon->geometry().bottom() - 1; }
+    int viewAreaHeight() const { return t->statusBar->geometry().top() - t->ribbon->geometry().bottom() - 1; }
 
     std::unique_ptr<TestRibbon> t;
     int full = 0;
 };
 
 TEST_F(States, DoubleClickOrCtrlF1MinimiseToTheTabRowAndBack) {
-    const int between = Between();
+    const int between = viewAreaHeight();
     const struct {
         const char* how;
         std::function<void(States&)> toggle;
     } ways[] = {
-        {"double-click", [](States& s) { QTest::mouseDClick(s.t->ribbon, Qt::LeftButton, {}, s.TabCentre("General")); }},
-        {"Ctrl+F1", [](States& s) { s.Key(Qt::Key_F1, Qt::ControlModifier); }},
+        {"double-click", [](States& s) { QTest::mouseDClick(s.t->ribbon, Qt::LeftButton, {}, s.tabCentre("General")); }},
+        {"Ctrl+F1", [](States& s) { s.key(Qt::Key_F1, Qt::ControlModifier); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         way.toggle(*this);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(t->ribbon->Minimized());
-        EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().tabRow.height());
-        EXPECT_TRUE(t->ribbon->Layout().groups.isEmpty());
-        EXPECT_EQ(Between(), between + full - t->ribbon->height()) << "what is under the ribbon grows";
-        EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+        EXPECT_TRUE(t->ribbon->minimized());
+        EXPECT_EQ(t->ribbon->height(), t->ribbon->shownLayout().tabRow.height());
+        EXPECT_TRUE(t->ribbon->shownLayout().groups.isEmpty());
+        EXPECT_EQ(viewAreaHeight(), between + full - t->ribbon->height()) << "what is under the ribbon grows";
+        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
         way.toggle(*this);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(t->ribbon->Minimized());
-        EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+        EXPECT_FALSE(t->ribbon->minimized());
+        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
         EXPECT_EQ(t->ribbon->height(), full);
-        EXPECT_EQ(Between(), between);
+        EXPECT_EQ(viewAreaHeight(), between);
     }
 }
 
 TEST_F(States, MinimisedATabClickDropsItsGroupsDownOverTheView) {
     t->form->resize(700, 300);  // on the test screen, so the drop-down needs no pulling in
-    t->ribbon->SetMinimized(true);
-    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, TabCentre("Project"));
-    GroupPopup* popup = t->ribbon->DropDown();
+    t->ribbon->setMinimized(true);
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, tabCentre("Project"));
+    GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab("Project"));
-    EXPECT_EQ(popup->Bar(), nullptr);
-    EXPECT_EQ(GroupCaptions(popup->Layout()), (QStringList{"New", "Manage"}));
+    EXPECT_EQ(t->ribbon->activeTab(), t->tab("Project"));
+    EXPECT_EQ(popup->bar(), nullptr);
+    EXPECT_EQ(groupCaptions(popup->shownLayout()), (QStringList{"New", "Manage"}));
     EXPECT_EQ(popup->geometry().topLeft(), t->ribbon->mapToGlobal(QPoint(0, t->ribbon->height())));
     EXPECT_EQ(popup->width(), t->ribbon->width());
-    EXPECT_EQ(t->ribbon->height(), t->ribbon->Layout().tabRow.height()) << "nothing under it moves";
+    EXPECT_EQ(t->ribbon->height(), t->ribbon->shownLayout().tabRow.height()) << "nothing under it moves";
 
     // Another tab in the row switches what is dropped down.
     QPointer<GroupPopup> first(popup);
-    const QPoint general = t->ribbon->mapToGlobal(TabCentre("General"));
+    const QPoint general = t->ribbon->mapToGlobal(tabCentre("General"));
     QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(general));
     // The release goes where the window system sends it: to the drop-down open by then.
     QWidget* now = QApplication::activePopupWidget();
@@ -95,19 +95,19 @@ TEST_F(States, MinimisedATabClickDropsItsGroupsDownOverTheView) {
     QTest::mouseRelease(now, Qt::LeftButton, {}, now->mapFromGlobal(general));
     // Read before the test platform's own activation events, which close any popup once one has closed.
     EXPECT_TRUE(!first || !first->isVisible());
-    ASSERT_TRUE(t->ribbon->DropDown());
-    EXPECT_EQ(GroupCaptions(t->ribbon->DropDown()->Layout()), (QStringList{"View", "Design", "MSI", "Run"}));
-    EXPECT_TRUE(t->ribbon->Minimized());
+    ASSERT_TRUE(t->ribbon->dropDown());
+    EXPECT_EQ(groupCaptions(t->ribbon->dropDown()->shownLayout()), (QStringList{"View", "Design", "MSI", "Run"}));
+    EXPECT_TRUE(t->ribbon->minimized());
 }
 
 TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
-    t->ribbon->SetMinimized(true);
+    t->ribbon->setMinimized(true);
     const struct {
         const char* how;
         std::function<void(States&, GroupPopup*)> close;
         QStringList clicks;
     } ways[] = {
-        {"Esc", [](States& s, GroupPopup*) { s.Key(Qt::Key_Escape); }, {}},
+        {"Esc", [](States& s, GroupPopup*) { s.key(Qt::Key_Escape); }, {}},
         {"a click outside",
          [](States& s, GroupPopup* p) {
              QTest::mouseClick(p, Qt::LeftButton, {}, p->mapFromGlobal(s.t->form->mapToGlobal(QPoint(500, 250))));
@@ -115,7 +115,7 @@ TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
          {}},
         {"a button click",
          [](States&, GroupPopup* p) {
-             const ButtonBox* msi = p->Layout().FindButton(p->Layout().groups[0].buttons[1].button);
+             const ButtonBox* msi = p->shownLayout().findButton(p->shownLayout().groups[0].buttons[1].button);
              QTest::mouseClick(p, Qt::LeftButton, {}, msi->rect.center());
          },
          {"dxBarLargeButton4 design=0 msi=1"}},
@@ -123,37 +123,37 @@ TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         t->clicks.clear();
-        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, TabCentre("General"));
-        QPointer<GroupPopup> popup(t->ribbon->DropDown());
+        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, tabCentre("General"));
+        QPointer<GroupPopup> popup(t->ribbon->dropDown());
         ASSERT_TRUE(popup);
         way.close(*this, popup);
         QCoreApplication::processEvents();
         EXPECT_TRUE(!popup || !popup->isVisible());
-        EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
         EXPECT_EQ(t->clicks, way.clicks);
-        EXPECT_TRUE(t->ribbon->Minimized());
+        EXPECT_TRUE(t->ribbon->minimized());
     }
 }
 
 TEST_F(States, MinimisedKeyTipsDropTheTabDown) {
-    t->ribbon->SetMinimized(true);
-    Key(Qt::Key_F10);
-    Key(Qt::Key_G);
-    GroupPopup* popup = t->ribbon->DropDown();
+    t->ribbon->setMinimized(true);
+    key(Qt::Key_F10);
+    key(Qt::Key_G);
+    GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(t->ribbon->KeyTips()->Container(), popup);
-    Key(Qt::Key_Escape);
-    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
-    EXPECT_EQ(t->ribbon->KeyTips()->CurrentLevel(), KeyTipController::Level::Tabs);
-    Key(Qt::Key_G);
-    Key(Qt::Key_M);
+    EXPECT_EQ(t->ribbon->keyTips()->container(), popup);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+    EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Tabs);
+    key(Qt::Key_G);
+    key(Qt::Key_M);
     EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
-    EXPECT_EQ(t->ribbon->DropDown(), nullptr);
-    EXPECT_FALSE(t->ribbon->KeyTips()->IsActive());
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+    EXPECT_FALSE(t->ribbon->keyTips()->isActive());
 }
 
 TEST_F(States, TheWheelStepsThroughTheTabsOneANotchWithoutWrapping) {
-    const QPoint overTabs = TabCentre("General") + QPoint(200, 0);
+    const QPoint overTabs = tabCentre("General") + QPoint(200, 0);
     const QPoint overGroups(900, 60);
     const struct {
         const char* start;
@@ -172,13 +172,13 @@ TEST_F(States, TheWheelStepsThroughTheTabsOneANotchWithoutWrapping) {
         {"General", overTabs, {60, -60, 60}, "General"},
     };
     for (const auto& row : table) {
-        t->ribbon->SetActiveTab(t->Tab(row.start));
+        t->ribbon->setActiveTab(t->tab(row.start));
         for (const int delta : row.deltas) {
             QWheelEvent wheel(QPointF(row.at), QPointF(t->ribbon->mapToGlobal(row.at)), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(t->ribbon, &wheel);
         }
-        EXPECT_EQ(t->ribbon->ActiveTab()->Caption().toStdString(), row.end)
+        EXPECT_EQ(t->ribbon->activeTab()->Caption().toStdString(), row.end)
             << row.start << " " << row.deltas.size() << " notches";
         // A new row starts with no part of a notch left over.
         QWheelEvent reset(QPointF(row.at), QPointF(), QPoint(), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
@@ -188,8 +188,8 @@ TEST_F(States, TheWheelStepsThroughTheTabsOneANotchWithoutWrapping) {
 }
 
 TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
-    t->ribbon->SetActiveTab(t->Tab("Project"));
-    const QRect setup = ButtonRect(*t->ribbon, t->Button("Project Setup"));
+    t->ribbon->setActiveTab(t->tab("Project"));
+    const QRect setup = buttonRect(*t->ribbon, t->button("Project Setup"));
     const auto rest = [&] {
         QTest::mouseMove(t->ribbon, QPoint(900, 60));
         QTest::mouseMove(t->ribbon, setup.center());
@@ -200,7 +200,7 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
     QTest::qWait(TdxRibbon::kHintDelayMs / 3);
     EXPECT_FALSE(visible()) << "too early";
     EXPECT_TRUE(QTest::qWaitFor(visible, TdxRibbon::kHintDelayMs * 3));
-    EXPECT_EQ(t->ribbon->Hint()->Text(), "Project Setup");
+    EXPECT_EQ(t->ribbon->Hint()->text(), "Project Setup");
     const QRect hint = t->ribbon->Hint()->geometry();
     const QRect button(t->ribbon->mapToGlobal(setup.topLeft()), setup.size());
     EXPECT_GT(hint.top(), button.bottom()) << "below the button";
@@ -219,12 +219,12 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
 
     rest();
     ASSERT_TRUE(QTest::qWaitFor(visible, TdxRibbon::kHintDelayMs * 3));
-    Key(Qt::Key_F10);
+    key(Qt::Key_F10);
     EXPECT_FALSE(visible()) << "hidden by key tips";
     rest();
     QTest::qWait(TdxRibbon::kHintDelayMs * 2);
     EXPECT_FALSE(visible()) << "and not shown while they are on";
-    Key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
 }
 
 struct PlaceCase {
@@ -240,7 +240,7 @@ TEST_P(HintPlace, StaysOnTheScreenAndOffTheButton) {
     const PlaceCase& c = GetParam();
     const QRect area(0, 0, 800, 600);
     const QSize size(120, 22);
-    const QPoint at = HintWindow::Place(size, c.anchor, c.below, area);
+    const QPoint at = HintWindow::place(size, c.anchor, c.below, area);
     EXPECT_EQ(at, c.at);
     EXPECT_TRUE(area.contains(QRect(at, size)));
     EXPECT_FALSE(QRect(at, size).intersects(c.anchor));

@@ -32,54 +32,54 @@ enum class Where { Ribbon, MinimizedDropDown, GroupDropDown };
 class Surfaces : public testing::Test {
 public:
     void SetUp() override {
-        t = LoadTestRibbon();
+        t = loadTestRibbon();
         t->form->resize(700, 400);
         t->form->show();
         t->form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
-        t->Button("Run")->SetOnClick([this](QObject*) { ++runs; });
+        t->button("Run")->SetOnClick([this](QObject*) { ++runs; });
     }
     void TearDown() override {
-        t->ribbon->CloseDropDowns();
+        t->ribbon->closeDropDowns();
         QCoreApplication::processEvents();
     }
 
     // Narrow enough that the rightmost group, "Run", is collapsed.
-    void CollapseRun() {
-        for (int width = 700; width >= 300 && !GroupNamed(t->ribbon->Layout(), "Run").collapsed; --width) {
+    void collapseRun() {
+        for (int width = 700; width >= 300 && !groupNamed(t->ribbon->shownLayout(), "Run").collapsed; --width) {
             t->form->resize(width, 400);
             QCoreApplication::processEvents();
         }
-        ASSERT_TRUE(GroupNamed(t->ribbon->Layout(), "Run").collapsed);
+        ASSERT_TRUE(groupNamed(t->ribbon->shownLayout(), "Run").collapsed);
     }
 
     // The surface showing "Run" and "Debug", made ready.
-    RibbonSurface* Open(Where where) {
+    RibbonSurface* open(Where where) {
         QCoreApplication::processEvents();
         switch (where) {
-        case Where::Ribbon: return &t->ribbon->Surface();
+        case Where::Ribbon: return &t->ribbon->surface();
         case Where::MinimizedDropDown:
-            t->ribbon->SetMinimized(true);
-            return Popup(t->ribbon->OpenMinimizedDropDown());
+            t->ribbon->setMinimized(true);
+            return popup(t->ribbon->openMinimizedDropDown());
         case Where::GroupDropDown:
-            CollapseRun();
-            return Popup(t->ribbon->OpenGroupDropDown(t->Bar("Run")));
+            collapseRun();
+            return popup(t->ribbon->openGroupDropDown(t->bar("Run")));
         }
         return nullptr;
     }
-    static RibbonSurface* Popup(GroupPopup* popup) { return popup ? &popup->Surface() : nullptr; }
+    static RibbonSurface* popup(GroupPopup* popup) { return popup ? &popup->surface() : nullptr; }
 
-    QPoint At(const RibbonSurface& s, const char* caption) const {
-        const ShownItem* item = s.Layout().FindItem(t->Button(caption));
+    QPoint at(const RibbonSurface& s, const char* caption) const {
+        const ShownItem* item = s.shownLayout().findItem(t->button(caption));
         if (!item) throw std::logic_error(std::string("not shown: ") + caption);
         return item->rect.center();
     }
     // A move the platform cannot drop as a repeat of the last position, which a previous case may have left here.
-    static void MoveTo(QWidget* w, QPoint pos) {
+    static void moveTo(QWidget* w, QPoint pos) {
         QTest::mouseMove(w, pos + QPoint(1, 1));
         QTest::mouseMove(w, pos);
     }
-    bool HintShown() const { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); }
+    bool hintShown() const { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); }
 
     std::unique_ptr<TestRibbon> t;
     int runs = 0;
@@ -93,93 +93,93 @@ struct Case {
 class Interaction : public Surfaces, public testing::WithParamInterface<std::tuple<Case, Where>> {};
 
 TEST_P(Interaction, BehavesAlikeOnEverySurface) {
-    RibbonSurface* surface = Open(std::get<1>(GetParam()));
+    RibbonSurface* surface = open(std::get<1>(GetParam()));
     ASSERT_TRUE(surface);
-    ASSERT_TRUE(surface->Widget()->isVisible());
-    std::get<0>(GetParam()).run(*this, *surface, surface->Widget());
+    ASSERT_TRUE(surface->widget()->isVisible());
+    std::get<0>(GetParam()).run(*this, *surface, surface->widget());
 }
 
 const Case kCases[] = {
     {"HoverMakesItHotAndLeavingClearsIt",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         f.MoveTo(w, f.At(s, "Run"));
-         EXPECT_EQ(s.Hot(), f.t->Button("Run"));
+         f.moveTo(w, f.at(s, "Run"));
+         EXPECT_EQ(s.hot(), f.t->button("Run"));
          QEvent leave(QEvent::Leave);
          QApplication::sendEvent(w, &leave);
-         EXPECT_EQ(s.Hot(), nullptr);
+         EXPECT_EQ(s.hot(), nullptr);
      }},
     {"DeactivatingTheWindowClearsHover",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         f.MoveTo(w, f.At(s, "Debug"));
-         ASSERT_EQ(s.Hot(), f.t->Button("Debug"));
+         f.moveTo(w, f.at(s, "Debug"));
+         ASSERT_EQ(s.hot(), f.t->button("Debug"));
          QEvent deactivate(QEvent::WindowDeactivate);
          QApplication::sendEvent(w, &deactivate);
-         EXPECT_EQ(s.Hot(), nullptr);
+         EXPECT_EQ(s.hot(), nullptr);
      }},
     {"PressThenReleaseClicksOnce",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
          QPointer<QWidget> widget(w);
-         QTest::mousePress(w, Qt::LeftButton, {}, f.At(s, "Run"));
-         EXPECT_EQ(s.PressedButton(), f.t->Button("Run"));
+         QTest::mousePress(w, Qt::LeftButton, {}, f.at(s, "Run"));
+         EXPECT_EQ(s.pressedButton(), f.t->button("Run"));
          EXPECT_EQ(f.runs, 0) << "not on the press";
-         QTest::mouseRelease(w, Qt::LeftButton, {}, f.At(s, "Run"));
+         QTest::mouseRelease(w, Qt::LeftButton, {}, f.at(s, "Run"));
          QCoreApplication::processEvents();
          EXPECT_EQ(f.runs, 1);
-         EXPECT_EQ(f.t->ribbon->DropDown(), nullptr) << "a click closes every drop-down";
+         EXPECT_EQ(f.t->ribbon->dropDown(), nullptr) << "a click closes every drop-down";
      }},
     {"DraggedOffBeforeTheReleaseDoesNotClick",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         QTest::mousePress(w, Qt::LeftButton, {}, f.At(s, "Run"));
-         f.MoveTo(w, f.At(s, "Debug"));
+         QTest::mousePress(w, Qt::LeftButton, {}, f.at(s, "Run"));
+         f.moveTo(w, f.at(s, "Debug"));
          // Held down but off: drawn released, and no other button lights up meanwhile.
          RibbonPaintState state;
-         state.pressedButton = s.PressedButton();
-         state.hotButton = s.HotButton();
-         EXPECT_EQ(LookOf(*f.t->Button("Run"), state), ButtonLook::Normal);
-         EXPECT_EQ(LookOf(*f.t->Button("Debug"), state), ButtonLook::Normal);
-         QTest::mouseRelease(w, Qt::LeftButton, {}, f.At(s, "Debug"));
+         state.pressedButton = s.pressedButton();
+         state.hotButton = s.hotButton();
+         EXPECT_EQ(lookOf(*f.t->button("Run"), state), ButtonLook::Normal);
+         EXPECT_EQ(lookOf(*f.t->button("Debug"), state), ButtonLook::Normal);
+         QTest::mouseRelease(w, Qt::LeftButton, {}, f.at(s, "Debug"));
          EXPECT_EQ(f.runs, 0);
-         EXPECT_EQ(s.PressedButton(), nullptr);
+         EXPECT_EQ(s.pressedButton(), nullptr);
          EXPECT_TRUE(w->isVisible()) << "nothing was clicked, so nothing closes";
      }},
     {"HintAfterTheDelayUnderTheSurface",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         f.MoveTo(w, f.At(s, "Debug"));
-         EXPECT_FALSE(f.HintShown()) << "not at once";
-         ASSERT_TRUE(QTest::qWaitFor([&] { return f.HintShown(); }, TdxRibbon::kHintDelayMs * 4));
-         EXPECT_EQ(f.t->ribbon->Hint()->Text(), "Debug");
+         f.moveTo(w, f.at(s, "Debug"));
+         EXPECT_FALSE(f.hintShown()) << "not at once";
+         ASSERT_TRUE(QTest::qWaitFor([&] { return f.hintShown(); }, TdxRibbon::kHintDelayMs * 4));
+         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Debug");
          const QRect hint = f.t->ribbon->Hint()->geometry();
          EXPECT_GT(hint.top(), w->mapToGlobal(QPoint(0, w->height() - 1)).y()) << "clear of every caption";
-         EXPECT_EQ(hint.left(), w->mapToGlobal(s.Layout().FindItem(f.t->Button("Debug"))->rect.topLeft()).x());
-         QTest::mousePress(w, Qt::LeftButton, {}, f.At(s, "Debug"));
-         EXPECT_FALSE(f.HintShown()) << "a press takes it down";
-         QTest::mouseRelease(w, Qt::LeftButton, {}, f.At(s, "Debug"));
+         EXPECT_EQ(hint.left(), w->mapToGlobal(s.shownLayout().findItem(f.t->button("Debug"))->rect.topLeft()).x());
+         QTest::mousePress(w, Qt::LeftButton, {}, f.at(s, "Debug"));
+         EXPECT_FALSE(f.hintShown()) << "a press takes it down";
+         QTest::mouseRelease(w, Qt::LeftButton, {}, f.at(s, "Debug"));
      }},
     {"HintOnRequestAndNoneOverNothing",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         QHelpEvent over(QEvent::ToolTip, f.At(s, "Run"), w->mapToGlobal(f.At(s, "Run")));
+         QHelpEvent over(QEvent::ToolTip, f.at(s, "Run"), w->mapToGlobal(f.at(s, "Run")));
          QApplication::sendEvent(w, &over);
-         ASSERT_TRUE(f.HintShown());
-         EXPECT_EQ(f.t->ribbon->Hint()->Text(), "Run");
+         ASSERT_TRUE(f.hintShown());
+         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Run");
          QHelpEvent nothing(QEvent::ToolTip, QPoint(1, w->height() - 2), w->mapToGlobal(QPoint(1, w->height() - 2)));
          QApplication::sendEvent(w, &nothing);
-         EXPECT_FALSE(f.HintShown());
+         EXPECT_FALSE(f.hintShown());
          f.t->manager->SetShowHint(false);
          QApplication::sendEvent(w, &over);
-         EXPECT_FALSE(f.HintShown()) << "hints off";
+         EXPECT_FALSE(f.hintShown()) << "hints off";
      }},
     {"KeyboardFrameAndBadgesOnTheSurface",
      [](Surfaces& f, RibbonSurface&, QWidget* w) {
          // The keys open their own drop-down.
          const auto* opened = qobject_cast<GroupPopup*>(w);
          const bool popup = opened;
-         const TdxBar* bar = opened ? opened->Bar() : nullptr;
-         f.t->ribbon->CloseDropDowns();
+         const TdxBar* bar = opened ? opened->bar() : nullptr;
+         f.t->ribbon->closeDropDowns();
          // The test platform hands the activation back to the window after a popup in its own time.
          QTest::qWait(50);
          f.t->form->activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(f.t->form.get()));
-         KeyTipController* keys = f.t->ribbon->KeyTips();
+         KeyTipController* keys = f.t->ribbon->keyTips();
          const auto key = [&f](Qt::Key k) {
              QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : f.t->form.get();
              QTest::keyClick(to, k);
@@ -189,42 +189,42 @@ const Case kCases[] = {
          key(Qt::Key_F10);
          key(Qt::Key_G);
          if (bar) key(Qt::Key_U);
-         const auto* container = qobject_cast<GroupPopup*>(keys->Container());
+         const auto* container = qobject_cast<GroupPopup*>(keys->container());
          ASSERT_EQ(container != nullptr, popup);
          if (container) {
-             EXPECT_EQ(container->Bar(), bar);
+             EXPECT_EQ(container->bar(), bar);
          }
-         const RibbonSurface* s = RibbonSurface::Of(keys->Container());
+         const RibbonSurface* s = RibbonSurface::of(keys->container());
          ASSERT_TRUE(s);
-         EXPECT_EQ(keys->Tips().value(f.t->Button("Debug")), "B");
+         EXPECT_EQ(keys->tips().value(f.t->button("Debug")), "B");
          key(Qt::Key_Right);
-         ASSERT_TRUE(keys->Framed());
-         EXPECT_TRUE(s->Layout().FindItem(keys->Framed())) << "the frame is on an item of this surface";
-         EXPECT_TRUE(keys->Tips().isEmpty()) << "an arrow takes the badges down";
+         ASSERT_TRUE(keys->framed());
+         EXPECT_TRUE(s->shownLayout().findItem(keys->framed())) << "the frame is on an item of this surface";
+         EXPECT_TRUE(keys->tips().isEmpty()) << "an arrow takes the badges down";
          key(Qt::Key_Escape);
          key(Qt::Key_Escape);
          key(Qt::Key_Escape);
      }},
     {"RightClickOpensTheMinimiseMenu",
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
-         QContextMenuEvent menu(QContextMenuEvent::Mouse, f.At(s, "Run"), w->mapToGlobal(f.At(s, "Run")));
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, f.at(s, "Run"), w->mapToGlobal(f.at(s, "Run")));
          QApplication::sendEvent(w, &menu);
-         QMenu* open = f.t->ribbon->ContextMenu();
+         QMenu* open = f.t->ribbon->contextMenu();
          ASSERT_TRUE(open);
          EXPECT_TRUE(open->isVisible());
          ASSERT_EQ(open->actions().size(), 1);
          QAction* minimize = open->actions().first();
          EXPECT_EQ(minimize->text(), "Minimize the Ribbon");
          EXPECT_TRUE(minimize->isCheckable());
-         EXPECT_EQ(minimize->isChecked(), f.t->ribbon->Minimized());
-         const bool was = f.t->ribbon->Minimized();
+         EXPECT_EQ(minimize->isChecked(), f.t->ribbon->minimized());
+         const bool was = f.t->ribbon->minimized();
          minimize->trigger();
-         EXPECT_EQ(f.t->ribbon->Minimized(), !was);
+         EXPECT_EQ(f.t->ribbon->minimized(), !was);
          open->close();
      }},
 };
 
-std::string CaseName(const testing::TestParamInfo<std::tuple<Case, Where>>& p) {
+std::string caseName(const testing::TestParamInfo<std::tuple<Case, Where>>& p) {
     static const char* const where[] = {"OnTheRibbon", "InTheMinimisedDropDown", "InAGroupsDropDown"};
     return std::string(std::get<0>(p.param).name) + where[int(std::get<1>(p.param))];
 }
@@ -232,7 +232,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<Case, Where>>& p) {
 INSTANTIATE_TEST_SUITE_P(Table, Interaction,
                          testing::Combine(testing::ValuesIn(kCases), testing::Values(Where::Ribbon, Where::MinimizedDropDown,
                                                                                      Where::GroupDropDown)),
-                         CaseName);
+                         caseName);
 
 // Alt+F4 reaches us only while a drop-down or the menu holds the keyboard.
 TEST_F(Surfaces, AltF4WithADropDownOrTheMenuOpenClosesThemAndTheWindow) {
@@ -240,12 +240,12 @@ TEST_F(Surfaces, AltF4WithADropDownOrTheMenuOpenClosesThemAndTheWindow) {
         const char* what;
         std::function<QWidget*(Surfaces&)> open;
     } table[] = {
-        {"minimised drop-down", [](Surfaces& f) -> QWidget* { return f.Open(Where::MinimizedDropDown)->Widget(); }},
-        {"group drop-down", [](Surfaces& f) -> QWidget* { return f.Open(Where::GroupDropDown)->Widget(); }},
+        {"minimised drop-down", [](Surfaces& f) -> QWidget* { return f.open(Where::MinimizedDropDown)->widget(); }},
+        {"group drop-down", [](Surfaces& f) -> QWidget* { return f.open(Where::GroupDropDown)->widget(); }},
         {"context menu",
          [](Surfaces& f) -> QWidget* {
-             f.t->ribbon->ShowContextMenu(f.t->ribbon->mapToGlobal(QPoint(200, 10)));
-             return f.t->ribbon->ContextMenu();
+             f.t->ribbon->showContextMenu(f.t->ribbon->mapToGlobal(QPoint(200, 10)));
+             return f.t->ribbon->contextMenu();
          }},
     };
     for (const auto& row : table) {
@@ -258,9 +258,9 @@ TEST_F(Surfaces, AltF4WithADropDownOrTheMenuOpenClosesThemAndTheWindow) {
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F4, Qt::AltModifier);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(t->ribbon->DropDown(), nullptr);
+        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
         EXPECT_FALSE(t->form->isVisible()) << "the window closed";
-        t->ribbon->SetMinimized(false);
+        t->ribbon->setMinimized(false);
     }
 }
 
@@ -272,36 +272,36 @@ TEST_F(Surfaces, NoHoverIsLeftWhenADropDownCloses) {
     } table[] = {
         {"minimised tab",
          [](Surfaces& f) {
-             f.t->ribbon->SetMinimized(true);
-             return f.t->ribbon->Layout().FindTab(f.t->Tab("General"))->rect.center();
+             f.t->ribbon->setMinimized(true);
+             return f.t->ribbon->shownLayout().findTab(f.t->tab("General"))->rect.center();
          }},
         {"collapsed group",
          [](Surfaces& f) {
-             f.CollapseRun();
-             return GroupNamed(f.t->ribbon->Layout(), "Run").dropDown.center();
+             f.collapseRun();
+             return groupNamed(f.t->ribbon->shownLayout(), "Run").dropDown.center();
          }},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         const QPoint at = row.setUp(*this);
         QCursor::setPos(t->ribbon->mapToGlobal(at));
-        MoveTo(t->ribbon, at);
-        ASSERT_NE(t->ribbon->Surface().Hot(), nullptr);
+        moveTo(t->ribbon, at);
+        ASSERT_NE(t->ribbon->surface().hot(), nullptr);
         QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(t->ribbon->DropDown());
+        ASSERT_TRUE(t->ribbon->dropDown());
         // Away over the view, then closed from the keyboard: no move reaches the ribbon in between.
         QCursor::setPos(t->form->mapToGlobal(QPoint(350, 300)));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QCoreApplication::processEvents();
-        EXPECT_EQ(t->ribbon->DropDown(), nullptr);
-        EXPECT_EQ(t->ribbon->Surface().Hot(), nullptr);
-        t->ribbon->SetMinimized(false);
+        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+        EXPECT_EQ(t->ribbon->surface().hot(), nullptr);
+        t->ribbon->setMinimized(false);
     }
 }
 
 // With only the tab row shown, the tabs' badges hang below it in windows of their own, off the captions.
 TEST_F(Surfaces, TabBadgesOfATabRowAloneSitBelowItNotOnTheCaptions) {
-    t->ribbon->SetMinimized(true);
+    t->ribbon->setMinimized(true);
     QCoreApplication::processEvents();
     QTest::keyClick(t->form.get(), Qt::Key_F10);
     QCoreApplication::processEvents();
@@ -309,9 +309,9 @@ TEST_F(Surfaces, TabBadgesOfATabRowAloneSitBelowItNotOnTheCaptions) {
     QStringList shown;
     for (const KeyTipWindow* badge : badges) {
         if (!badge->isVisible()) continue;
-        shown << badge->Tip();
+        shown << badge->tip();
         EXPECT_GE(badge->geometry().top(), t->ribbon->mapToGlobal(QPoint(0, t->ribbon->height() - 4)).y())
-            << badge->Tip().toStdString();
+            << badge->tip().toStdString();
     }
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"G", "P"}));
@@ -322,13 +322,13 @@ TEST_F(Surfaces, TabBadgesOfATabRowAloneSitBelowItNotOnTheCaptions) {
 
 // A button's badge sits under its own caption where the button leaves room, off the group's caption strip.
 TEST_F(Surfaces, CommandBadgesLeaveGroupCaptionsReadableWhereThereIsRoom) {
-    const RibbonLayout& l = t->ribbon->Layout();
-    const QFontMetrics fm(t->ribbon->RibbonFont());
-    const ColorScheme& scheme = t->ribbon->Scheme();
+    const RibbonLayout& l = t->ribbon->shownLayout();
+    const QFontMetrics fm(t->ribbon->ribbonFont());
+    const ColorScheme& scheme = t->ribbon->scheme();
     for (const char* caption : {"Design", "Run"}) {
-        const ShownItem* item = l.FindItem(t->Button(caption));
+        const ShownItem* item = l.findItem(t->button(caption));
         ASSERT_TRUE(item);
-        const QRect badge = KeyTipRect(scheme, fm, *item, "D", t->ribbon->rect());
+        const QRect badge = keyTipRect(scheme, fm, *item, "D", t->ribbon->rect());
         const GroupBox& group = l.groups[item->group];
         EXPECT_FALSE(badge.intersects(group.caption)) << caption;
         EXPECT_GT(badge.top(), item->captionBottom) << caption << ": under its own caption";

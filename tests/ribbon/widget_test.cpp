@@ -24,7 +24,7 @@ namespace {
 // Remembers which groups each paint of the ribbon showed.
 struct PaintRecorder {
     explicit PaintRecorder(TdxRibbon* ribbon)
-        : watch(ribbon, [this, ribbon] { painted << GroupCaptions(ribbon->Layout()).join(QLatin1Char(',')); }) {}
+        : watch(ribbon, [this, ribbon] { painted << groupCaptions(ribbon->shownLayout()).join(QLatin1Char(',')); }) {}
     QStringList painted;
     PaintWatch watch;
 };
@@ -32,32 +32,32 @@ struct PaintRecorder {
 class Shown : public testing::Test {
 protected:
     void SetUp() override {
-        t = LoadTestRibbon();
+        t = loadTestRibbon();
         t->form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
         QCoreApplication::processEvents();
     }
 
     // The main window's switch to the MSI view, with the given brackets around it.
-    void SwitchToMsi(bool managerBracket, bool ribbonBracket, bool settle = false) {
+    void switchToMsi(bool managerBracket, bool ribbonBracket, bool settle = false) {
         const auto step = [settle](const std::function<void()>& change) {
             change();
             if (settle) QCoreApplication::processEvents();
         };
-        if (managerBracket) t->manager->BeginUpdate();
-        if (ribbonBracket) t->ribbon->BeginUpdate();
-        TdxRibbonTab* general = t->Tab(QStringLiteral("General"));
-        step([&] { general->Group(1)->ToolBar()->SetVisible(false); });
-        step([&] { general->Group(2)->ToolBar()->SetVisible(true); });
-        step([&] { t->Button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivNever); });
-        step([&] { t->Button(QStringLiteral("Reset"))->SetVisible(TdxBarItemVisible::ivNever); });
-        if (ribbonBracket) t->ribbon->EndUpdate();
-        if (managerBracket) t->manager->EndUpdate(true);
+        if (managerBracket) t->manager->beginUpdate();
+        if (ribbonBracket) t->ribbon->beginUpdate();
+        TdxRibbonTab* general = t->tab(QStringLiteral("General"));
+        step([&] { general->group(1)->ToolBar()->SetVisible(false); });
+        step([&] { general->group(2)->ToolBar()->SetVisible(true); });
+        step([&] { t->button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivNever); });
+        step([&] { t->button(QStringLiteral("Reset"))->SetVisible(TdxBarItemVisible::ivNever); });
+        if (ribbonBracket) t->ribbon->endUpdate();
+        if (managerBracket) t->manager->endUpdate(true);
         QCoreApplication::processEvents();
     }
 
-    const ButtonBox& Box(const char* caption) const {
-        const ButtonBox* box = t->ribbon->Layout().FindButton(t->Button(QLatin1String(caption)));
+    const ButtonBox& box(const char* caption) const {
+        const ButtonBox* box = t->ribbon->shownLayout().findButton(t->button(QLatin1String(caption)));
         if (!box) throw std::logic_error(std::string("not shown: ") + caption);
         return *box;
     }
@@ -66,33 +66,33 @@ protected:
 };
 
 TEST_F(Shown, ASwitchInsideBothBracketsCostsOneLayoutAndOnePaint) {
-    t->Bar(QStringLiteral("MSI"))->SetVisible(false);
+    t->bar(QStringLiteral("MSI"))->SetVisible(false);
     QCoreApplication::processEvents();
     const struct {
         bool manager, ribbon;
     } orders[] = {{true, true}, {true, false}, {false, true}};
     for (const auto& order : orders) {
-        t->Bar(QStringLiteral("Design"))->SetVisible(true);
-        t->Bar(QStringLiteral("MSI"))->SetVisible(false);
-        for (const char* b : {"Debug", "Reset"}) t->Button(QLatin1String(b))->SetVisible(TdxBarItemVisible::ivAlways);
+        t->bar(QStringLiteral("Design"))->SetVisible(true);
+        t->bar(QStringLiteral("MSI"))->SetVisible(false);
+        for (const char* b : {"Debug", "Reset"}) t->button(QLatin1String(b))->SetVisible(TdxBarItemVisible::ivAlways);
         QCoreApplication::processEvents();
-        QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+        QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
         PaintRecorder paints(t->ribbon);
 
-        SwitchToMsi(order.manager, order.ribbon);
+        switchToMsi(order.manager, order.ribbon);
 
         EXPECT_EQ(layouts.count(), 1) << order.manager << order.ribbon;
         EXPECT_EQ(paints.painted, QStringList{"View,MSI,Run"}) << order.manager << order.ribbon;
-        EXPECT_EQ(ButtonCaptions(GroupNamed(t->ribbon->Layout(), QStringLiteral("Run"))), QStringList{"Run"});
+        EXPECT_EQ(buttonCaptions(groupNamed(t->ribbon->shownLayout(), QStringLiteral("Run"))), QStringList{"Run"});
     }
 }
 
 TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
-    t->Bar(QStringLiteral("MSI"))->SetVisible(false);
+    t->bar(QStringLiteral("MSI"))->SetVisible(false);
     QCoreApplication::processEvents();
-    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
     PaintRecorder paints(t->ribbon);
-    SwitchToMsi(false, false, true);
+    switchToMsi(false, false, true);
     EXPECT_EQ(layouts.count(), 4);
     EXPECT_GT(paints.painted.size(), 1);
 }
@@ -100,12 +100,12 @@ TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
 // Only crossing the too-small line lays the ribbon out again; with nothing shown there is no line.
 TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
     const int width = t->form->width();
-    QSignalSpy layouts(t->ribbon, &TdxRibbon::LayoutRecalculated);
+    QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
     for (const int height : {400, 390, 200, 190})
         t->form->resize(width, height);
     QCoreApplication::processEvents();
     EXPECT_EQ(layouts.count(), 1);
-    EXPECT_TRUE(t->ribbon->Layout().tooSmall);
+    EXPECT_TRUE(t->ribbon->shownLayout().tooSmall);
 
     t->ribbon->SetShowTabHeaders(false);
     t->ribbon->SetShowTabGroups(false);
@@ -115,60 +115,60 @@ TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
         t->form->resize(width, height);
     QCoreApplication::processEvents();
     EXPECT_EQ(layouts.count(), 0);
-    EXPECT_FALSE(t->ribbon->Layout().tooSmall);
+    EXPECT_FALSE(t->ribbon->shownLayout().tooSmall);
 }
 
 TEST_F(Shown, AButtonClickedWithTheMouse) {
-    TdxBarLargeButton* msi = t->Button(QStringLiteral("MSI"));
-    const QRect rect = Box("MSI").rect;
+    TdxBarLargeButton* msi = t->button(QStringLiteral("MSI"));
+    const QRect rect = box("MSI").rect;
     QTest::mousePress(t->ribbon, Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(t->ribbon->PressedButton(), msi);
+    EXPECT_EQ(t->ribbon->pressedButton(), msi);
     EXPECT_TRUE(t->clicks.isEmpty());
     QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(t->ribbon->PressedButton(), nullptr);
+    EXPECT_EQ(t->ribbon->pressedButton(), nullptr);
     EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
 
     // Pressed on one button, released on another: no click.
-    QTest::mousePress(t->ribbon, Qt::LeftButton, {}, Box("Design").rect.center());
+    QTest::mousePress(t->ribbon, Qt::LeftButton, {}, box("Design").rect.center());
     QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(t->clicks.size(), 1);
     EXPECT_TRUE(msi->Down());
 
-    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, Box("Design").rect.center());
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, box("Design").rect.center());
     EXPECT_EQ(t->clicks.last(), QStringLiteral("dxBarLargeButton6 design=1 msi=0"));
 }
 
 TEST_F(Shown, HoverMakesAButtonHotAndADisabledOneStaysCold) {
-    QTest::mouseMove(t->ribbon, Box("Deploy").rect.center());
-    EXPECT_EQ(t->ribbon->HotButton(), t->Button(QStringLiteral("Deploy")));
-    t->Button(QStringLiteral("Find"))->SetEnabled(false);
-    QTest::mouseMove(t->ribbon, Box("Find").rect.center());
-    EXPECT_EQ(t->ribbon->HotButton(), nullptr);
-    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, Box("Find").rect.center());
-    EXPECT_EQ(t->ribbon->PressedButton(), nullptr);
+    QTest::mouseMove(t->ribbon, box("Deploy").rect.center());
+    EXPECT_EQ(t->ribbon->hotButton(), t->button(QStringLiteral("Deploy")));
+    t->button(QStringLiteral("Find"))->SetEnabled(false);
+    QTest::mouseMove(t->ribbon, box("Find").rect.center());
+    EXPECT_EQ(t->ribbon->hotButton(), nullptr);
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, box("Find").rect.center());
+    EXPECT_EQ(t->ribbon->pressedButton(), nullptr);
 }
 
 TEST_F(Shown, ClickingATabHeaderSelectsIt) {
-    QSignalSpy selected(t->ribbon, &TdxRibbon::ActiveTabChanged);
-    const TabBox* project = t->ribbon->Layout().FindTab(t->Tab(QStringLiteral("Project")));
+    QSignalSpy selected(t->ribbon, &TdxRibbon::activeTabChanged);
+    const TabBox* project = t->ribbon->shownLayout().findTab(t->tab(QStringLiteral("Project")));
     ASSERT_NE(project, nullptr);
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, project->rect.center());
-    EXPECT_EQ(t->ribbon->ActiveTab(), t->Tab(QStringLiteral("Project")));
-    EXPECT_TRUE(t->Tab(QStringLiteral("Project"))->Active());
-    EXPECT_FALSE(t->Tab(QStringLiteral("General"))->Active());
-    EXPECT_EQ(GroupCaptions(t->ribbon->Layout()), (QStringList{"New", "Manage"}));
+    EXPECT_EQ(t->ribbon->activeTab(), t->tab(QStringLiteral("Project")));
+    EXPECT_TRUE(t->tab(QStringLiteral("Project"))->Active());
+    EXPECT_FALSE(t->tab(QStringLiteral("General"))->Active());
+    EXPECT_EQ(groupCaptions(t->ribbon->shownLayout()), (QStringList{"New", "Manage"}));
     EXPECT_EQ(selected.count(), 1);
 }
 
 TEST_F(Shown, HintShowsTheButtonsHint) {
-    t->ribbon->SetActiveTab(t->Tab(QStringLiteral("Project")));
-    const QPoint at = Box("Project Setup").rect.center();
+    t->ribbon->setActiveTab(t->tab(QStringLiteral("Project")));
+    const QPoint at = box("Project Setup").rect.center();
     QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
     QApplication::sendEvent(t->ribbon, &help);
     ASSERT_NE(t->ribbon->Hint(), nullptr);
     EXPECT_TRUE(t->ribbon->Hint()->isVisible());
-    EXPECT_EQ(t->ribbon->Hint()->Text(), QStringLiteral("Project Setup"));
-    EXPECT_EQ(t->ribbon->Hint()->Scheme(), &t->ribbon->Scheme());
+    EXPECT_EQ(t->ribbon->Hint()->text(), QStringLiteral("Project Setup"));
+    EXPECT_EQ(t->ribbon->Hint()->scheme(), &t->ribbon->scheme());
 
     // Over no button, or with hints off, nothing is shown.
     const QPoint empty(t->ribbon->width() - 5, t->ribbon->height() / 2);
@@ -202,8 +202,8 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
     ASSERT_NE(ribbon, nullptr);
     const auto global = [this](const QRect& r) { return QRect(t->ribbon->mapToGlobal(r.topLeft()), r.size()); };
     for (const char* active : {"Project", "General"}) {
-        t->ribbon->SetActiveTab(t->Tab(QLatin1String(active)));
-        const RibbonLayout& layout = t->ribbon->Layout();
+        t->ribbon->setActiveTab(t->tab(QLatin1String(active)));
+        const RibbonLayout& layout = t->ribbon->shownLayout();
         const int tabs = int(layout.tabs.size());
         ASSERT_EQ(ribbon->childCount(), tabs + layout.groups.size()) << active;
         for (int i = 0; i < ribbon->childCount(); ++i) {
@@ -236,9 +236,9 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
             }
         }
     }
-    t->ribbon->SetActiveTab(t->Tab(QStringLiteral("General")));
-    QAccessibleInterface* design = QAccessible::queryAccessibleInterface(t->Button(QStringLiteral("Design")));
-    QAccessibleInterface* msi = QAccessible::queryAccessibleInterface(t->Button(QStringLiteral("MSI")));
+    t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
+    QAccessibleInterface* design = QAccessible::queryAccessibleInterface(t->button(QStringLiteral("Design")));
+    QAccessibleInterface* msi = QAccessible::queryAccessibleInterface(t->button(QStringLiteral("MSI")));
     EXPECT_TRUE(design->state().checkable && design->state().checked);
     EXPECT_FALSE(msi->state().checked);
     msi->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -249,32 +249,32 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
 TEST_F(Shown, StatusBarMeasuresItselfAgainForANewFont) {
     TdxRibbonStatusBar* bar = t->statusBar;
     const int before = bar->height();
-    bar->StoredFont().height = -22;
-    bar->StoredFontChanged();
+    bar->storedFont().height = -22;
+    bar->storedFontChanged();
     QCoreApplication::processEvents();
     EXPECT_GT(bar->height(), before);
     EXPECT_EQ(bar->geometry().bottom(), bar->parentWidget()->rect().bottom()) << "the bar left the bottom edge";
-    EXPECT_EQ(bar->SizeGripRect().bottomRight(), bar->rect().bottomRight());
+    EXPECT_EQ(bar->sizeGripRect().bottomRight(), bar->rect().bottomRight());
 }
 
 TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
     EXPECT_EQ(t->statusBar->height(), 23);
     EXPECT_EQ(t->statusBar->Align(), forms::TAlign::alBottom);
-    EXPECT_FALSE(t->statusBar->SizeGripRect().isEmpty());
-    EXPECT_EQ(t->statusBar->SizeGripRect().bottomRight(), t->statusBar->rect().bottomRight());
+    EXPECT_FALSE(t->statusBar->sizeGripRect().isEmpty());
+    EXPECT_EQ(t->statusBar->sizeGripRect().bottomRight(), t->statusBar->rect().bottomRight());
 
     {
         const PaintWatch statusBarPaints(t->statusBar);
         t->ribbon->SetColorSchemeName(QStringLiteral("Black"));
         QCoreApplication::processEvents();
         EXPECT_GE(statusBarPaints.paints, 1);
-        EXPECT_EQ(t->statusBar->Scheme().Name(), QStringLiteral("Black"));
+        EXPECT_EQ(t->statusBar->scheme().Name(), QStringLiteral("Black"));
     }
 
     t->form->showMaximized();
     QCoreApplication::processEvents();
     if (t->form->isMaximized()) {
-        EXPECT_TRUE(t->statusBar->SizeGripRect().isEmpty());
+        EXPECT_TRUE(t->statusBar->sizeGripRect().isEmpty());
     }
 }
 

@@ -36,13 +36,13 @@ constexpr bool kSanitized = false;
 constexpr int kMeasuredSwitchesForRss = 5000;
 constexpr long kAllowedGrowthKb = 64;
 
-int Switches() {
+int switchCount() {
     if (const char* n = std::getenv("SOAK_SWITCHES")) return std::max(2, std::atoi(n));
     // Under AddressSanitizer freed memory sits in quarantine, so the resident set means nothing; keep the run short.
     return kSanitized ? 2000 : 10000;
 }
 
-long ResidentKb() {
+long residentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
@@ -57,42 +57,42 @@ struct Session {
     QPoint designAt, msiAt;
 
     Session() {
-        QObject::connect(form.tdxr, &ribbon::TdxRibbon::LayoutRecalculated, [this] { ++layouts; });
+        QObject::connect(form.tdxr, &ribbon::TdxRibbon::layoutRecalculated, [this] { ++layouts; });
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         QCoreApplication::processEvents();
         // The two buttons share a group that never moves, whichever view is shown.
-        designAt = form.tdxr->Layout().FindButton(form.dxBarLargeButton6)->rect.center();
-        msiAt = form.tdxr->Layout().FindButton(form.dxBarLargeButton4)->rect.center();
+        designAt = form.tdxr->shownLayout().findButton(form.dxBarLargeButton6)->rect.center();
+        msiAt = form.tdxr->shownLayout().findButton(form.dxBarLargeButton4)->rect.center();
     }
 
     // Returns whether the switch landed in its view.
-    bool Switch(bool toMsi) {
+    bool switchView(bool toMsi) {
         QTest::mouseClick(form.tdxr, Qt::LeftButton, {}, toMsi ? msiAt : designAt);
         QCoreApplication::processEvents();
-        return form.cxPageControl1->ActivePageIndex() == (toMsi ? 1 : 0) && form.dxBarLargeButton4->Down() == toMsi;
+        return form.cxPageControl1->activePageIndex() == (toMsi ? 1 : 0) && form.dxBarLargeButton4->Down() == toMsi;
     }
 };
 
 TEST(Soak, ManyViewSwitchesKeepMemoryFlatAndEachCostsOneLayoutAndOnePictureRepaint) {
-    ReportedErrors().clear();
-    const int switches = Switches();
+    reportedErrors().clear();
+    const int switches = switchCount();
     const int warmUp = std::min(500, switches / 2);
     Session s;
     int wrong = 0;
-    for (int i = 0; i < warmUp; ++i) wrong += !s.Switch(i % 2 == 0);
-    const long before = ResidentKb();
+    for (int i = 0; i < warmUp; ++i) wrong += !s.switchView(i % 2 == 0);
+    const long before = residentKb();
     const int layouts = s.layouts, paints = s.design.paints + s.msi.paints;
-    for (int i = warmUp; i < switches; ++i) wrong += !s.Switch(i % 2 == 0);
-    const long after = ResidentKb();
+    for (int i = warmUp; i < switches; ++i) wrong += !s.switchView(i % 2 == 0);
+    const long after = residentKb();
     const int measured = switches - warmUp;
 
     EXPECT_EQ(wrong, 0) << "switches that did not land in their view";
     EXPECT_EQ(s.layouts - layouts, measured);
     EXPECT_EQ(s.design.paints + s.msi.paints - paints, measured) << "one picture paint per switch";
-    EXPECT_TRUE(ReportedErrors().isEmpty()) << ReportedErrors().join(u'\n').toStdString();
+    EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join(u'\n').toStdString();
     for (forms::TImage* image : {s.form.Image1, s.form.Image2})
-        EXPECT_EQ(dynamic_cast<forms::TJPEGImage*>(image->Picture())->DecodeCount(), 1);
+        EXPECT_EQ(dynamic_cast<forms::TJPEGImage*>(image->Picture())->decodeCount(), 1);
 
     std::printf("resident set %ld kB after %d warm-up switches, %ld kB after %d more (%+ld kB)\n", before, warmUp,
                 after, measured, after - before);

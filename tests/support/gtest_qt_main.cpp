@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-QStringList& ReportedErrors() {
+QStringList& reportedErrors() {
     static QStringList errors;
     return errors;
 }
 
-void RecordReportedErrors(forms::TApplication& app) {
+void recordReportedErrors(forms::TApplication& app) {
     // A modal box would wait for a person; tests read what would have been shown instead.
-    app.SetErrorPresenter([](const QString& caption, const QString& message) {
-        ReportedErrors() << caption + QStringLiteral(": ") + message;
+    app.setErrorPresenter([](const QString& caption, const QString& message) {
+        reportedErrors() << caption + QStringLiteral(": ") + message;
     });
 }
 
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", OFFSCREEN_PLATFORM);
     testing::InitGoogleTest(&argc, argv);
     forms::TApplication app(argc, argv);
-    RecordReportedErrors(app);
+    recordReportedErrors(app);
     return RUN_ALL_TESTS();
 }

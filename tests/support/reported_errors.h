@@ -7,6 +7,6 @@ class TApplication;
 }
 
 // What the application's error box would have shown during the test run, as "caption: message".
-QStringList& ReportedErrors();
+QStringList& reportedErrors();
 // Puts that record in place of the modal error box, as every test has it.
-void RecordReportedErrors(forms::TApplication& app);
+void recordReportedErrors(forms::TApplication& app);
