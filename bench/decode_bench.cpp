@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -48,8 +48,10 @@ void* calloc(std::size_t count, std::size_t size) {
 void* realloc(void* block, std::size_t size) {
     const auto old = static_cast<long long>(block ? malloc_usable_size(block) : 0);
     void* moved = __libc_realloc(block, size);
-    if (moved) g_heapInUse += static_cast<long long>(malloc_usable_size(moved)) - old;
-    else if (size == 0) g_heapInUse -= old;
+    if (moved)
+        g_heapInUse += static_cast<long long>(malloc_usable_size(moved)) - old;
+    else if (size == 0)
+        g_heapInUse -= old;
     return moved;
 }
 void* memalign(std::size_t alignment, std::size_t size) {
@@ -90,7 +92,8 @@ unsigned char* bareDecode(const QByteArray& file, bool indexed) {
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()), static_cast<unsigned long>(file.size()));
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()),
+                 static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.scale_num = cinfo.scale_denom = 1;
     cinfo.dct_method = JDCT_FLOAT;
@@ -163,8 +166,10 @@ void BM_FirstDraw(benchmark::State& state) {
             ours += oursLast;
             state.SetIterationTime(std::chrono::duration<double>(oursLast).count());
         };
-        if (bareFirst) runBare(), runOurs();
-        else runOurs(), runBare();
+        if (bareFirst)
+            runBare(), runOurs();
+        else
+            runOurs(), runBare();
         bareFirst = !bareFirst;
         ratios.push_back(std::chrono::duration<double>(oursLast) / std::chrono::duration<double>(bareLast));
     }

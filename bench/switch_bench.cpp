@@ -12,9 +12,9 @@
 
 #include "forms/application.h"
 #include "main_window/form1.h"
+#include "paint_watch.h"
 #include "plain_qt/plain_form.h"
 #include "ribbon/ribbon_layout.h"
-#include "paint_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +84,8 @@ void BM_ViewSwitch(benchmark::State& state) {
     Plain plain;
     // Both pictures decoded and every cache warm before timing starts.
     for (int i = 0; i < 20; ++i)
-        if (!ours.switchPair() || !plain.switchPair()) return state.SkipWithError("a switch did not repaint its picture");
+        if (!ours.switchPair() || !plain.switchPair())
+            return state.SkipWithError("a switch did not repaint its picture");
     const int layouts0 = ours.layouts, ribbonPaints0 = ours.ribbon.paints;
 
     std::vector<double> oursUs, plainUs, ratios;
@@ -102,8 +103,10 @@ void BM_ViewSwitch(benchmark::State& state) {
             ok &= plain.switchPair();
             p = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         };
-        if (oursFirst) runOurs(), runPlain();
-        else runPlain(), runOurs();
+        if (oursFirst)
+            runOurs(), runPlain();
+        else
+            runPlain(), runOurs();
         oursFirst = !oursFirst;
         oursUs.push_back(o);
         plainUs.push_back(p);

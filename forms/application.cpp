@@ -12,8 +12,8 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 #include <cstdlib>
 
@@ -115,7 +115,8 @@ void TApplication::handleException(const std::exception& error) {
     if (presenter_)
         showErrorBox(message);
     else
-        QMetaObject::invokeMethod(this, [this, message] { showErrorBox(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { showErrorBox(message); }, Qt::QueuedConnection);
 }
 
 int TApplication::showFatalError(std::exception_ptr error) {

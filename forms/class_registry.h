@@ -114,9 +114,8 @@ public:
     template <class E, class Fn>
     ClassBuilder& enumeration(const QString& path, Fn set, std::initializer_list<std::pair<const char*, E>> names) {
         std::vector<std::pair<const char*, E>> table(names);
-        return property(path, [set, table](T& t, const Value& v, LoadContext&) {
-            std::invoke(set, t, toEnum(v, table));
-        });
+        return property(path,
+                        [set, table](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toEnum(v, table)); });
     }
     // A reference to another component by name, resolved once the whole layout is read.
     template <class C, class Fn>

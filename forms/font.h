@@ -37,9 +37,15 @@ void addFontProperties(ClassBuilder<T>& builder, const QString& prefix, FontOf f
     };
     builder
         .property(prefix + QStringLiteral(".Name"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).name = toString(v); done(t); })
+                  [font, done](T& t, const Value& v, LoadContext&) {
+                      font(t).name = toString(v);
+                      done(t);
+                  })
         .property(prefix + QStringLiteral(".Height"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).height = toInt(v); done(t); })
+                  [font, done](T& t, const Value& v, LoadContext&) {
+                      font(t).height = toInt(v);
+                      done(t);
+                  })
         .property(prefix + QStringLiteral(".Color"),
                   [font, done](T& t, const Value& v, LoadContext&) {
                       colorFromValue(v);  // rejects unknown names here, where the position is known
@@ -47,7 +53,10 @@ void addFontProperties(ClassBuilder<T>& builder, const QString& prefix, FontOf f
                       done(t);
                   })
         .property(prefix + QStringLiteral(".Charset"),
-                  [font, done](T& t, const Value& v, LoadContext&) { font(t).charset = toIdentifier(v); done(t); })
+                  [font, done](T& t, const Value& v, LoadContext&) {
+                      font(t).charset = toIdentifier(v);
+                      done(t);
+                  })
         .property(prefix + QStringLiteral(".Style"), [font, done](T& t, const Value& v, LoadContext&) {
             if (v.kind != Value::Kind::Set) throw LayoutError(v.pos, QStringLiteral("expected a set of font styles"));
             static const QStringList known = {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),

@@ -99,8 +99,6 @@ QAccessibleInterface* formsFactory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void installFormsAccessibility() {
-    QAccessible::installFactory(&formsFactory);
-}
+void installFormsAccessibility() { QAccessible::installFactory(&formsFactory); }
 
 }  // namespace forms

@@ -8,8 +8,8 @@ namespace forms {
 namespace {
 
 constexpr std::pair<const char*, TAlign> kAlignNames[] = {
-    {"alNone", TAlign::alNone},     {"alTop", TAlign::alTop},     {"alBottom", TAlign::alBottom},
-    {"alLeft", TAlign::alLeft},     {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient},
+    {"alNone", TAlign::alNone}, {"alTop", TAlign::alTop},     {"alBottom", TAlign::alBottom},
+    {"alLeft", TAlign::alLeft}, {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient},
 };
 
 void registerControl(ClassRegistry& registry) {
@@ -40,8 +40,8 @@ void registerForm(ClassRegistry& registry) {
         .ignored(QStringLiteral("PixelsPerInch"))
         // There is no create handler, so the order it would run in changes nothing.
         .ignored(QStringLiteral("OldCreateOrder"));
-    addFontProperties(form, QStringLiteral("Font"), [](TForm& f) -> TFont& { return f.Font(); },
-                      [](TForm& f) { f.applyFont(); });
+    addFontProperties(
+        form, QStringLiteral("Font"), [](TForm& f) -> TFont& { return f.Font(); }, [](TForm& f) { f.applyFont(); });
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ void TCustomImageList::SetBitmap(const QByteArray& png) {
 
 void TCustomImageList::validate() const {
     if (width_ <= 0 || height_ <= 0)
-        throw Exception(QStringLiteral("image list: Width and Height must be positive, not %1 and %2").arg(width_).arg(height_));
+        throw Exception(
+            QStringLiteral("image list: Width and Height must be positive, not %1 and %2").arg(width_).arg(height_));
     if (count_ < 0) throw Exception(QStringLiteral("image list: Count must not be negative, not %1").arg(count_));
     if (sheet_.isNull()) {
         if (count_ > 0) throw Exception(QStringLiteral("image list: no Bitmap for its %1 images").arg(count_));

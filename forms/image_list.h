@@ -53,7 +53,7 @@ private:
     int height_ = 16;
     int count_ = 0;
     QImage sheet_;  // Format_ARGB32_Premultiplied
-    QImage mask_;   // Format_Mono, 1 where alpha is 0
+    QImage mask_;  // Format_Mono, 1 where alpha is 0
     QList<QImage> images_;
 };
 

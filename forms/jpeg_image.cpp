@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE
 #include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
 #include <new>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 static_assert(ULONG_MAX >= SIZE_MAX, "the library's memory source takes an unsigned long size");
 
@@ -207,10 +207,11 @@ std::size_t& budget() {
 Exception overBudget(int width, int height, std::uint64_t needed) {
     const auto mb = [](std::uint64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
     const QString need = needed ? QStringLiteral("%1 MB, more than").arg(mb(needed)) : QStringLiteral("more than");
-    return Exception(QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show: decoding it needs %3 the %4 MB allowed")
-                         .arg(width)
-                         .arg(height)
-                         .arg(need, mb(budget())));
+    return Exception(
+        QStringLiteral("a JPEG picture of %1 x %2 pixels is too large to show: decoding it needs %3 the %4 MB allowed")
+            .arg(width)
+            .arg(height)
+            .arg(need, mb(budget())));
 }
 
 }  // namespace
@@ -289,7 +290,8 @@ void TJPEGImage::decode() {
     firstWarning_ = session->err.firstWarning;
     if (!ok) {
         state_ = State::Failed;
-        if (job->mismatch) throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
+        if (job->mismatch)
+            throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
         // With no backing store, this is the library reaching the memory it was allowed.
         if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw overBudget(width_, height_, 0);
         throw JpegError(session->err.pub.msg_code);

@@ -31,9 +31,7 @@ struct Token {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isIdentStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
 bool isIdentPart(QChar c) { return isIdentStart(c) || isDigit(c); }
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
 int hexValue(QChar c) {
@@ -199,8 +197,7 @@ private:
         }
         t.text = text_.mid(start, pos_ - start);
         // "12px" or "$1G" is more likely a typo than a number and a name.
-        if (isIdentPart(cur()) || cur() == u'$')
-            unexpected(QStringLiteral("after the number '%1'").arg(elide(t.text)));
+        if (isIdentPart(cur()) || cur() == u'$') unexpected(QStringLiteral("after the number '%1'").arg(elide(t.text)));
 
         if (isFloat) {
             bool ok = false;
@@ -253,7 +250,8 @@ private:
             out.append(QStringView(text_).mid(pos_, run - pos_));
             pos_ = run;
             if (atEnd() || isLineBreak(cur()))
-                throw LayoutError(open, QStringLiteral("unterminated string: no closing quote before the end of the line"));
+                throw LayoutError(open,
+                                  QStringLiteral("unterminated string: no closing quote before the end of the line"));
             ++pos_;
             if (cur() != u'\'') return;
             out.append(u'\'');
@@ -270,8 +268,8 @@ private:
         for (; isDigit(cur()); ++pos_)
             if (code <= kMaxCode) code = code * 10 + char32_t(cur().unicode() - u'0');
         if (code > kMaxCode)
-            throw LayoutError(hash, QStringLiteral("character code '%1' is out of range")
-                                        .arg(elide(text_.mid(start, pos_ - start))));
+            throw LayoutError(
+                hash, QStringLiteral("character code '%1' is out of range").arg(elide(text_.mid(start, pos_ - start))));
         // Codes up to FFFF are UTF-16 units as written, so a surrogate pair
         // spelt as two codes comes out whole.
         if (code <= 0xFFFF) {
@@ -291,7 +289,8 @@ private:
         int high = -1;
         for (;;) {
             if (atEnd())
-                throw LayoutError(t.pos, QStringLiteral("unterminated binary value: no closing '}' before the end of text"));
+                throw LayoutError(t.pos,
+                                  QStringLiteral("unterminated binary value: no closing '}' before the end of text"));
             const QChar c = cur();
             if (c == u'}') {
                 ++pos_;
@@ -358,12 +357,14 @@ private:
     }
 
     // A keyword followed by '=' is a property that happens to share its name.
-    bool startsBlock(const Token& t, QStringView keyword) { return isKeyword(t, keyword) && !isPunct(lex_.peek(), u'='); }
+    bool startsBlock(const Token& t, QStringView keyword) {
+        return isKeyword(t, keyword) && !isPunct(lex_.peek(), u'=');
+    }
 
     void enter(SourcePos pos) {
         if (++depth_ > kMaxDepth)
-            throw LayoutError(pos, QStringLiteral("nesting deeper than %1 levels of objects, lists and collections")
-                                       .arg(kMaxDepth));
+            throw LayoutError(
+                pos, QStringLiteral("nesting deeper than %1 levels of objects, lists and collections").arg(kMaxDepth));
     }
     void leave() { --depth_; }
 
@@ -515,8 +516,9 @@ private:
 
         // Only resources: a layout must never be able to read files from disk.
         if (!path.text.startsWith(QStringLiteral(":/")))
-            throw LayoutError(path.pos, QStringLiteral("embed takes an embedded resource path (':/...'), found '%1'")
-                                            .arg(elide(path.text)));
+            throw LayoutError(
+                path.pos,
+                QStringLiteral("embed takes an embedded resource path (':/...'), found '%1'").arg(elide(path.text)));
         QFile file(path.text);
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
             throw LayoutError(path.pos, QStringLiteral("no embedded resource '%1'").arg(elide(path.text)));

@@ -53,8 +53,9 @@ public:
 private:
     void readRoot(const ObjectNode& node) {
         if (node.className.compare(input_.rootClass, Qt::CaseInsensitive) != 0)
-            throw LayoutError(node.pos, QStringLiteral("the layout declares a %1, expected %2")
-                                            .arg(node.className, input_.rootClass));
+            throw LayoutError(
+                node.pos,
+                QStringLiteral("the layout declares a %1, expected %2").arg(node.className, input_.rootClass));
         const ClassInfo* info = input_.registry->find(input_.rootClass);
         if (!info) throw LayoutError(node.pos, QStringLiteral("unknown class '%1'").arg(node.className));
         root_->setObjectName(node.name);
@@ -108,7 +109,8 @@ private:
         } catch (const LayoutError&) {
             throw;
         } catch (const std::exception& e) {
-            throw LayoutError(pos, QStringLiteral("%1: %2").arg(object->objectName(), QString::fromStdString(e.what())));
+            throw LayoutError(pos,
+                              QStringLiteral("%1: %2").arg(object->objectName(), QString::fromStdString(e.what())));
         }
     }
 

@@ -31,7 +31,7 @@ private:
 struct LayoutInput {
     QString text;
     const ClassRegistry* registry = nullptr;
-    QString rootClass;                     // the class the root object of the text must declare
+    QString rootClass;  // the class the root object of the text must declare
     const PublishedMethods* methods = nullptr;
 };
 

@@ -11,7 +11,7 @@
 namespace forms {
 
 struct SourcePos {
-    int line = 0;    // 1-based
+    int line = 0;  // 1-based
     int column = 0;  // 1-based
 };
 
@@ -28,12 +28,12 @@ struct Value {
     Kind kind = Kind::Integer;
     qint64 integer = 0;
     double real = 0.0;
-    QString text;                     // String and Identifier
-    QStringList set;                  // Set: the identifiers between [ ]
-    QList<Value> list;                // List: the values between ( )
-    QList<CollectionItem> items;      // Collection: the items between < >
-    QByteArray bytes;                 // Binary
-    QString binaryKind;               // Binary from embed('Kind', ...): the kind named first, else empty
+    QString text;  // String and Identifier
+    QStringList set;  // Set: the identifiers between [ ]
+    QList<Value> list;  // List: the values between ( )
+    QList<CollectionItem> items;  // Collection: the items between < >
+    QByteArray bytes;  // Binary
+    QString binaryKind;  // Binary from embed('Kind', ...): the kind named first, else empty
     SourcePos pos;
 };
 

@@ -22,7 +22,8 @@ void setPictureData(TImage& image, const Value& value, LoadContext&) {
 
 int positive(const Value& value, const char* name) {
     const int n = toInt(value);
-    if (n <= 0) throw LayoutError(value.pos, QStringLiteral("%1 must be positive, not %2").arg(QLatin1String(name)).arg(n));
+    if (n <= 0)
+        throw LayoutError(value.pos, QStringLiteral("%1 must be positive, not %2").arg(QLatin1String(name)).arg(n));
     return n;
 }
 
@@ -48,14 +49,18 @@ void registerPictureClasses(ClassRegistry& registry) {
         .property(QStringLiteral("FormatVersion"),
                   [](TCustomImageList&, const Value& v, LoadContext&) {
                       if (const int version = toInt(v); version != 1)
-                          throw LayoutError(v.pos, QStringLiteral("image list format version %1 is not supported").arg(version));
+                          throw LayoutError(
+                              v.pos, QStringLiteral("image list format version %1 is not supported").arg(version));
                   })
-        .property(QStringLiteral("Width"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetWidth(positive(v, "Width")); })
-        .property(QStringLiteral("Height"), [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetHeight(positive(v, "Height")); })
+        .property(QStringLiteral("Width"),
+                  [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetWidth(positive(v, "Width")); })
+        .property(QStringLiteral("Height"),
+                  [](TCustomImageList& list, const Value& v, LoadContext&) { list.SetHeight(positive(v, "Height")); })
         .property(QStringLiteral("Count"),
                   [](TCustomImageList& list, const Value& v, LoadContext&) {
                       const int count = toInt(v);
-                      if (count < 0) throw LayoutError(v.pos, QStringLiteral("Count must not be negative, not %1").arg(count));
+                      if (count < 0)
+                          throw LayoutError(v.pos, QStringLiteral("Count must not be negative, not %1").arg(count));
                       list.SetCount(count);
                   })
         .property(QStringLiteral("Bitmap"), [](TCustomImageList& list, const Value& v, LoadContext&) {

@@ -41,14 +41,17 @@ private:
 ribbon::TdxBar* barOfGroup(const ribbon::TdxRibbonTab* tab, int position) {
     ribbon::TdxBar* bar = tab->Groups()->item(position)->ToolBar();
     if (!bar)
-        throw forms::Exception(QStringLiteral("Group %1 of the tab '%2' shows no bar.").arg(position).arg(tab->Caption()));
+        throw forms::Exception(
+            QStringLiteral("Group %1 of the tab '%2' shows no bar.").arg(position).arg(tab->Caption()));
     return bar;
 }
 
 template <class T>
 void bind(QObject* form, T*& field, const char* name) {
     field = form->findChild<T*>(QLatin1String(name));
-    if (!field) throw forms::Exception(QStringLiteral("The layout has no component '%1' of the declared class.").arg(QLatin1String(name)));
+    if (!field)
+        throw forms::Exception(
+            QStringLiteral("The layout has no component '%1' of the declared class.").arg(QLatin1String(name)));
 }
 
 }  // namespace
@@ -68,7 +71,8 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
 
 QString TForm1::layoutText() {
     QFile file(QStringLiteral(":/layout/form1.layout"));
-    if (!file.open(QIODevice::ReadOnly)) throw forms::Exception(QStringLiteral("The window's layout is missing from the program."));
+    if (!file.open(QIODevice::ReadOnly))
+        throw forms::Exception(QStringLiteral("The window's layout is missing from the program."));
     return QString::fromUtf8(file.readAll());
 }
 

@@ -7,8 +7,8 @@
 // before it is first drawn, and dxBarLargeButton6Click applies the view that the
 // "Design" button's pressed state selects.
 
-#include "forms/picture_control.h"
 #include "forms/image_list.h"
+#include "forms/picture_control.h"
 #include "ribbon/bar.h"
 #include "ribbon/bar_manager.h"
 #include "ribbon/large_button.h"

@@ -19,9 +19,7 @@ TdxBarManager::TdxBarManager(QObject* owner) : TNonVisualComponent(owner), font_
 
 TdxBarManager::~TdxBarManager() { destroying_ = true; }
 
-QFont TdxBarManager::wantedFont() const {
-    return useSystemFont_ ? QApplication::font("QMenu") : storedFont_.toQFont();
-}
+QFont TdxBarManager::wantedFont() const { return useSystemFont_ ? QApplication::font("QMenu") : storedFont_.toQFont(); }
 
 void TdxBarManager::SetFont(const QFont& font) {
     if (font == font_ && font.pixelSize() == font_.pixelSize() && font.pointSizeF() == font_.pointSizeF()) return;

@@ -26,8 +26,9 @@ const QColor kHintTop(0xFF, 0xFF, 0xFF), kHintBottom(0xE4, 0xE4, 0xF0), kHintFra
     kHintText(0x4C, 0x4C, 0x4C);
 
 QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor withAlpha(QColor color, int alpha) {
@@ -266,7 +267,8 @@ void ColorScheme::drawButtonFace(QPainter& painter, const QRect& rect, ButtonLoo
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     frameRounded(painter, rect, 2.5, gloss(rect, face), face.frame);
-    strokeRoundedOutline(painter, rect.adjusted(1, 1, -1, -1), 2, withAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90));
+    strokeRoundedOutline(painter, rect.adjusted(1, 1, -1, -1), 2,
+                         withAlpha(Qt::white, look == ButtonLook::Hot ? 170 : 90));
     painter.restore();
 }
 
@@ -302,8 +304,9 @@ void ColorScheme::drawGroupGlyph(QPainter& painter, const QRect& rect) const {
     // Three small squares: buttons folded into one.
     const int cell = std::max(2, box.width() / 5);
     for (int i = 0; i < 3; ++i)
-        painter.fillRect(QRect(box.left() + cell / 2 + i * (cell + cell / 2) + 1, box.center().y() - cell / 2, cell, cell),
-                         mix(colors_.groupFrame, colors_.captionText, 0.5));
+        painter.fillRect(
+            QRect(box.left() + cell / 2 + i * (cell + cell / 2) + 1, box.center().y() - cell / 2, cell, cell),
+            mix(colors_.groupFrame, colors_.captionText, 0.5));
     painter.restore();
 }
 
@@ -321,15 +324,16 @@ void ColorScheme::drawDropDownArrow(QPainter& painter, const QRect& rect) const 
 void ColorScheme::drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const FaceColors face = hot ? kHot : FaceColors{mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip,
-                                                    colors_.groupFrame};
+    const FaceColors face =
+        hot ? kHot : FaceColors{mix(colors_.areaTop, Qt::white, 0.5), colors_.captionStrip, colors_.groupFrame};
     frameRounded(painter, rect, 2.5, gloss(rect, face), face.frame);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors_.buttonText);
     const QPointF c = QRectF(rect).center();
     const qreal w = 3, h = 4;
     const QPointF tip(c.x() + direction * w, c.y());
-    const QPointF points[] = {tip, QPointF(c.x() - direction * w, c.y() - h), QPointF(c.x() - direction * w, c.y() + h)};
+    const QPointF points[] = {tip, QPointF(c.x() - direction * w, c.y() - h),
+                              QPointF(c.x() - direction * w, c.y() + h)};
     painter.drawPolygon(points, 3);
     painter.restore();
 }

@@ -17,7 +17,8 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
       bar_(bar),
       parent_(parentPopup),
       surface_(new RibbonSurface(
-          this, ribbon, [this]() -> const RibbonLayout& { return layout_; }, [this](int direction) { scrollBy(direction); })) {
+          this, ribbon, [this]() -> const RibbonLayout& { return layout_; },
+          [this](int direction) { scrollBy(direction); })) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A press outside is handled here, so the press that closes a drop-down never lands twice.
     setAttribute(Qt::WA_NoMouseReplay);

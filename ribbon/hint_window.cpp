@@ -38,8 +38,12 @@ void HintWindow::present(const QString& text, const ColorScheme& scheme, const Q
 }
 
 QPoint HintWindow::place(QSize size, const QRect& anchor, int below, const QRect& area) {
-    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())); };
-    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height())); };
+    const auto clampX = [&](int x) {
+        return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    };
+    const auto clampY = [&](int y) {
+        return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    };
     const int gap = ColorScheme::kHintGap;
     if (below + size.height() <= area.bottom() + 1) return {clampX(anchor.left()), std::max(below, area.top())};
     const int above = anchor.top() - gap - size.height();

@@ -112,7 +112,9 @@ KeyTipMap itemKeyTips(const TdxRibbonTab& tab, const TdxBarManager* manager) {
 QString keyTipPath(const TdxRibbon& ribbon, const QObject* target) {
     const RibbonLayout& layout = ribbon.shownLayout();
     if (layout.tabs.isEmpty() || !target) return {};
-    const auto path = [](QStringList keys) { return (QStringList{QStringLiteral("Alt")} + keys).join(QStringLiteral(", ")); };
+    const auto path = [](QStringList keys) {
+        return (QStringList{QStringLiteral("Alt")} + keys).join(QStringLiteral(", "));
+    };
     const KeyTipMap tabs = tabKeyTips(ribbon);
     if (tabs.contains(target)) return path({tabs.value(target)});
     TdxRibbonTab* active = ribbon.activeTab();
@@ -150,7 +152,8 @@ bool KeyTipController::owns(const QWidget* widget) const {
 
 bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F4 || key->modifiers() != Qt::AltModifier) return false;
+    if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F4 || key->modifiers() != Qt::AltModifier)
+        return false;
     if (!watched->isWidgetType()) return false;
     // A drop-down or the context menu holds the keyboard, so the window manager never sees the keys.
     const QWidget* window = static_cast<QWidget*>(watched)->window();
@@ -183,8 +186,7 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
             if (isActive() && !ribbon_->dropDown()) stop(false, true);
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -356,8 +358,10 @@ void KeyTipController::type(QChar key) {
     for (const ShownItem& target : targets()) {
         if (!target.visible) continue;
         const QString tip = tips_.value(target.object);
-        if (tip == typed) exact = target.object;
-        else if (tip.startsWith(typed)) prefix = true;
+        if (tip == typed)
+            exact = target.object;
+        else if (tip.startsWith(typed))
+            prefix = true;
     }
     if (exact) {
         typed_.clear();

@@ -84,9 +84,7 @@ void TcxPageControl::SetHideTabs(bool hide) {
     update();
 }
 
-QRect TcxPageControl::pageRect() const {
-    return hideTabs_ ? rect() : rect().adjusted(0, tabRowHeight_, 0, 0);
-}
+QRect TcxPageControl::pageRect() const { return hideTabs_ ? rect() : rect().adjusted(0, tabRowHeight_, 0, 0); }
 
 QRect TcxPageControl::tabRect(int index) const {
     if (hideTabs_) return {};
@@ -151,8 +149,7 @@ bool TcxPageControl::event(QEvent* event) {
     // Ctrl+Tab is a focus key to Qt, so it is caught before keyPressEvent would see it.
     if (event->type() == QEvent::KeyPress && !hideTabs_ && pageCount() > 0) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::ControlModifier &&
-            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        if (key->modifiers() & Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             const int step = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier ? -1 : 1;
             setActivePageIndex((qMax(0, activePageIndex()) + step + pageCount()) % pageCount());
             return true;
@@ -164,27 +161,26 @@ bool TcxPageControl::event(QEvent* event) {
 void registerPageControlClasses(forms::ClassRegistry& registry) {
     using forms::LayoutError;
     registry
-        .registerClass<TcxPageControl>(QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
-                                  [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
-                                      auto* widget = qobject_cast<QWidget*>(parent);
-                                      if (!widget)
-                                          throw LayoutError(node.pos,
-                                                            QStringLiteral("a TcxPageControl needs a window to live in"));
-                                      return new TcxPageControl(widget);
-                                  })
+        .registerClass<TcxPageControl>(
+            QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
+            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                auto* widget = qobject_cast<QWidget*>(parent);
+                if (!widget) throw LayoutError(node.pos, QStringLiteral("a TcxPageControl needs a window to live in"));
+                return new TcxPageControl(widget);
+            })
         .reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
         .boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
         .event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
         .event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
     registry
-        .registerClass<TcxTabSheet>(QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
-                               [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
-                                   auto* control = qobject_cast<TcxPageControl*>(parent);
-                                   if (!control)
-                                       throw LayoutError(node.pos,
-                                                         QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
-                                   return new TcxTabSheet(control);
-                               })
+        .registerClass<TcxTabSheet>(
+            QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
+            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                auto* control = qobject_cast<TcxPageControl*>(parent);
+                if (!control)
+                    throw LayoutError(node.pos, QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
+                return new TcxTabSheet(control);
+            })
         .string(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
         .integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
 }

@@ -3,10 +3,10 @@
 #include "bar_manager.h"
 #include "color_scheme.h"
 #include "forms/exception.h"
-#include "group_popup.h"
-#include "key_tips.h"
 #include "forms/image_list.h"
+#include "group_popup.h"
 #include "hint_window.h"
+#include "key_tips.h"
 #include "large_button.h"
 #include "ribbon_accessibility.h"
 #include "ribbon_layout.h"
@@ -48,7 +48,7 @@ struct TdxRibbon::State {
 
     int updateCount = 0;
     bool destroying = false;
-    bool layoutPending = false;   // asked for while it could not be done
+    bool layoutPending = false;  // asked for while it could not be done
     bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
@@ -81,7 +81,8 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     d_->keyTips = new KeyTipController(this);
     installRibbonAccessibility(this);
     d_->surface = new RibbonSurface(
-        this, this, [this]() -> const RibbonLayout& { return d_->layout; }, [this](int direction) { scrollGroups(direction); });
+        this, this, [this]() -> const RibbonLayout& { return d_->layout; },
+        [this](int direction) { scrollGroups(direction); });
 }
 
 TdxRibbon::~TdxRibbon() {
@@ -233,8 +234,10 @@ GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, GroupPopup* from) {
     hideHint();
     if (d_->groupPopup) d_->groupPopup->close();
     QWidget* host = from ? static_cast<QWidget*>(from) : this;
-    if (from) from->scrollIntoView(group->dropDown);
-    else scrollIntoView(group->dropDown);
+    if (from)
+        from->scrollIntoView(group->dropDown);
+    else
+        scrollIntoView(group->dropDown);
     group = (from ? from->shownLayout() : d_->layout).findGroup(bar);
     auto* popup = new GroupPopup(this, bar, from);
     if (popup->shownLayout().groups.isEmpty()) {
@@ -333,8 +336,8 @@ RibbonLayoutInput TdxRibbon::layoutInput() const {
     input.barManager = d_->manager;
     input.font = ribbonFont();
     const forms::TCustomImageList* images = d_->manager ? d_->manager->LargeImages() : nullptr;
-    input.metrics = d_->scheme->measure(QFontMetrics(input.font),
-                                        images ? QSize(images->Width(), images->Height()) : QSize());
+    input.metrics =
+        d_->scheme->measure(QFontMetrics(input.font), images ? QSize(images->Width(), images->Height()) : QSize());
     input.width = width();
     input.showTabHeaders = d_->showTabHeaders;
     input.showTabGroups = d_->showTabGroups;
@@ -416,11 +419,8 @@ bool TdxRibbon::event(QEvent* event) {
         recalculateLayout();
         break;
     case QEvent::ParentChange:
-    case QEvent::Show:
-        watchWindow();
-        break;
-    default:
-        break;
+    case QEvent::Show: watchWindow(); break;
+    default: break;
     }
     return TControl::event(event);
 }
@@ -441,7 +441,8 @@ void TdxRibbon::watchWindow() {
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
     // Seen before the parent arranges its children: a new height is in place before they are placed,
     // so the view area is never placed for the height the ribbon had at the old width.
-    if (event->type() == QEvent::Resize && !isLoading() && (watched == d_->watchedParent || watched == d_->watchedWindow)) {
+    if (event->type() == QEvent::Resize && !isLoading() &&
+        (watched == d_->watchedParent || watched == d_->watchedWindow)) {
         if (watched == d_->watchedParent && width() != d_->watchedParent->width()) {
             resize(d_->watchedParent->width(), height());
         } else {
@@ -548,8 +549,9 @@ void TdxRibbon::showContextMenu(QPoint global) {
         minimize->setCheckable(true);
         connect(minimize, &QAction::triggered, this, [this](bool checked) { setMinimized(checked); });
         // The pointer may have left while the menu held it; once the menu is gone, hover what is under it now.
-        connect(d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->hoverFromCursor(); },
-                Qt::QueuedConnection);
+        connect(
+            d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->hoverFromCursor(); },
+            Qt::QueuedConnection);
     }
     d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);
     d_->contextMenu->popup(global);

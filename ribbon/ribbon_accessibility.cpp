@@ -244,9 +244,7 @@ public:
 
     QAccessibleInterface* parent() const override { return interfaceOf(bar_); }
     int childCount() const override { return openDropDown() ? 1 : 0; }
-    QAccessibleInterface* child(int index) const override {
-        return index == 0 ? interfaceOf(openDropDown()) : nullptr;
-    }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? interfaceOf(openDropDown()) : nullptr; }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() && child->object() == openDropDown() ? 0 : -1;
     }
@@ -366,7 +364,7 @@ public:
         const ShownItem* item = hostLayout(host)->findItem(button());
         const QList<GroupBox>& groups = hostLayout(host)->groups;
         return item && item->group >= 0 && item->group < groups.size() ? interfaceOf(groups[item->group].bar)
-                                                                         : interfaceOf(host);
+                                                                       : interfaceOf(host);
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }

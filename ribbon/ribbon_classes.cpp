@@ -25,13 +25,14 @@ using forms::Value;
 template <class Parent>
 Parent* parentAs(QObject* parent, const ObjectNode& node, const char* where) {
     if (auto* typed = qobject_cast<Parent*>(parent)) return typed;
-    throw LayoutError(node.pos, QStringLiteral("a %1 can only be declared inside %2")
-                                    .arg(node.className, QLatin1String(where)));
+    throw LayoutError(node.pos,
+                      QStringLiteral("a %1 can only be declared inside %2").arg(node.className, QLatin1String(where)));
 }
 
 QWidget* widgetParent(QObject* parent, const ObjectNode& node) {
     if (parent && parent->isWidgetType()) return static_cast<QWidget*>(parent);
-    throw LayoutError(node.pos, QStringLiteral("a %1 can only be declared inside a form or control").arg(node.className));
+    throw LayoutError(node.pos,
+                      QStringLiteral("a %1 can only be declared inside a form or control").arg(node.className));
 }
 
 const QList<Value>& toList(const Value& value) {
@@ -44,8 +45,10 @@ template <class Apply>
 void forEachItemProperty(const forms::CollectionItem& item, std::initializer_list<const char*> known, Apply apply) {
     for (const forms::PropertyNode& property : item.properties) {
         bool found = false;
-        for (const char* name : known) found = found || property.path.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-        if (!found) throw LayoutError(property.pos, QStringLiteral("'%1' is not a property of this item").arg(property.path));
+        for (const char* name : known)
+            found = found || property.path.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw LayoutError(property.pos, QStringLiteral("'%1' is not a property of this item").arg(property.path));
         apply(property);
     }
 }
@@ -75,12 +78,12 @@ void registerRibbon(forms::ClassRegistry& registry) {
         .boolean(QStringLiteral("SupportNonClientDrawing"), &TdxRibbon::SetSupportNonClientDrawing)
         // A ribbon is always at the top, whatever the layout says.
         .enumeration<forms::TAlign>(QStringLiteral("Align"), [](TdxRibbon&, forms::TAlign) {},
-                             {{"alNone", forms::TAlign::alNone},
-                              {"alTop", forms::TAlign::alTop},
-                              {"alBottom", forms::TAlign::alBottom},
-                              {"alLeft", forms::TAlign::alLeft},
-                              {"alRight", forms::TAlign::alRight},
-                              {"alClient", forms::TAlign::alClient}});
+                                    {{"alNone", forms::TAlign::alNone},
+                                     {"alTop", forms::TAlign::alTop},
+                                     {"alBottom", forms::TAlign::alBottom},
+                                     {"alLeft", forms::TAlign::alLeft},
+                                     {"alRight", forms::TAlign::alRight},
+                                     {"alClient", forms::TAlign::alClient}});
 
     auto tab = registry.registerClass<TdxRibbonTab>(
         QStringLiteral("TdxRibbonTab"), QString(), [](QObject* parent, const ObjectNode& node) -> QObject* {
@@ -97,11 +100,11 @@ void registerRibbon(forms::ClassRegistry& registry) {
             }
         });
 
-    auto status = registry.registerClass<TdxRibbonStatusBar>(
-        QStringLiteral("TdxRibbonStatusBar"), QStringLiteral("TControl"),
-        [](QObject* parent, const ObjectNode& node) -> QObject* {
-            return new TdxRibbonStatusBar(widgetParent(parent, node));
-        });
+    auto status =
+        registry.registerClass<TdxRibbonStatusBar>(QStringLiteral("TdxRibbonStatusBar"), QStringLiteral("TControl"),
+                                                   [](QObject* parent, const ObjectNode& node) -> QObject* {
+                                                       return new TdxRibbonStatusBar(widgetParent(parent, node));
+                                                   });
     status.reference<TdxRibbon>(QStringLiteral("Ribbon"), &TdxRibbonStatusBar::SetRibbon);
     emptyCollection(status, QStringLiteral("Panels"));
     forms::addFontProperties(
@@ -191,9 +194,9 @@ void registerBars(forms::ClassRegistry& registry) {
     button.string(QStringLiteral("Caption"), &TdxBarLargeButton::SetCaption)
         .string(QStringLiteral("Hint"), &TdxBarLargeButton::SetHint)
         .integer(QStringLiteral("Category"), &TdxBarLargeButton::SetCategory)
-        .enumeration<TdxBarButtonStyle>(QStringLiteral("ButtonStyle"), &TdxBarLargeButton::SetButtonStyle,
-                                 {{"bsDefault", TdxBarButtonStyle::bsDefault},
-                                  {"bsChecked", TdxBarButtonStyle::bsChecked}})
+        .enumeration<TdxBarButtonStyle>(
+            QStringLiteral("ButtonStyle"), &TdxBarLargeButton::SetButtonStyle,
+            {{"bsDefault", TdxBarButtonStyle::bsDefault}, {"bsChecked", TdxBarButtonStyle::bsChecked}})
         .integer(QStringLiteral("GroupIndex"), &TdxBarLargeButton::SetGroupIndex)
         .boolean(QStringLiteral("Down"), &TdxBarLargeButton::SetDown)
         .boolean(QStringLiteral("AllowAllUp"), &TdxBarLargeButton::SetAllowAllUp)
@@ -201,9 +204,9 @@ void registerBars(forms::ClassRegistry& registry) {
         .integer(QStringLiteral("ImageIndex"), &TdxBarLargeButton::SetImageIndex)
         .boolean(QStringLiteral("SyncImageIndex"), &TdxBarLargeButton::SetSyncImageIndex)
         .enumeration<TdxBarItemVisible>(QStringLiteral("Visible"), &TdxBarLargeButton::SetVisible,
-                                 {{"ivNever", TdxBarItemVisible::ivNever},
-                                  {"ivInCustomizing", TdxBarItemVisible::ivInCustomizing},
-                                  {"ivAlways", TdxBarItemVisible::ivAlways}})
+                                        {{"ivNever", TdxBarItemVisible::ivNever},
+                                         {"ivInCustomizing", TdxBarItemVisible::ivInCustomizing},
+                                         {"ivAlways", TdxBarItemVisible::ivAlways}})
         .boolean(QStringLiteral("Enabled"), &TdxBarLargeButton::SetEnabled)
         .event(QStringLiteral("OnClick"), &TdxBarLargeButton::SetOnClick);
 

@@ -78,8 +78,8 @@ GroupBox layoutGroup(const RibbonLayoutInput& input, int position, TdxBar* bar, 
                                fm.horizontalAdvance(group.captionText) + 2 * m.groupCaptionPaddingX);
     group.rect = QRect(left, top, width, m.groupHeight());
     group.content = QRect(left + m.groupFrame, contentTop, width - 2 * m.groupFrame, contentHeight);
-    group.caption = QRect(left + m.groupFrame, contentTop + contentHeight, width - 2 * m.groupFrame,
-                          m.captionStripHeight);
+    group.caption =
+        QRect(left + m.groupFrame, contentTop + contentHeight, width - 2 * m.groupFrame, m.captionStripHeight);
     // A caption wider than the buttons centres them in the group.
     const int slack = group.content.width() - 2 * m.groupPaddingX - (x - contentLeft);
     if (slack > 0) {
@@ -138,26 +138,28 @@ GroupBox collapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
     int captionWidth = linesWidth(group.lines, fm);
     if (group.lines.size() == 2)
         captionWidth = std::max(fm.horizontalAdvance(group.lines[0]),
-                              fm.horizontalAdvance(group.lines[1]) + m.arrowGap + arrowWidth);
+                                fm.horizontalAdvance(group.lines[1]) + m.arrowGap + arrowWidth);
     const int inner = std::max({m.picture.width(), captionWidth, arrowWidth}) + 2 * m.buttonPaddingX;
     const int width = inner + 2 * (m.groupFrame + m.groupPaddingX);
     group.rect = QRect(left, full.rect.top(), width, full.rect.height());
-    group.content = full.content.isNull() ? QRect() : QRect(left + m.groupFrame, full.content.top(),
-                                                             width - 2 * m.groupFrame, full.content.height());
+    group.content = full.content.isNull() ? QRect()
+                                          : QRect(left + m.groupFrame, full.content.top(), width - 2 * m.groupFrame,
+                                                  full.content.height());
     group.dropDown = group.rect.adjusted(m.groupFrame + m.groupPaddingX - 1, m.groupFrame + m.buttonInsetY,
                                          -(m.groupFrame + m.groupPaddingX - 1), -(m.groupFrame + m.buttonInsetY));
     // Picture, one or two lines and the arrow, centred as a block in the button.
     const int block = m.picture.height() + m.captionGap + 2 * fm.height();
     const int top = group.dropDown.top() + std::max(m.pictureTop, (group.dropDown.height() - block) / 2);
-    group.picture = QRect(QPoint(group.dropDown.left() + (group.dropDown.width() - m.picture.width()) / 2, top),
-                          m.picture);
+    group.picture =
+        QRect(QPoint(group.dropDown.left() + (group.dropDown.width() - m.picture.width()) / 2, top), m.picture);
     group.linesRect = QRect(group.dropDown.left(), group.picture.bottom() + 1 + m.captionGap, group.dropDown.width(),
                             2 * fm.height());
     QPoint arrowAt;
     if (group.lines.size() == 2) {
         const int second = fm.horizontalAdvance(group.lines[1]);
         const int lineLeft = group.linesRect.left() + (group.linesRect.width() - second - m.arrowGap - arrowWidth) / 2;
-        arrowAt = QPoint(lineLeft + second + m.arrowGap, group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
+        arrowAt = QPoint(lineLeft + second + m.arrowGap,
+                         group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
     } else {
         arrowAt = QPoint(group.linesRect.left() + (group.linesRect.width() - arrowWidth) / 2,
                          group.linesRect.top() + fm.height() + (fm.height() - m.arrowSize) / 2);
@@ -167,8 +169,8 @@ GroupBox collapseGroup(const RibbonLayoutInput& input, const GroupBox& full, int
 }
 
 void translate(GroupBox& group, int dx) {
-    for (QRect* r : {&group.rect, &group.content, &group.caption, &group.dropDown, &group.picture, &group.linesRect,
-                     &group.arrow})
+    for (QRect* r :
+         {&group.rect, &group.content, &group.caption, &group.dropDown, &group.picture, &group.linesRect, &group.arrow})
         if (!r->isNull()) r->translate(dx, 0);
     for (ButtonBox& box : group.buttons) {
         box.rect.translate(dx, 0);
@@ -340,8 +342,10 @@ int offsetShowing(const RibbonLayout& layout, const QRect& rect) {
     if (layout.maxScroll == 0) return 0;
     const QRect view = scrollView(layout);
     int offset = layout.scrollOffset;
-    if (rect.left() < view.left()) offset -= view.left() - rect.left();
-    else if (rect.right() > view.right()) offset += rect.right() - view.right();
+    if (rect.left() < view.left())
+        offset -= view.left() - rect.left();
+    else if (rect.right() > view.right())
+        offset += rect.right() - view.right();
     return std::clamp(offset, 0, layout.maxScroll);
 }
 

@@ -81,7 +81,7 @@ struct ButtonBox {
 struct GroupBox {
     int position = 0;  // in the tab's Groups
     TdxBar* bar = nullptr;
-    QRect rect;     // outer frame
+    QRect rect;  // outer frame
     QRect content;  // the three rows
     QRect caption;  // the caption strip
     QString captionText;
@@ -90,10 +90,10 @@ struct GroupBox {
 
     // Collapsed to one button that opens the group's drop-down.
     bool collapsed = false;
-    QRect dropDown;        // the button, inside the frame
-    QRect picture;         // of the first shown button that has one; empty otherwise
+    QRect dropDown;  // the button, inside the frame
+    QRect picture;  // of the first shown button that has one; empty otherwise
     int pictureIndex = -1;
-    QRect linesRect;       // where the caption lines go
+    QRect linesRect;  // where the caption lines go
     QStringList lines;
     QRect arrow;
 };
@@ -111,8 +111,8 @@ struct ShownItem {
     Kind kind = Kind::Button;
     QObject* object = nullptr;  // the tab, the button, or the collapsed group's bar
     QRect rect;
-    int group = -1;             // position among the layout's groups; -1 for tabs
-    bool visible = true;        // false while scrolled away under or past the arrows
+    int group = -1;  // position among the layout's groups; -1 for tabs
+    bool visible = true;  // false while scrolled away under or past the arrows
     // Where the caption's last line ends inside the rectangle (a button's); the rectangle's bottom otherwise.
     int captionBottom = 0;
 
@@ -128,13 +128,13 @@ struct RibbonLayout {
     QList<GroupBox> groups;
 
     bool minimized = false;  // tab row only, by choice
-    bool tooSmall = false;   // nothing at all, for lack of room
-    int collapsedCount = 0;     // how many groups are collapsed
+    bool tooSmall = false;  // nothing at all, for lack of room
+    int collapsedCount = 0;  // how many groups are collapsed
     // Scrolling, once every group is collapsed and they still do not fit.
     int scrollOffset = 0;
     int maxScroll = 0;
     QRect scrollLeft, scrollRight;  // empty when that way cannot scroll
-    QRect groupClip;                // where groups can be seen
+    QRect groupClip;  // where groups can be seen
     // Tabs first, then the group area left to right.
     QList<ShownItem> items;
 
@@ -166,7 +166,7 @@ struct RibbonLayoutInput {
     bool showTabGroups = true;
     bool minimized = false;
     int windowHeight = -1;  // of the top-level window; negative when not known (a drop-down)
-    int scrollOffset = 0;   // clamped by the layout
+    int scrollOffset = 0;  // clamped by the layout
 };
 
 RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input);

@@ -46,7 +46,7 @@ void paintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorSchem
 void paintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                const RibbonPaintState& state) {
     for (const TabBox& box : layout.tabs) {
-        const TabLook look = box.tab == state.activeTab                             ? TabLook::Selected
+        const TabLook look = box.tab == state.activeTab                           ? TabLook::Selected
                              : box.tab == state.hotTab || box.tab == state.framed ? TabLook::Hot
                                                                                   : TabLook::Normal;
         scheme.drawTab(painter, box.rect, box.tab->Caption(), look);
@@ -75,7 +75,7 @@ void paintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& sch
 
 void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
                          const RibbonPaintState& state) {
-    const ButtonLook look = group.bar == state.openGroup                                  ? ButtonLook::Down
+    const ButtonLook look = group.bar == state.openGroup                               ? ButtonLook::Down
                             : group.bar == state.hotGroup || group.bar == state.framed ? ButtonLook::Hot
                                                                                        : ButtonLook::Normal;
     scheme.drawCollapsedGroup(painter, group.rect, group.dropDown, look);

@@ -21,10 +21,10 @@ struct RibbonPaintState {
     const TdxBarLargeButton* hotButton = nullptr;
     const TdxBarLargeButton* pressedButton = nullptr;  // held down by the mouse
     const forms::TCustomImageList* largeImages = nullptr;
-    const TdxBar* hotGroup = nullptr;   // a collapsed group under the pointer
+    const TdxBar* hotGroup = nullptr;  // a collapsed group under the pointer
     const TdxBar* openGroup = nullptr;  // a collapsed group whose drop-down is open
-    int hotScroll = 0;                  // the scroll arrow under the pointer: -1, 1, or 0
-    const QObject* framed = nullptr;    // a tab, button or collapsed group's bar
+    int hotScroll = 0;  // the scroll arrow under the pointer: -1, 1, or 0
+    const QObject* framed = nullptr;  // a tab, button or collapsed group's bar
     // Key tips to show, by tab, button or bar; those not starting with `typed` are left out.
     const QHash<const QObject*, QString>* keyTips = nullptr;
     QString typed;
@@ -49,8 +49,7 @@ ButtonLook lookOf(const TdxBarLargeButton& button, const RibbonPaintState& state
 // `clip` limits the work to what needs repainting; the painter's font is the ribbon's.
 void paintRibbon(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
                  const RibbonPaintState& state, const QRect& clip);
-void paintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme,
-               const RibbonPaintState& state);
+void paintTabs(QPainter& painter, const RibbonLayout& layout, const ColorScheme& scheme, const RibbonPaintState& state);
 void paintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme, const RibbonPaintState& state,
                 const QRect& clip);
 void paintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state);

@@ -38,16 +38,12 @@ RibbonSurface* RibbonSurface::of(const QWidget* widget) {
     return widget ? widget->findChild<RibbonSurface*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-TdxBarLargeButton* RibbonSurface::hotButton() const {
-    return qobject_cast<TdxBarLargeButton*>(hot_.data());
-}
+TdxBarLargeButton* RibbonSurface::hotButton() const { return qobject_cast<TdxBarLargeButton*>(hot_.data()); }
 
 bool RibbonSurface::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_ || !ribbon_) return false;
     switch (event->type()) {
-    case QEvent::MouseMove:
-        move(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return false;
+    case QEvent::MouseMove: move(static_cast<QMouseEvent*>(event)->position().toPoint()); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -67,9 +63,7 @@ bool RibbonSurface::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Leave:
     case QEvent::Hide:
-    case QEvent::WindowDeactivate:
-        clearHover();
-        return false;
+    case QEvent::WindowDeactivate: clearHover(); return false;
     case QEvent::ToolTip: {
         // Asked for at once (the platform's help key), as the delay would show it.
         if (!showHintFor(shownLayout().itemAt(static_cast<QHelpEvent*>(event)->pos()))) {
@@ -81,8 +75,7 @@ bool RibbonSurface::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
         ribbon_->showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -153,9 +146,7 @@ void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
     const ShownItem* item = shownLayout().itemAt(pos);
     if (!item || !item->Enabled()) return;
     switch (item->kind) {
-    case ShownItem::Kind::Tab:
-        ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object));
-        return;
+    case ShownItem::Kind::Tab: ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object)); return;
     case ShownItem::Kind::Group:
         ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), qobject_cast<GroupPopup*>(widget_));
         return;

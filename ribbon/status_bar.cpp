@@ -39,9 +39,7 @@ void TdxRibbonStatusBar::measure() {
     update();
 }
 
-const ColorScheme& TdxRibbonStatusBar::scheme() const {
-    return ribbon_ ? ribbon_->scheme() : ColorSchemes::first();
-}
+const ColorScheme& TdxRibbonStatusBar::scheme() const { return ribbon_ ? ribbon_->scheme() : ColorSchemes::first(); }
 
 void TdxRibbonStatusBar::storedFontChanged() { setFont(storedFont_.toQFont()); }
 
@@ -105,11 +103,8 @@ bool TdxRibbonStatusBar::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ApplicationFontChange:
     case QEvent::FontChange:
-    case QEvent::StyleChange:
-        measure();
-        break;
-    default:
-        break;
+    case QEvent::StyleChange: measure(); break;
+    default: break;
     }
     return TControl::event(event);
 }

@@ -17,8 +17,6 @@ QAccessibleInterface* statusBarFactory(const QString& className, QObject* object
 
 }  // namespace
 
-void installStatusBarAccessibility() {
-    QAccessible::installFactory(&statusBarFactory);
-}
+void installStatusBarAccessibility() { QAccessible::installFactory(&statusBarFactory); }
 
 }  // namespace ribbon

@@ -120,7 +120,8 @@ private:
 
     static QLabel* addPicture(QStackedWidget* pages, const QString& path) {
         QPixmap picture(path);
-        if (picture.isNull()) throw std::runtime_error("Qt could not load " + path.toStdString() + " (no JPEG plugin?)");
+        if (picture.isNull())
+            throw std::runtime_error("Qt could not load " + path.toStdString() + " (no JPEG plugin?)");
         auto* label = new QLabel;
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setPixmap(picture);

@@ -1,6 +1,7 @@
 // Renders, on the display the end-to-end test runs on, what the program should
 // show: the decoded pictures and the ribbon in each view and on the Project tab,
-// plus where the tabs, groups, buttons and their captions are. The test compares the real window's screenshots with these.
+// plus where the tabs, groups, buttons and their captions are. The test compares the real window's screenshots with
+// these.
 
 #include "forms/application.h"
 #include "forms/jpeg_image.h"
@@ -24,7 +25,8 @@ bool writePpm(const QImage& image, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1());
-    for (int y = 0; y < rgb.height(); ++y) file.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        file.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
     return true;
 }
 

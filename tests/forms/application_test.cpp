@@ -68,7 +68,8 @@ TEST(ApplicationErrors, AMainFormThatCannotBeBuiltIsShownAndEndsWithAFailureCode
         std::function<void()> fail;
         QString message;
     } cases[] = {
-        {"layoutError", [] { throw forms::Exception(QStringLiteral("layout line 85, column 24: no component named 'x'")); },
+        {"layoutError",
+         [] { throw forms::Exception(QStringLiteral("layout line 85, column 24: no component named 'x'")); },
          QStringLiteral("layout line 85, column 24: no component named 'x'")},
         {"badAlloc", [] { throw std::bad_alloc(); }, QStringLiteral("std::bad_alloc")},
         {"notAnException", [] { throw 42; }, QStringLiteral("An unknown error occurred.")},

@@ -28,10 +28,10 @@ QImage Bitmap(QSize size) {
 struct Surface {
     const char* name;
     QImage::Format format;
-    QPoint offset;     // the painter's translation
-    QPoint at;         // where the bitmap goes, in the painter's coordinates
-    QSize copied;      // how much of the 61 x 47 bitmap
-    QRegion allowed;   // the system clip in surface pixels; empty: all of it
+    QPoint offset;  // the painter's translation
+    QPoint at;  // where the bitmap goes, in the painter's coordinates
+    QSize copied;  // how much of the 61 x 47 bitmap
+    QRegion allowed;  // the system clip in surface pixels; empty: all of it
 };
 void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
 
@@ -76,18 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
         Surface{"more_asked_than_the_bitmap_has", QImage::Format_RGB32, {}, {}, {500, 500}, {}},
         Surface{"runs_off_the_surface", QImage::Format_RGB32, {90, 70}, {}, {61, 47}, {}},
         Surface{"starts_left_of_the_surface", QImage::Format_RGB32, {-20, -10}, {}, {61, 47}, {}},
-        Surface{"two_exposed_pieces", QImage::Format_ARGB32_Premultiplied, {10, 10}, {},
-                {61, 47}, QRegion(15, 12, 20, 30) + QRegion(50, 40, 40, 5)},
+        Surface{"two_exposed_pieces",
+                QImage::Format_ARGB32_Premultiplied,
+                {10, 10},
+                {},
+                {61, 47},
+                QRegion(15, 12, 20, 30) + QRegion(50, 40, 40, 5)},
         Surface{"exposed_piece_elsewhere", QImage::Format_RGB32, {}, {}, {61, 47}, QRegion(100, 80, 10, 10)}),
     [](const testing::TestParamInfo<Surface>& param) { return std::string(param.param.name); });
 
 struct Blocks {
     const char* name;
-    int scale;         // device pixels per painter unit
-    QPoint offset;     // the painter's translation, in device pixels
-    QPoint at;         // where the bitmap goes, in the painter's coordinates
-    QSize copied;      // how much of the 21 x 17 bitmap
-    QRegion allowed;   // the system clip in surface pixels; empty: all of it
+    int scale;  // device pixels per painter unit
+    QPoint offset;  // the painter's translation, in device pixels
+    QPoint at;  // where the bitmap goes, in the painter's coordinates
+    QSize copied;  // how much of the 21 x 17 bitmap
+    QRegion allowed;  // the system clip in surface pixels; empty: all of it
 };
 void PrintTo(const Blocks& b, std::ostream* os) { *os << b.name; }
 
@@ -116,24 +120,26 @@ TEST_P(CopyInBlocks, EveryBitmapPixelFillsItsWholeBlockAndNothingElseChanges) {
             const QRgb expected =
                 drawn ? bitmap.pixel((x - origin.x()) / b.scale, (y - origin.y()) / b.scale) | 0xff000000u : kMarker;
             if (actual.pixel(p) != expected) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(p)
-                              << ", expected " << expected;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(p) << ", expected "
+                              << expected;
                 ++wrong;
             }
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ratios, CopyInBlocks,
-    testing::Values(
-        Blocks{"double_at_origin", 2, {}, {}, {21, 17}, {}},
-        Blocks{"triple_offset_and_placed", 3, {5, 3}, {2, 1}, {21, 17}, {}},
-        Blocks{"part_of_the_bitmap", 2, {}, {3, 2}, {7, 5}, {}},
-        Blocks{"runs_off_the_surface", 4, {}, {20, 15}, {21, 17}, {}},
-        Blocks{"starts_left_of_the_surface", 2, {-9, -7}, {}, {21, 17}, {}},
-        Blocks{"exposed_pieces_cut_through_blocks", 3, {1, 0}, {}, {21, 17},
-               QRegion(4, 5, 17, 22) + QRegion(30, 40, 25, 3)}),
-    [](const testing::TestParamInfo<Blocks>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ratios, CopyInBlocks,
+                         testing::Values(Blocks{"double_at_origin", 2, {}, {}, {21, 17}, {}},
+                                         Blocks{"triple_offset_and_placed", 3, {5, 3}, {2, 1}, {21, 17}, {}},
+                                         Blocks{"part_of_the_bitmap", 2, {}, {3, 2}, {7, 5}, {}},
+                                         Blocks{"runs_off_the_surface", 4, {}, {20, 15}, {21, 17}, {}},
+                                         Blocks{"starts_left_of_the_surface", 2, {-9, -7}, {}, {21, 17}, {}},
+                                         Blocks{"exposed_pieces_cut_through_blocks",
+                                                3,
+                                                {1, 0},
+                                                {},
+                                                {21, 17},
+                                                QRegion(4, 5, 17, 22) + QRegion(30, 40, 25, 3)}),
+                         [](const testing::TestParamInfo<Blocks>& param) { return std::string(param.param.name); });
 
 // Whatever the copy cannot do exactly, it leaves to Qt, untouched.
 TEST(copyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
@@ -147,7 +153,11 @@ TEST(copyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
     const std::vector<Case> cases = {
         {"fractional_scale", QImage::Format_RGB32, [](QPainter& p) { p.scale(1.5, 1.5); }, bitmap},
         {"uneven_scale", QImage::Format_RGB32, [](QPainter& p) { p.scale(2, 3); }, bitmap},
-        {"scaled_to_half_pixels", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0); p.scale(2, 2); },
+        {"scaled_to_half_pixels", QImage::Format_RGB32,
+         [](QPainter& p) {
+             p.translate(0.5, 0);
+             p.scale(2, 2);
+         },
          bitmap},
         {"half_pixel_offset", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0); }, bitmap},
         {"clip_of_its_own", QImage::Format_RGB32, [](QPainter& p) { p.setClipRect(0, 0, 5, 5); }, bitmap},

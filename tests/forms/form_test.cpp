@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QWindow>
 
-
 namespace {
 
 using forms::TAlign;
@@ -76,8 +75,8 @@ TEST(FormAlignment, AControlThatResizesItselfWhilePlacedStillLeavesTheClientTheR
     top->SetAlign(TAlign::alTop);
     client->SetAlign(TAlign::alClient);
     form.show();  // resize events reach shown widgets only
-    for (const auto& [size, topHeight] : {std::pair{QSize(1022, 813), 116}, std::pair{QSize(400, 600), 150},
-                                          std::pair{QSize(1022, 813), 116}}) {
+    for (const auto& [size, topHeight] :
+         {std::pair{QSize(1022, 813), 116}, std::pair{QSize(400, 600), 150}, std::pair{QSize(1022, 813), 116}}) {
         form.setSize(size);
         EXPECT_EQ(top->geometry(), QRect(0, 0, size.width(), topHeight)) << size.width();
         EXPECT_EQ(client->geometry(), QRect(0, topHeight, size.width(), size.height() - topHeight)) << size.width();
@@ -138,10 +137,9 @@ TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
     TForm::setTextHeightMeasure([measured = measured](const QFont&) { return measured; });
     forms::ClassRegistry registry;
     forms::registerFormsClasses(registry);
-    registry.registerClass<TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl"),
-                                [](QObject* parent, const forms::ObjectNode&) {
-                                    return new TControl(static_cast<QWidget*>(parent));
-                                });
+    registry.registerClass<TControl>(
+        QStringLiteral("TPanel"), QStringLiteral("TControl"),
+        [](QObject* parent, const forms::ObjectNode&) { return new TControl(static_cast<QWidget*>(parent)); });
     TForm form;
     forms::readLayout(&form, {QStringLiteral("object F: TForm\n"
                                              "  ClientWidth = 1022\n  ClientHeight = 813\n  TextHeight = 13\n"
@@ -152,7 +150,8 @@ TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
     EXPECT_EQ(form.size(), QSize(qRound(1022 * factor), qRound(813 * factor)));
     auto* panel = form.findChild<TControl*>(QStringLiteral("P"));
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->geometry(), QRect(qRound(26 * factor), qRound(13 * factor), qRound(130 * factor), qRound(65 * factor)));
+    EXPECT_EQ(panel->geometry(),
+              QRect(qRound(26 * factor), qRound(13 * factor), qRound(130 * factor), qRound(65 * factor)));
 }
 
 INSTANTIATE_TEST_SUITE_P(TextHeights, FormScaling,

@@ -154,8 +154,7 @@ TEST_P(ImageListShape, IsCheckedWhenLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ImageListShape,
-    testing::Values(Shape{"allCellsUsed", 4, 4, 6, true, ""},
-                    Shape{"oneWideRow", 12, 4, 2, true, ""},
+    testing::Values(Shape{"allCellsUsed", 4, 4, 6, true, ""}, Shape{"oneWideRow", 12, 4, 2, true, ""},
                     Shape{"emptyList", 16, 16, 0, false, ""},
                     Shape{"moreImagesThanCells", 4, 4, 7, true, "holds 6 images of 4 x 4, not 7"},
                     Shape{"widthDoesNotDivide", 5, 4, 1, true, "does not divide into images of 5 x 4"},

@@ -52,7 +52,8 @@ QByteArray makeJpeg(const JpegRecipe& recipe) {
     jpeg_set_defaults(&cinfo);
     if (recipe.components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
     jpeg_set_quality(&cinfo, recipe.quality, TRUE);
-    if (recipe.components == 3 && !recipe.subsampled) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    if (recipe.components == 3 && !recipe.subsampled)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (recipe.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::uint32_t seed = 12345;
@@ -93,7 +94,8 @@ Reference referenceDecode(const QByteArray& file, bool indexed) {
         return ref;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()), static_cast<unsigned long>(file.size()));
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()),
+                 static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.scale_num = cinfo.scale_denom = 1;
     cinfo.dct_method = JDCT_FLOAT;

@@ -30,7 +30,7 @@ struct Reference {
     int height = 0;
     std::size_t stride = 0;
     std::vector<std::uint8_t> rows;  // padded to 4 bytes, padding zero
-    QList<QRgb> palette;             // indexed only
+    QList<QRgb> palette;  // indexed only
 };
 Reference referenceDecode(const QByteArray& file, bool indexed);
 

@@ -14,8 +14,8 @@
 #include <ostream>
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -124,18 +124,18 @@ TEST_P(DecodeMatchesLibrary, ByteForByteInBothDepths) {
         EXPECT_EQ(bitmap.bytesPerLine() % 4, 0);
         EXPECT_EQ(rows(bitmap), expected.rows);
         EXPECT_EQ(bitmap.colorTable(), expected.palette);
-        EXPECT_EQ(picture.memoryHeld(), std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
+        EXPECT_EQ(picture.memoryHeld(),
+                  std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, DecodeMatchesLibrary,
-    testing::Values(DecodeCase{"baseline420", {.width = 64, .height = 48}},
-                    DecodeCase{"oddSizePadded", {.width = 37, .height = 23}},
-                    DecodeCase{"full444", {.width = 33, .height = 17, .subsampled = false}},
-                    DecodeCase{"progressive", {.width = 45, .height = 30, .progressive = true}},
-                    DecodeCase{"grey", {.width = 31, .height = 9, .components = 1}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, DecodeMatchesLibrary,
+                         testing::Values(DecodeCase{"baseline420", {.width = 64, .height = 48}},
+                                         DecodeCase{"oddSizePadded", {.width = 37, .height = 23}},
+                                         DecodeCase{"full444", {.width = 33, .height = 17, .subsampled = false}},
+                                         DecodeCase{"progressive", {.width = 45, .height = 30, .progressive = true}},
+                                         DecodeCase{"grey", {.width = 31, .height = 9, .components = 1}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(JpegImage, IndexedDecodeHasAtMost236ColoursAndAPalette) {
     const ColorDepth screen(8);
@@ -242,9 +242,8 @@ const Damage kDamage[] = {
     {"cutInsideTheHuffmanTable", [] { return cutInsideFirst(0xC4); }, Outcome::HeaderFails, JERR_BAD_HUFF_TABLE},
     // ... and a complete-looking frame header is followed by the end, with no scan.
     {"cutInsideTheFrameHeader", [] { return cutInsideFirst(0xC0); }, Outcome::HeaderFails, JERR_SOF_NO_SOS},
-    {"huffmanCountsBeyondTheTable",
-     [] { return withCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); }, Outcome::HeaderFails,
-     JERR_BAD_HUFF_TABLE},
+    {"huffmanCountsBeyondTheTable", [] { return withCodeCounts([](std::uint8_t* counts) { counts[15] = 250; }); },
+     Outcome::HeaderFails, JERR_BAD_HUFF_TABLE},
     {"zeroWidth",
      [] {
          const QByteArray f = good();

@@ -94,8 +94,7 @@ TEST_P(ParseValueTest, ParsesToExpectedTree) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ParseValueTest,
     testing::Values(
-        ValueCase{"Integer", "X = 42", "X=42"},
-        ValueCase{"NegativeInteger", "Font.Height = -11", "Font.Height=-11"},
+        ValueCase{"Integer", "X = 42", "X=42"}, ValueCase{"NegativeInteger", "Font.Height = -11", "Font.Height=-11"},
         ValueCase{"PlusSign", "X = +7", "X=7"},
         ValueCase{"Int64Limits", "A = 9223372036854775807 B = -9223372036854775808",
                   "A=9223372036854775807; B=-9223372036854775808"},
@@ -110,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"OnlyQuote", "Caption = ''''", "Caption='''"},
         ValueCase{"CommentMarkerInString", "Url = 'http://x' // real comment", "Url='http://x'"},
         ValueCase{"CharCodesJoinQuoted", "Hint = 'a'#13#10'b'", "Hint='a#13#10b'"},
-        ValueCase{"CharCodeAlone", "Sep = #9", "Sep='#9'"},
-        ValueCase{"CharCodeUnicode", "S = #1060'x'", "S='#1060x'"},
+        ValueCase{"CharCodeAlone", "Sep = #9", "Sep='#9'"}, ValueCase{"CharCodeUnicode", "S = #1060'x'", "S='#1060x'"},
         ValueCase{"CharCodeAboveBmp", "S = #128512", "S='#55357#56832'"},
         ValueCase{"PlusJoinsAcrossLines", "Text = 'abc' +\n    'def' + #33\n", "Text='abcdef!'"},
         ValueCase{"PlusJoinWithCommentBetween", "Text = 'a' + // more\n 'b'", "Text='ab'"},
@@ -181,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Panel1:TPanel{Align=alTop} Panel2:TPanel{Caption='x'}[Button1:TButton{}]]"},
         LayoutCase{"KeywordsIgnoreCase", "OBJECT a: b\n  Object c: d END\n  x = < ITEM y = 1 End >\nEnD",
                    "a:b{x=<item{y=1}>}[c:d{}]"},
-        LayoutCase{"Comments",
-                   "// leading\nobject A: B // after header\n  // own line\n  X = 1 // after value\nend // trailing\n//",
-                   "A:B{X=1}"},
+        LayoutCase{
+            "Comments",
+            "// leading\nobject A: B // after header\n  // own line\n  X = 1 // after value\nend // trailing\n//",
+            "A:B{X=1}"},
         LayoutCase{"CrLfAndTabs", "object A: B\r\n\tX = 'a' +\r\n\t'b'\r\nend\r\n", "A:B{X='ab'}"},
         LayoutCase{"ByteOrderMark", QString(QChar(0xFEFF)) + "object A: B end", "A:B{}"},
         LayoutCase{"UnicodeInString", "object A: B S = 'Grüße ✓' end", "A:B{S='Gr#252#223e #10003'}"},
@@ -194,17 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseLayoutPositions, RecordsFirstCharacterOfEveryNode) {
     const QString text = QStringLiteral(
-        "object Form1: TForm1\n"                  // 1
-        "  Font.Height = -11\n"                   // 2
-        "\tS = #13'a' +\n"                        // 3: a tab is one column
-        "      'b'\n"                             // 4
-        "  L = ( 1\r\n"                           // 5: CRLF is one line break
-        "    [x] )\n"                             // 6
-        "  C = <\n"                               // 7
-        "    item A = {00} end\n"                 // 8
-        "    item\n"                              // 9
-        "      B = 2.5\n"                         // 10
-        "    end>\n"                              // 11
+        "object Form1: TForm1\n"  // 1
+        "  Font.Height = -11\n"  // 2
+        "\tS = #13'a' +\n"  // 3: a tab is one column
+        "      'b'\n"  // 4
+        "  L = ( 1\r\n"  // 5: CRLF is one line break
+        "    [x] )\n"  // 6
+        "  C = <\n"  // 7
+        "    item A = {00} end\n"  // 8
+        "    item\n"  // 9
+        "      B = 2.5\n"  // 10
+        "    end>\n"  // 11
         "  object Child: TPanel X = alTop end\n"  // 12
         "end\n");
     const ObjectNode root = parseLayout(text);
@@ -231,9 +230,10 @@ TEST(ParseLayoutPositions, RecordsFirstCharacterOfEveryNode) {
     at(child.properties.at(0).path + u'=', child.properties.at(0).value.pos);
 
     const QStringList expected = {
-        "Form1@1:1", "Font.Height@2:3", "Font.Height=@2:17", "S@3:2", "S=@3:6", "L@5:3", "L=@5:7",
-        "list@5:9",  "list@6:5",       "C@7:3",             "C=@7:7", "item@8:5", "A@8:10", "A=@8:14",
-        "item@9:5",  "B@10:7",         "B=@10:11",          "Child@12:3", "X@12:24", "X=@12:28",
+        "Form1@1:1", "Font.Height@2:3", "Font.Height=@2:17", "S@3:2",  "S=@3:6",   "L@5:3",
+        "L=@5:7",    "list@5:9",        "list@6:5",          "C@7:3",  "C=@7:7",   "item@8:5",
+        "A@8:10",    "A=@8:14",         "item@9:5",          "B@10:7", "B=@10:11", "Child@12:3",
+        "X@12:24",   "X=@12:28",
     };
     EXPECT_EQ(got.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
@@ -241,12 +241,15 @@ TEST(ParseLayoutPositions, RecordsFirstCharacterOfEveryNode) {
 // --- Embedded resources -----------------------------------------------------
 
 TEST(ParseLayoutEmbed, ReadsResourceBytesAndKind) {
-    const ObjectNode root = parseLayout(QStringLiteral(
-        "object A: B\n"
-        "  P = embed(':/layout_parser_test/data/embedded.bin')\n"
-        "  Q = EMBED ( 'TJPEGImage' , ':/layout_parser_test/data/embedded.bin' )\n"
-        "end"));
-    const QByteArray expected("\x00\x01\x7f\xff" "abc\n", 8);
+    const ObjectNode root =
+        parseLayout(QStringLiteral("object A: B\n"
+                                   "  P = embed(':/layout_parser_test/data/embedded.bin')\n"
+                                   "  Q = EMBED ( 'TJPEGImage' , ':/layout_parser_test/data/embedded.bin' )\n"
+                                   "end"));
+    const QByteArray expected(
+        "\x00\x01\x7f\xff"
+        "abc\n",
+        8);
     ASSERT_EQ(root.properties.size(), 2);
     const Value& p = root.properties[0].value;
     const Value& q = root.properties[1].value;
@@ -370,14 +373,17 @@ std::vector<ErrorCase> errorCases() {
         {"LettersAfterNumber", "object A: B X = 12px end", 1, 19, "unexpected character 'p' after the number '12'"},
         {"DollarWithoutDigits", "object A: B X = $ end", 1, 18, "after '$', expected hex digits"},
         {"BadHexInteger", "object A: B X = $1G end", 1, 19, "after the number '$1'"},
-        {"IntegerTooLarge", "object A: B X = 9223372036854775808 end", 1, 17, "integer '9223372036854775808' is out of range"},
+        {"IntegerTooLarge", "object A: B X = 9223372036854775808 end", 1, 17,
+         "integer '9223372036854775808' is out of range"},
         {"NegativeIntegerTooLarge", "object A: B X = -9223372036854775809 end", 1, 17, "is out of range"},
         {"HexTooLarge", "object A: B X = $10000000000000000 end", 1, 17, "is out of range"},
         {"FloatTooLarge", "object A: B X = 1e999 end", 1, 17, "number '1e999' is out of range"},
-        {"SetTrailingComma", "object A: B S = [a, ] end", 1, 21, "expected a name in the set opened at line 1, found ']'"},
+        {"SetTrailingComma", "object A: B S = [a, ] end", 1, 21,
+         "expected a name in the set opened at line 1, found ']'"},
         {"SetMissingComma", "object A: B S = [a b] end", 1, 20, "expected ',' or ']' in the set"},
         {"SetOfNumbers", "object A: B S = [1] end", 1, 18, "expected a name in the set"},
-        {"SetUnclosed", "object A: B\n  S = [a,\n", 3, 1, "unexpected end of text, expected a name in the set opened at line 2"},
+        {"SetUnclosed", "object A: B\n  S = [a,\n", 3, 1,
+         "unexpected end of text, expected a name in the set opened at line 2"},
         {"ListUnclosed", "object A: B\n  L = ( 1 2\n", 3, 1,
          "unexpected end of text, expected a value or ')' to close the list opened at line 2"},
         {"ListWithComma", "object A: B L = (1, 2) end", 1, 19, "expected a value or ')' to close the list"},
@@ -390,10 +396,11 @@ std::vector<ErrorCase> errorCases() {
         {"ObjectInItem", "object A: B C = < item object D: E end end > end", 1, 24,
          "a collection item holds only properties"},
         {"ObjectsNestedTooDeep", nestedObjects(65), 65, 1, "nesting deeper than 64 levels"},
-        {"ListsNestedTooDeep", nested("(", ")", 64, "object A: B X = ", " end"), 1, 80, "nesting deeper than 64 levels"},
+        {"ListsNestedTooDeep", nested("(", ")", 64, "object A: B X = ", " end"), 1, 80,
+         "nesting deeper than 64 levels"},
         {"CollectionsNestedTooDeep",
-         "object A: B X = " + QStringLiteral("< item X = ").repeated(64) + "1" +
-             QStringLiteral(" end >").repeated(64) + " end",
+         "object A: B X = " + QStringLiteral("< item X = ").repeated(64) + "1" + QStringLiteral(" end >").repeated(64) +
+             " end",
          1, 17 + 63 * 11, "nesting deeper than 64 levels"},
         {"VeryDeepListDoesNotOverflowStack", nested("(", ")", 100000, "object A: B X = ", " end"), 1, 80,
          "nesting deeper than 64 levels"},

@@ -1,5 +1,5 @@
-#include "forms/component.h"
 #include "forms/layout_reader.h"
+#include "forms/component.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,22 @@ public:
     void log(const QString& what) {
         g_log << QStringLiteral("%1.%2%3").arg(objectName(), what, isLoading() ? QString() : QStringLiteral(" (live)"));
     }
-    void SetCount(int v) { count = v; log(QStringLiteral("Count")); }
-    void SetLabel(const QString& v) { label = v; log(QStringLiteral("Label")); }
-    void SetPeer(Thing* v) { peer = v; log(QStringLiteral("Peer")); }
-    void SetOnPing(forms::NotifyEvent v) { onPing = std::move(v); log(QStringLiteral("OnPing")); }
+    void SetCount(int v) {
+        count = v;
+        log(QStringLiteral("Count"));
+    }
+    void SetLabel(const QString& v) {
+        label = v;
+        log(QStringLiteral("Label"));
+    }
+    void SetPeer(Thing* v) {
+        peer = v;
+        log(QStringLiteral("Peer"));
+    }
+    void SetOnPing(forms::NotifyEvent v) {
+        onPing = std::move(v);
+        log(QStringLiteral("OnPing"));
+    }
     void loaded() override {
         TNonVisualComponent::loaded();
         g_log << QStringLiteral("Loaded %1").arg(objectName());
@@ -43,9 +55,9 @@ public:
 const forms::ClassRegistry& registry() {
     static forms::ClassRegistry registry;
     static const bool once = [] {
-        registry.registerClass<Thing>(QStringLiteral("TThing"), {}, [](QObject* parent, const forms::ObjectNode&) {
-                    return new Thing(parent);
-                })
+        registry
+            .registerClass<Thing>(QStringLiteral("TThing"), {},
+                                  [](QObject* parent, const forms::ObjectNode&) { return new Thing(parent); })
             .integer(QStringLiteral("Count"), &Thing::SetCount)
             .string(QStringLiteral("Label"), &Thing::SetLabel)
             .reference<Thing>(QStringLiteral("Peer"), &Thing::SetPeer)
@@ -71,21 +83,21 @@ struct Read {
 };
 
 TEST(LayoutReader, SetsPropertiesInStoredOrderAndRunsLoadedRootFirstThenInCreationOrder) {
-    Read read(QStringLiteral(
-        "object R: TRoot\n"
-        "  Label = 'root'\n"
-        "  object A: TThing\n"
-        "    Label = 'a'\n"
-        "    Count = 1\n"
-        "    object A1: TThing\n"
-        "      Count = 2\n"
-        "    end\n"
-        "  end\n"
-        "  object B: TThing\n"
-        "    Count = 3\n"
-        "    Docking.Row = 7\n"
-        "  end\n"
-        "end\n"));
+    Read read(
+        QStringLiteral("object R: TRoot\n"
+                       "  Label = 'root'\n"
+                       "  object A: TThing\n"
+                       "    Label = 'a'\n"
+                       "    Count = 1\n"
+                       "    object A1: TThing\n"
+                       "      Count = 2\n"
+                       "    end\n"
+                       "  end\n"
+                       "  object B: TThing\n"
+                       "    Count = 3\n"
+                       "    Docking.Row = 7\n"
+                       "  end\n"
+                       "end\n"));
     EXPECT_EQ(g_log, (QStringList{"R.Label", "A.Label", "A.Count", "A1.Count", "B.Count", "Loaded R", "Loaded A",
                                   "Loaded A1", "Loaded B"}));
     ASSERT_EQ(read.created.size(), 3);
@@ -96,17 +108,17 @@ TEST(LayoutReader, SetsPropertiesInStoredOrderAndRunsLoadedRootFirstThenInCreati
 }
 
 TEST(LayoutReader, ResolvesReferencesAfterTheWholeLayoutRegardlessOfCase) {
-    Read read(QStringLiteral(
-        "object R: TRoot\n"
-        "  Peer = b\n"
-        "  OnPing = rootping\n"
-        "  object A: TThing\n"
-        "    Peer = B\n"
-        "  end\n"
-        "  object B: TThing\n"
-        "    Peer = r\n"
-        "  end\n"
-        "end\n"));
+    Read read(
+        QStringLiteral("object R: TRoot\n"
+                       "  Peer = b\n"
+                       "  OnPing = rootping\n"
+                       "  object A: TThing\n"
+                       "    Peer = B\n"
+                       "  end\n"
+                       "  object B: TThing\n"
+                       "    Peer = r\n"
+                       "  end\n"
+                       "end\n"));
     auto* a = static_cast<Thing*>(read.created[0]);
     auto* b = static_cast<Thing*>(read.created[1]);
     EXPECT_EQ(read.root.peer, b);
@@ -142,7 +154,9 @@ TEST_P(LayoutReaderErrors, NameLineColumnAndLeaveNothingBehind) {
         EXPECT_EQ(e.pos().line, bad.line) << bad.what << ": " << e.what();
         EXPECT_EQ(e.pos().column, bad.column) << bad.what << ": " << e.what();
         EXPECT_TRUE(e.problem().contains(QLatin1String(bad.message))) << bad.what << ": " << e.what();
-        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("line %1, column %2").arg(bad.line).arg(bad.column)), -1);
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(
+                      QStringLiteral("line %1, column %2").arg(bad.line).arg(bad.column)),
+                  -1);
     }
     EXPECT_TRUE(root.children().isEmpty()) << bad.what;
     EXPECT_EQ(g_alive, aliveBefore) << bad.what;
@@ -162,9 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "no event handler named 'Nobody'"},
         BadLayout{"unknown component", "object R: TRoot\n  object A: TThing\n    Peer = Ghost\n  end\nend\n", 3, 12,
                   "no component named 'Ghost'"},
-        BadLayout{"duplicate name, any case", "object R: TRoot\n  object A: TThing\n  end\n  object a: TThing\n  end\nend\n",
-                  4, 3, "'a' exists already"},
-        BadLayout{"child named like the root", "object R: TRoot\n  object r: TThing\n  end\nend\n", 2, 3, "exists already"},
+        BadLayout{"duplicate name, any case",
+                  "object R: TRoot\n  object A: TThing\n  end\n  object a: TThing\n  end\nend\n", 4, 3,
+                  "'a' exists already"},
+        BadLayout{"child named like the root", "object R: TRoot\n  object r: TThing\n  end\nend\n", 2, 3,
+                  "exists already"},
         BadLayout{"wrong root class", "object R: TThing\nend\n", 1, 1, "declares a TThing, expected TRoot"},
         BadLayout{"root-only class as a child", "object R: TRoot\n  object Q: TRoot\n  end\nend\n", 2, 3,
                   "unknown class 'TRoot'"},

@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -92,7 +92,8 @@ protected:
 TEST_F(PictureClasses, PictureDataMakesAJpegPictureOfTheNamedKind) {
     for (const char* kind : {"TJPEGImage", "tjpegimage"}) {
         TImage image(&parent);
-        set(&image, "TImage", "Picture.Data", binary(QLatin1String(kind), picture_test::makeJpeg({.width = 21, .height = 13})));
+        set(&image, "TImage", "Picture.Data",
+            binary(QLatin1String(kind), picture_test::makeJpeg({.width = 21, .height = 13})));
         auto* jpeg = dynamic_cast<TJPEGImage*>(image.Picture());
         ASSERT_NE(jpeg, nullptr) << kind;
         EXPECT_EQ(jpeg->Width(), 21);

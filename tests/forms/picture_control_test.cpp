@@ -14,8 +14,8 @@
 #include <ostream>
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -41,9 +41,7 @@ struct Page {
         reportedErrors().clear();
     }
 
-    QImage grab() {
-        return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage grab() { return page.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QWidget page;
     TImage* image = nullptr;
@@ -109,8 +107,8 @@ TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
 
 struct Density {
     const char* name;
-    qreal ratio;       // device pixels per logical pixel
-    int textHeight;    // measured for the form's font, against the layout's 13
+    qreal ratio;  // device pixels per logical pixel
+    int textHeight;  // measured for the form's font, against the layout's 13
 };
 void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
 
@@ -177,12 +175,12 @@ TEST_P(PictureAtDensity, CoversItsLayoutRectangleInExactBlocksOrSmoothly) {
     EXPECT_NEAR(shownSum / shownCount, bitmapSum / (bitmap.width() * bitmap.height()), 6.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ratios, PictureAtDensity,
-    testing::Values(Density{"ratio1", 1, 13}, Density{"ratio1_25", 1.25, 13}, Density{"ratio1_5", 1.5, 13},
-                    Density{"ratio2", 2, 13}, Density{"ratio3", 3, 13}, Density{"layoutScaled2", 1, 26},
-                    Density{"layoutScaledFractionallyOnRatio2", 2, 20}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtDensity,
+                         testing::Values(Density{"ratio1", 1, 13}, Density{"ratio1_25", 1.25, 13},
+                                         Density{"ratio1_5", 1.5, 13}, Density{"ratio2", 2, 13},
+                                         Density{"ratio3", 3, 13}, Density{"layoutScaled2", 1, 26},
+                                         Density{"layoutScaledFractionallyOnRatio2", 2, 20}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PictureOnPage, AFailedDecodeIsReportedOnceAndLeavesThePage) {
     const QRect control(0, 0, 64, 48);

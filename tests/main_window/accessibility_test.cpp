@@ -119,7 +119,7 @@ TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
 // Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
 QString path(QAccessibleInterface* node) {
     static const QHash<QAccessible::Role, QString> kinds{
-        {QAccessible::PushButton, "button"}, {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
+        {QAccessible::PushButton, "button"},   {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
         {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"}, {QAccessible::PageTab, "tab"}};
     QStringList steps;
     for (; node && node->role() != QAccessible::Window; node = node->parent())
@@ -166,9 +166,13 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
              f.tdxr->setMinimized(true);
              f.tdxr->openMinimizedDropDown();
          },
-         1, {"Design", "Find", "MSI", "Options"}, &TForm1::dxBarLargeButton6,
-         "button Design < group View < drop-down Ribbon < ribbon Ribbon", "Alt, G, D",
-         "button Design < group View < ribbon Ribbon", "Alt, G, D"},
+         1,
+         {"Design", "Find", "MSI", "Options"},
+         &TForm1::dxBarLargeButton6,
+         "button Design < group View < drop-down Ribbon < ribbon Ribbon",
+         "Alt, G, D",
+         "button Design < group View < ribbon Ribbon",
+         "Alt, G, D"},
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
              f.tdxr->setMinimized(true);

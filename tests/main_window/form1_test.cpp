@@ -1,9 +1,9 @@
+#include "main_window/form1.h"
 #include "forms/application.h"
 #include "forms/jpeg_image.h"
-#include "main_window/form1.h"
+#include "paint_watch.h"
 #include "reported_errors.h"
 #include "ribbon/ribbon_layout.h"
-#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +34,34 @@ QStringList buttonsOf(const ribbon::TdxRibbon* ribbon, const QString& group) {
 TEST(Form1Layout, EveryFieldIsBoundToTheComponentOfItsNameAndAllAreOwnedByTheWindow) {
     TForm1 form;
     const std::pair<QObject*, const char*> fields[] = {
-        {form.tdxrTab1, "tdxrTab1"}, {form.tdxr, "tdxr"}, {form.dxBarManager1, "dxBarManager1"},
-        {form.cxImageList1, "cxImageList1"}, {form.dxBarManager1Bar1, "dxBarManager1Bar1"},
-        {form.dxBarManager1Bar2, "dxBarManager1Bar2"}, {form.tdxrTab2, "tdxrTab2"},
-        {form.dxBarLargeButton1, "dxBarLargeButton1"}, {form.dxBarLargeButton2, "dxBarLargeButton2"},
-        {form.dxBarLargeButton3, "dxBarLargeButton3"}, {form.dxBarManager1Bar3, "dxBarManager1Bar3"},
-        {form.dxBarManager1Bar4, "dxBarManager1Bar4"}, {form.dxBarManager1Bar5, "dxBarManager1Bar5"},
-        {form.dxBarLargeButton4, "dxBarLargeButton4"}, {form.dxBarLargeButton5, "dxBarLargeButton5"},
-        {form.dxBarLargeButton6, "dxBarLargeButton6"}, {form.cxPageControl1, "cxPageControl1"},
-        {form.cxTabSheet1, "cxTabSheet1"}, {form.cxTabSheet2, "cxTabSheet2"},
-        {form.dxRibbonStatusBar1, "dxRibbonStatusBar1"}, {form.Image1, "Image1"}, {form.Image2, "Image2"},
-        {form.dxBarLargeButton7, "dxBarLargeButton7"}, {form.dxBarLargeButton8, "dxBarLargeButton8"},
-        {form.dxBarManager1Bar6, "dxBarManager1Bar6"}, {form.dxBarLargeButton9, "dxBarLargeButton9"},
-        {form.dxBarLargeButton10, "dxBarLargeButton10"}, {form.dxBarLargeButton11, "dxBarLargeButton11"},
+        {form.tdxrTab1, "tdxrTab1"},
+        {form.tdxr, "tdxr"},
+        {form.dxBarManager1, "dxBarManager1"},
+        {form.cxImageList1, "cxImageList1"},
+        {form.dxBarManager1Bar1, "dxBarManager1Bar1"},
+        {form.dxBarManager1Bar2, "dxBarManager1Bar2"},
+        {form.tdxrTab2, "tdxrTab2"},
+        {form.dxBarLargeButton1, "dxBarLargeButton1"},
+        {form.dxBarLargeButton2, "dxBarLargeButton2"},
+        {form.dxBarLargeButton3, "dxBarLargeButton3"},
+        {form.dxBarManager1Bar3, "dxBarManager1Bar3"},
+        {form.dxBarManager1Bar4, "dxBarManager1Bar4"},
+        {form.dxBarManager1Bar5, "dxBarManager1Bar5"},
+        {form.dxBarLargeButton4, "dxBarLargeButton4"},
+        {form.dxBarLargeButton5, "dxBarLargeButton5"},
+        {form.dxBarLargeButton6, "dxBarLargeButton6"},
+        {form.cxPageControl1, "cxPageControl1"},
+        {form.cxTabSheet1, "cxTabSheet1"},
+        {form.cxTabSheet2, "cxTabSheet2"},
+        {form.dxRibbonStatusBar1, "dxRibbonStatusBar1"},
+        {form.Image1, "Image1"},
+        {form.Image2, "Image2"},
+        {form.dxBarLargeButton7, "dxBarLargeButton7"},
+        {form.dxBarLargeButton8, "dxBarLargeButton8"},
+        {form.dxBarManager1Bar6, "dxBarManager1Bar6"},
+        {form.dxBarLargeButton9, "dxBarLargeButton9"},
+        {form.dxBarLargeButton10, "dxBarLargeButton10"},
+        {form.dxBarLargeButton11, "dxBarLargeButton11"},
         {form.dxBarLargeButton12, "dxBarLargeButton12"},
     };
     QObject* owner = nullptr;
@@ -116,7 +131,8 @@ TEST(Form1Layout, TabsGroupsAndLinksAreBoundByName) {
     EXPECT_EQ(form.cxImageList1->Count(), 5);
     const std::pair<ribbon::TdxRibbonTab*, QList<ribbon::TdxBar*>> tabs[] = {
         {form.tdxrTab1, {form.dxBarManager1Bar1, form.dxBarManager1Bar2}},
-        {form.tdxrTab2, {form.dxBarManager1Bar3, form.dxBarManager1Bar4, form.dxBarManager1Bar5, form.dxBarManager1Bar6}},
+        {form.tdxrTab2,
+         {form.dxBarManager1Bar3, form.dxBarManager1Bar4, form.dxBarManager1Bar5, form.dxBarManager1Bar6}},
     };
     for (const auto& [tab, bars] : tabs) {
         ASSERT_EQ(tab->Groups()->Count(), bars.size());

@@ -61,8 +61,8 @@ DrawGround tab(TabLook look) {
 QRect drawGroupOfHeight(const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm, QRect* strip) {
     const RibbonMetrics m = scheme.measure(fm);
     const QRect frame(0, 0, 120, 3 * m.rowHeight + m.captionStripHeight + 2 * m.groupFrame);
-    *strip = QRect(m.groupFrame, frame.bottom() + 1 - m.groupFrame - m.captionStripHeight, frame.width() - 2 * m.groupFrame,
-                   m.captionStripHeight);
+    *strip = QRect(m.groupFrame, frame.bottom() + 1 - m.groupFrame - m.captionStripHeight,
+                   frame.width() - 2 * m.groupFrame, m.captionStripHeight);
     scheme.drawGroupArea(p, QRect(0, 0, 160, frame.height() + 4));
     scheme.drawGroup(p, frame, *strip, QString());
     return frame;

@@ -2,11 +2,11 @@
 // tabs, the view switch made with them, and the shrink sequence of both views.
 
 #include "main_window/form1.h"
+#include "paint_watch.h"
 #include "reported_errors.h"
 #include "ribbon/group_popup.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/ribbon_layout.h"
-#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,24 +37,24 @@ TEST(Form1KeyTips, BothTabsHaveUniqueStableLetters) {
     const QMap<QString, QString> tabs = byName(tabKeyTips(*form.tdxr));
     EXPECT_EQ(tabs, (QMap<QString, QString>{{"tdxrTab1", "P"}, {"tdxrTab2", "G"}}));
     const QMap<QString, QString> project = byName(itemKeyTips(*form.tdxrTab1, form.dxBarManager1));
-    EXPECT_EQ(project, (QMap<QString, QString>{{"dxBarLargeButton1", "Q"},   // Quick Start
-                                               {"dxBarLargeButton3", "B"},   // Basic Setup
-                                               {"dxBarLargeButton2", "P"},   // Project Setup
-                                               {"dxBarManager1Bar1", "N"},   // group New
+    EXPECT_EQ(project, (QMap<QString, QString>{{"dxBarLargeButton1", "Q"},  // Quick Start
+                                               {"dxBarLargeButton3", "B"},  // Basic Setup
+                                               {"dxBarLargeButton2", "P"},  // Project Setup
+                                               {"dxBarManager1Bar1", "N"},  // group New
                                                {"dxBarManager1Bar2", "M"}}));  // group Manage
     const QMap<QString, QString> general = byName(itemKeyTips(*form.tdxrTab2, form.dxBarManager1));
-    EXPECT_EQ(general, (QMap<QString, QString>{{"dxBarLargeButton6", "D"},    // Design
-                                               {"dxBarLargeButton4", "M"},    // MSI
-                                               {"dxBarLargeButton5", "P"},    // Product Details
-                                               {"dxBarLargeButton7", "E"},    // Deploy
-                                               {"dxBarLargeButton12", "O"},   // Options
-                                               {"dxBarLargeButton11", "F"},   // Find
-                                               {"dxBarLargeButton9", "R"},    // Run
-                                               {"dxBarLargeButton10", "B"},   // Debug
-                                               {"dxBarLargeButton8", "S"},    // Reset
-                                               {"dxBarManager1Bar3", "V"},    // group View
-                                               {"dxBarManager1Bar4", "I"},    // group Design
-                                               {"dxBarManager1Bar5", "ZM"},   // group MSI
+    EXPECT_EQ(general, (QMap<QString, QString>{{"dxBarLargeButton6", "D"},  // Design
+                                               {"dxBarLargeButton4", "M"},  // MSI
+                                               {"dxBarLargeButton5", "P"},  // Product Details
+                                               {"dxBarLargeButton7", "E"},  // Deploy
+                                               {"dxBarLargeButton12", "O"},  // Options
+                                               {"dxBarLargeButton11", "F"},  // Find
+                                               {"dxBarLargeButton9", "R"},  // Run
+                                               {"dxBarLargeButton10", "B"},  // Debug
+                                               {"dxBarLargeButton8", "S"},  // Reset
+                                               {"dxBarManager1Bar3", "V"},  // group View
+                                               {"dxBarManager1Bar4", "I"},  // group Design
+                                               {"dxBarManager1Bar5", "ZM"},  // group MSI
                                                {"dxBarManager1Bar6", "U"}}));  // group Run
     for (const auto* level : {&tabs, &project, &general})
         for (const QString& a : *level)
@@ -116,8 +116,13 @@ struct ShownForm {
         bool operator==(const Outcome&) const = default;
     };
     Outcome now() const {
-        return {form.dxBarLargeButton6->Down(), form.dxBarLargeButton4->Down(), captions(form.tdxr->shownLayout()),
-                form.cxPageControl1->activePageIndex(), layouts, ribbonPaints.paints, mixedPaints};
+        return {form.dxBarLargeButton6->Down(),
+                form.dxBarLargeButton4->Down(),
+                captions(form.tdxr->shownLayout()),
+                form.cxPageControl1->activePageIndex(),
+                layouts,
+                ribbonPaints.paints,
+                mixedPaints};
     }
 };
 

@@ -33,7 +33,8 @@ TEST_P(Derive, GivesEachCaptionATipOfItsOwnThatNoOtherStartsWith) {
         ASSERT_FALSE(tips[i].isEmpty()) << i;
         for (qsizetype j = 0; j < tips.size(); ++j)
             if (i != j) {
-                EXPECT_FALSE(tips[j].startsWith(tips[i])) << tips[j].toStdString() << " after " << tips[i].toStdString();
+                EXPECT_FALSE(tips[j].startsWith(tips[i]))
+                    << tips[j].toStdString() << " after " << tips[i].toStdString();
             }
         if (tips[i].size() == 1) {
             EXPECT_TRUE(c.captions[i].toUpper().contains(tips[i])) << tips[i].toStdString();
@@ -44,17 +45,18 @@ TEST_P(Derive, GivesEachCaptionATipOfItsOwnThatNoOtherStartsWith) {
 
 INSTANTIATE_TEST_SUITE_P(
     captions, Derive,
-    testing::Values(
-        DeriveCase{"Tabs", {"Project", "General"}, {"P", "G"}},
-        DeriveCase{"InitialsBeforeOtherLetters", {"Start", "Quick Start", "Basic Setup", "Setup"}, {"S", "Q", "B", "E"}},
-        DeriveCase{"ClashesTakeTheNextLetterOfTheCaption", {"Design", "Deploy", "Debug"}, {"D", "E", "B"}},
-        DeriveCase{"TwoLettersWhenTheCaptionHasNoneLeft", {"MSI", "Options", "Find", "Run", "Debug", "Reset", "Design",
-                                                           "Is", "Mis"},
-                   {"M", "O", "F", "R", "D", "E", "S", "I", "ZM"}},
-        DeriveCase{"SameCaptions", {"Save", "Save", "Save"}, {"S", "A", "V"}},
-        DeriveCase{"SameOneLetterCaptions", {"A", "A", "A"}, {"A", "ZA", "Z1"}},
-        DeriveCase{"NoLetterAtAll", {"--", "x"}, {"Z1", "X"}},
-        DeriveCase{"DigitsCount", {"Step 1", "Step 2", "Step"}, {"S", "2", "T"}}),
+    testing::Values(DeriveCase{"Tabs", {"Project", "General"}, {"P", "G"}},
+                    DeriveCase{"InitialsBeforeOtherLetters",
+                               {"Start", "Quick Start", "Basic Setup", "Setup"},
+                               {"S", "Q", "B", "E"}},
+                    DeriveCase{"ClashesTakeTheNextLetterOfTheCaption", {"Design", "Deploy", "Debug"}, {"D", "E", "B"}},
+                    DeriveCase{"TwoLettersWhenTheCaptionHasNoneLeft",
+                               {"MSI", "Options", "Find", "Run", "Debug", "Reset", "Design", "Is", "Mis"},
+                               {"M", "O", "F", "R", "D", "E", "S", "I", "ZM"}},
+                    DeriveCase{"SameCaptions", {"Save", "Save", "Save"}, {"S", "A", "V"}},
+                    DeriveCase{"SameOneLetterCaptions", {"A", "A", "A"}, {"A", "ZA", "Z1"}},
+                    DeriveCase{"NoLetterAtAll", {"--", "x"}, {"Z1", "X"}},
+                    DeriveCase{"DigitsCount", {"Step 1", "Step 2", "Step"}, {"S", "2", "T"}}),
     [](const testing::TestParamInfo<DeriveCase>& p) { return std::string(p.param.name); });
 
 // The test window shown and active, with a text field holding the focus as a person's work would.
@@ -83,8 +85,8 @@ protected:
     // "space", "alt+down" or "alt+g" (chords), or a letter.
     void press(const QString& step) {
         static const QHash<QString, Qt::Key> named{
-            {"f10", Qt::Key_F10},     {"esc", Qt::Key_Escape},  {"left", Qt::Key_Left},   {"right", Qt::Key_Right},
-            {"up", Qt::Key_Up},       {"down", Qt::Key_Down},   {"tab", Qt::Key_Tab},     {"backtab", Qt::Key_Backtab},
+            {"f10", Qt::Key_F10},      {"esc", Qt::Key_Escape}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
+            {"up", Qt::Key_Up},        {"down", Qt::Key_Down},  {"tab", Qt::Key_Tab},   {"backtab", Qt::Key_Backtab},
             {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}};
         if (step == "alt") {
             QTest::keyPress(receiver(), Qt::Key_Alt, Qt::AltModifier);
@@ -126,8 +128,8 @@ struct MachineCase {
     QStringList steps;
     Level level;
     const char* activeTab;
-    const char* framed;   // caption, "" for no frame
-    QStringList clicks;   // of the view pair, as the fixture records them
+    const char* framed;  // caption, "" for no frame
+    QStringList clicks;  // of the view pair, as the fixture records them
 };
 
 class Machine : public Keys, public testing::WithParamInterface<MachineCase> {};
@@ -172,25 +174,45 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"ChordsAllTheWay", {"alt+g", "alt+m"}, Level::Off, "General", "", {kMsiClick}},
         MachineCase{"LeftSelectsAndShowsTheTabBefore", {"alt", "left"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"RightGoesRoundFromTheLastTab", {"alt", "right"}, Level::Tabs, "Project", "Project", {}},
-        MachineCase{"ArrowsGoRoundBothWays", {"alt", "right", "right", "left", "left", "left"}, Level::Tabs,
-                    "Project", "Project", {}},
+        MachineCase{"ArrowsGoRoundBothWays",
+                    {"alt", "right", "right", "left", "left", "left"},
+                    Level::Tabs,
+                    "Project",
+                    "Project",
+                    {}},
         MachineCase{"DownGoesIntoTheShownTab", {"alt", "left", "down"}, Level::Items, "Project", "Quick Start", {}},
-        MachineCase{"RightAcrossGroups", {"alt", "p", "right", "right", "right"}, Level::Items, "Project",
-                    "Project Setup", {}},
-        MachineCase{"RightGoesRoundFromTheLastButton", {"alt", "p", "right", "right", "right", "right"}, Level::Items,
-                    "Project", "Quick Start", {}},
+        MachineCase{
+            "RightAcrossGroups", {"alt", "p", "right", "right", "right"}, Level::Items, "Project", "Project Setup", {}},
+        MachineCase{"RightGoesRoundFromTheLastButton",
+                    {"alt", "p", "right", "right", "right", "right"},
+                    Level::Items,
+                    "Project",
+                    "Quick Start",
+                    {}},
         MachineCase{"TabMovesOneButton", {"alt", "p", "tab", "tab"}, Level::Items, "Project", "Basic Setup", {}},
-        MachineCase{"TabCrossesIntoTheNextGroup", {"alt", "p", "tab", "tab", "tab"}, Level::Items, "Project",
-                    "Project Setup", {}},
-        MachineCase{"BacktabMovesOneButtonBack", {"alt", "g", "tab", "tab", "tab", "backtab"}, Level::Items, "General",
-                    "MSI", {}},
-        MachineCase{"BacktabGoesRoundToTheLastButton", {"alt", "g", "tab", "backtab"}, Level::Items, "General",
-                    "Reset", {}},
+        MachineCase{"TabCrossesIntoTheNextGroup",
+                    {"alt", "p", "tab", "tab", "tab"},
+                    Level::Items,
+                    "Project",
+                    "Project Setup",
+                    {}},
+        MachineCase{"BacktabMovesOneButtonBack",
+                    {"alt", "g", "tab", "tab", "tab", "backtab"},
+                    Level::Items,
+                    "General",
+                    "MSI",
+                    {}},
+        MachineCase{
+            "BacktabGoesRoundToTheLastButton", {"alt", "g", "tab", "backtab"}, Level::Items, "General", "Reset", {}},
         MachineCase{"TabFromTheTabRowGoesIn", {"alt", "tab"}, Level::Items, "General", "Design", {}},
         MachineCase{"UpBackToTheTabRow", {"alt", "g", "right", "up"}, Level::Tabs, "General", "General", {}},
         MachineCase{"EscKeepsTheFrameOnTheTab", {"alt", "p", "right", "esc"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"EnterOnAFramedTab", {"alt", "left", "enter"}, Level::Items, "Project", "Quick Start", {}},
-        MachineCase{"EnterClicksTheFramedButton", {"alt", "g", "right", "right", "enter"}, Level::Off, "General", "",
+        MachineCase{"EnterClicksTheFramedButton",
+                    {"alt", "g", "right", "right", "enter"},
+                    Level::Off,
+                    "General",
+                    "",
                     {kMsiClick}},
         MachineCase{"SpaceToo", {"alt", "down", "right", "space"}, Level::Off, "General", "", {kMsiClick}},
         // The badges went with the first arrow: a letter has none to match.

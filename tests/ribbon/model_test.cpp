@@ -20,7 +20,7 @@ namespace {
 struct BindingCase {
     const char* name;
     const char* from;  // text of the layout replaced...
-    const char* to;    // ...by this
+    const char* to;  // ...by this
     QStringList generalGroups;
     QStringList viewButtons;
     int unresolvedPosition;  // in General's Groups, or -1
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, Binding,
     testing::Values(
         BindingCase{"AsWritten", "", "", kAllGroups, kViewPair, -1},
-        BindingCase{"GroupInOtherCase", "'dxBarManager1Bar4'", "'DXBARMANAGER1BAR4'", {"View", "MSI", "Run"}, kViewPair, 1},
+        BindingCase{
+            "GroupInOtherCase", "'dxBarManager1Bar4'", "'DXBARMANAGER1BAR4'", {"View", "MSI", "Run"}, kViewPair, 1},
         BindingCase{"GroupUnknown", "'dxBarManager1Bar5'", "'NoSuchBar'", {"View", "Design", "Run"}, kViewPair, 2},
         BindingCase{"LinkInOtherCase", "'dxBarLargeButton4'", "'DXBARLARGEBUTTON4'", kAllGroups, kViewPair, -1}),
     [](const testing::TestParamInfo<BindingCase>& p) { return p.param.name; });
@@ -72,14 +73,16 @@ TEST(BindingErrors, UnknownLinkNameIsALayoutErrorAtTheName) {
 
 TEST(BindingErrors, BarsAndButtonsLiveOnlyInsideTheManager) {
     // Move the first button out of the manager onto the form.
-    const QString button = QStringLiteral("    object dxBarLargeButton1: TdxBarLargeButton\n"
-                                          "      Caption = 'Quick Start'\n"
-                                          "      Category = 0\n"
-                                          "      Hint = 'Quick Start'\n"
-                                          "      Visible = ivAlways\n"
-                                          "    end\n");
-    const QString text = replacedOnce(replacedOnce(mainWindowLayout(), button, {}), QStringLiteral("  object cxImageList1"),
-                                      QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
+    const QString button = QStringLiteral(
+        "    object dxBarLargeButton1: TdxBarLargeButton\n"
+        "      Caption = 'Quick Start'\n"
+        "      Category = 0\n"
+        "      Hint = 'Quick Start'\n"
+        "      Visible = ivAlways\n"
+        "    end\n");
+    const QString text =
+        replacedOnce(replacedOnce(mainWindowLayout(), button, {}), QStringLiteral("  object cxImageList1"),
+                     QStringLiteral("  object dxBarLargeButton1: TdxBarLargeButton\n  end\n  object cxImageList1"));
     EXPECT_THROW(loadTestRibbon(text), forms::LayoutError);
 }
 
@@ -95,7 +98,7 @@ TEST(Groups, PositionOutsideTheListThrows) {
 struct RadioCase {
     const char* name;
     const char* click;  // caption of the button clicked
-    bool msiDown;       // before the click (Design is down otherwise)
+    bool msiDown;  // before the click (Design is down otherwise)
     bool allowAllUp;
     bool enabled;
     bool designAfter, msiAfter;
@@ -127,12 +130,25 @@ TEST_P(Radio, ClickFollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Pair, Radio,
     testing::Values(
-        RadioCase{"ReleasedOnePressesAndReleasesTheOther", "MSI", false, false, true, false, true,
+        RadioCase{"ReleasedOnePressesAndReleasesTheOther",
+                  "MSI",
+                  false,
+                  false,
+                  true,
+                  false,
+                  true,
                   {"dxBarLargeButton4 design=0 msi=1"}},
         RadioCase{"ReleasedDesignToo", "Design", true, false, true, true, false, {"dxBarLargeButton6 design=1 msi=0"}},
-        RadioCase{"DownOneStaysDownAndStillNotifies", "Design", false, false, true, true, false,
+        RadioCase{"DownOneStaysDownAndStillNotifies",
+                  "Design",
+                  false,
+                  false,
+                  true,
+                  true,
+                  false,
                   {"dxBarLargeButton6 design=1 msi=0"}},
-        RadioCase{"AllowAllUpLetsItGo", "Design", false, true, true, false, false, {"dxBarLargeButton6 design=0 msi=0"}},
+        RadioCase{
+            "AllowAllUpLetsItGo", "Design", false, true, true, false, false, {"dxBarLargeButton6 design=0 msi=0"}},
         RadioCase{"DisabledDoesNothing", "MSI", false, false, false, true, false, {}},
         RadioCase{"PlainButtonLeavesThePairAlone", "Run", false, false, true, true, false, {}}),
     [](const testing::TestParamInfo<RadioCase>& p) { return p.param.name; });
@@ -182,12 +198,12 @@ TEST_P(StoredDown, OnlyACheckedButtonIsDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, StoredDown,
-    testing::Values(
-        StyleCase{"DownBeforeStyle", "      Down = True\n      ButtonStyle = bsChecked\n", true,
-                  TdxBarButtonStyle::bsChecked, true},
-        StyleCase{"PlainButtonStoredDown", "      Down = True\n", false, TdxBarButtonStyle::bsChecked, false},
-        StyleCase{"CheckedDownMadePlain", "      ButtonStyle = bsChecked\n      Down = True\n", true,
-                  TdxBarButtonStyle::bsDefault, false}),
+    testing::Values(StyleCase{"DownBeforeStyle", "      Down = True\n      ButtonStyle = bsChecked\n", true,
+                              TdxBarButtonStyle::bsChecked, true},
+                    StyleCase{"PlainButtonStoredDown", "      Down = True\n", false, TdxBarButtonStyle::bsChecked,
+                              false},
+                    StyleCase{"CheckedDownMadePlain", "      ButtonStyle = bsChecked\n      Down = True\n", true,
+                              TdxBarButtonStyle::bsDefault, false}),
     [](const testing::TestParamInfo<StyleCase>& p) { return p.param.name; });
 
 TEST(RadioRules, AnExceptionFromOnClickIsReportedNotThrown) {
@@ -197,7 +213,8 @@ TEST(RadioRules, AnExceptionFromOnClickIsReportedNotThrown) {
     reportedErrors().clear();
     EXPECT_NO_THROW(msi->click());
     ASSERT_EQ(reportedErrors().size(), 1);
-    EXPECT_TRUE(reportedErrors().front().endsWith(QLatin1String("view switch failed"))) << reportedErrors().front().toStdString();
+    EXPECT_TRUE(reportedErrors().front().endsWith(QLatin1String("view switch failed")))
+        << reportedErrors().front().toStdString();
     EXPECT_TRUE(msi->Down());
 }
 
@@ -301,7 +318,8 @@ TEST(Visibility, SettingTheSameValueDoesNothing) {
 TEST(Visibility, ItemInCustomizingIsNotShown) {
     const auto t = loadTestRibbon();
     t->button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivInCustomizing);
-    EXPECT_EQ(buttonCaptions(groupNamed(t->ribbon->shownLayout(), QStringLiteral("Run"))), (QStringList{"Run", "Reset"}));
+    EXPECT_EQ(buttonCaptions(groupNamed(t->ribbon->shownLayout(), QStringLiteral("Run"))),
+              (QStringList{"Run", "Reset"}));
 }
 
 }  // namespace

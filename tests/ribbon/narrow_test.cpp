@@ -29,7 +29,8 @@ QString state(const RibbonLayout& l) {
         if (g.collapsed) collapsed << g.captionText;
     QString state = collapsed.isEmpty() ? QStringLiteral("full") : collapsed.join(QLatin1Char('+'));
     if (!l.scrollLeft.isEmpty() || !l.scrollRight.isEmpty())
-        state += QStringLiteral(" arrows %1%2").arg(l.scrollLeft.isEmpty() ? "-" : "<", l.scrollRight.isEmpty() ? "-" : ">");
+        state +=
+            QStringLiteral(" arrows %1%2").arg(l.scrollLeft.isEmpty() ? "-" : "<", l.scrollRight.isEmpty() ? "-" : ">");
     return state;
 }
 
@@ -66,7 +67,8 @@ protected:
         QStringList down, up;
         for (int width = 1022; width >= 200; width -= 2) {
             Width(width);
-            if (down.isEmpty() || down.back() != state(t->ribbon->shownLayout())) down << state(t->ribbon->shownLayout());
+            if (down.isEmpty() || down.back() != state(t->ribbon->shownLayout()))
+                down << state(t->ribbon->shownLayout());
         }
         for (int width = 200; width <= 1022; width += 2) {
             Width(width);
@@ -105,16 +107,17 @@ TEST_P(Steps, ShrinkFromTheRightAndComeBackInReverse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, Steps,
-    testing::Values(
-        SweepCase{"AllFourGroups", 2, false, {"full", "Run", "MSI+Run", "Design+MSI+Run", "hidden"}},
-        SweepCase{"MsiView", 1, false, {"full", "Run", "hidden"}},
-        SweepCase{"DesignView", 0, false, {"full", "hidden"}},
-        SweepCase{"AllFourGroupsLarge", 2, true,
-                  {"full", "Run", "MSI+Run", "Design+MSI+Run", "View+Design+MSI+Run",
-                   "View+Design+MSI+Run arrows ->", "hidden"}},
-        SweepCase{"MsiViewLarge", 1, true, {"full", "Run", "MSI+Run", "hidden"}},
-        // Its one-button Run group is no narrower collapsed, so it is passed over and stays whole.
-        SweepCase{"DesignViewLarge", 0, true, {"full", "Design", "View+Design", "hidden"}}),
+    testing::Values(SweepCase{"AllFourGroups", 2, false, {"full", "Run", "MSI+Run", "Design+MSI+Run", "hidden"}},
+                    SweepCase{"MsiView", 1, false, {"full", "Run", "hidden"}},
+                    SweepCase{"DesignView", 0, false, {"full", "hidden"}},
+                    SweepCase{"AllFourGroupsLarge",
+                              2,
+                              true,
+                              {"full", "Run", "MSI+Run", "Design+MSI+Run", "View+Design+MSI+Run",
+                               "View+Design+MSI+Run arrows ->", "hidden"}},
+                    SweepCase{"MsiViewLarge", 1, true, {"full", "Run", "MSI+Run", "hidden"}},
+                    // Its one-button Run group is no narrower collapsed, so it is passed over and stays whole.
+                    SweepCase{"DesignViewLarge", 0, true, {"full", "Design", "View+Design", "hidden"}}),
     [](const testing::TestParamInfo<SweepCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
@@ -124,7 +127,8 @@ TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
     const struct {
         QSize size;
         bool hidden;
-    } table[] = {{{300, 300}, false}, {{299, 300}, true}, {{600, 250}, false}, {{600, 249}, true}, {{1022, 300}, false}};
+    } table[] = {
+        {{300, 300}, false}, {{299, 300}, true}, {{600, 250}, false}, {{600, 249}, true}, {{1022, 300}, false}};
     for (const auto& row : table) {
         t->form->resize(row.size);
         QCoreApplication::processEvents();
@@ -310,8 +314,9 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     EXPECT_EQ(run->rect(), QRect(t->ribbon->mapToGlobal(box.dropDown.topLeft()), box.dropDown.size()));
     EXPECT_EQ(named(ribbon, "MSI")->text(QAccessible::Accelerator), "Alt, G, M");
     EXPECT_EQ(named(ribbon, "General")->text(QAccessible::Accelerator), "Alt, G");
-    EXPECT_EQ(named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-              QStringList{"Alt, P"});
+    EXPECT_EQ(
+        named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+        QStringList{"Alt, P"});
 
     run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     GroupPopup* popup = t->ribbon->dropDown();

@@ -41,8 +41,8 @@ TEST(pageControl, AnIndexSelectsItsPageAndAnyOtherIndexShowsNone) {
         const char* shown;
         int activeIndex;
     };
-    for (const Case& c : {Case{1, "MSI", 1}, Case{0, "Design", 0}, Case{-1, "none", -1}, Case{2, "none", -1},
-                          Case{7, "none", -1}}) {
+    for (const Case& c :
+         {Case{1, "MSI", 1}, Case{0, "Design", 0}, Case{-1, "none", -1}, Case{2, "none", -1}, Case{7, "none", -1}}) {
         SCOPED_TRACE(c.index);
         TwoPages pages;
         pages.control->setActivePageIndex(c.index);

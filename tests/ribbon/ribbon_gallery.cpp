@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         t->ribbon->setActiveTab(t->tab(QStringLiteral("General")));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
         const QImage bar = t->statusBar->grab().toImage();
-        shots << qMakePair(QStringLiteral("status bar (right end)"), crop(bar.copy(bar.width() - 260, 0, 260, bar.height()), 260));
+        shots << qMakePair(QStringLiteral("status bar (right end)"),
+                           crop(bar.copy(bar.width() - 260, 0, 260, bar.height()), 260));
         const QString file = QDir(folder).filePath(scheme.toLower() + QStringLiteral(".png"));
         stack(shots).save(file);
         std::printf("%s\n", qPrintable(file));
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
             t->bar(QStringLiteral("Design"))->SetVisible(design);
             t->bar(QStringLiteral("MSI"))->SetVisible(!design);
             for (const char* b : {"Debug", "Reset"})
-                t->button(QLatin1String(b))->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
+                t->button(QLatin1String(b))
+                    ->SetVisible(design ? TdxBarItemVisible::ivNever : TdxBarItemVisible::ivAlways);
         };
         view(true);
         steps(QStringLiteral("General, Design view"));
@@ -179,8 +181,8 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
                 if (!popup) break;
                 QImage with = grab();
-                QImage sheet(std::max(with.width(), group.rect.left() + popup->width()), with.height() + popup->height(),
-                             QImage::Format_ARGB32);
+                QImage sheet(std::max(with.width(), group.rect.left() + popup->width()),
+                             with.height() + popup->height(), QImage::Format_ARGB32);
                 sheet.fill(Qt::white);
                 QPainter p(&sheet);
                 p.drawImage(0, 0, with);

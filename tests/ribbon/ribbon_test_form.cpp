@@ -38,7 +38,8 @@ T* byCaption(const QObject* root, const QString& caption) {
 
 QString mainWindowLayout() {
     QFile file(QStringLiteral(":/layout/form1.layout"));
-    if (!file.open(QIODevice::ReadOnly)) throw std::logic_error("the main window's layout is not embedded in this test");
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::logic_error("the main window's layout is not embedded in this test");
     return QString::fromUtf8(file.readAll());
 }
 

@@ -51,7 +51,8 @@ TEST_F(States, DoubleClickOrCtrlF1MinimiseToTheTabRowAndBack) {
         const char* how;
         std::function<void(States&)> toggle;
     } ways[] = {
-        {"double-click", [](States& s) { QTest::mouseDClick(s.t->ribbon, Qt::LeftButton, {}, s.tabCentre("General")); }},
+        {"double-click",
+         [](States& s) { QTest::mouseDClick(s.t->ribbon, Qt::LeftButton, {}, s.tabCentre("General")); }},
         {"Ctrl+F1", [](States& s) { s.key(Qt::Key_F1, Qt::ControlModifier); }},
     };
     for (const auto& way : ways) {
@@ -161,14 +162,10 @@ TEST_F(States, TheWheelStepsThroughTheTabsOneANotchWithoutWrapping) {
         QList<int> deltas;  // wheel up is positive
         const char* end;
     } table[] = {
-        {"General", overTabs, {120}, "Project"},
-        {"General", overGroups, {120}, "Project"},
-        {"Project", overTabs, {-120}, "General"},
-        {"Project", overTabs, {120}, "Project"},
-        {"General", overTabs, {-120, -120}, "General"},
-        {"General", overTabs, {60}, "General"},
-        {"General", overTabs, {60, 60}, "Project"},
-        {"General", overTabs, {240}, "Project"},
+        {"General", overTabs, {120}, "Project"},         {"General", overGroups, {120}, "Project"},
+        {"Project", overTabs, {-120}, "General"},        {"Project", overTabs, {120}, "Project"},
+        {"General", overTabs, {-120, -120}, "General"},  {"General", overTabs, {60}, "General"},
+        {"General", overTabs, {60, 60}, "Project"},      {"General", overTabs, {240}, "Project"},
         {"General", overTabs, {60, -60, 60}, "General"},
     };
     for (const auto& row : table) {
@@ -246,13 +243,12 @@ TEST_P(HintPlace, StaysOnTheScreenAndOffTheButton) {
     EXPECT_FALSE(QRect(at, size).intersects(c.anchor));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, HintPlace,
-    testing::Values(PlaceCase{"BelowAtTheLeftEdge", {100, 30, 50, 60}, 120, {100, 120}},
-                    PlaceCase{"PulledInAtTheRightEdge", {760, 30, 40, 60}, 120, {680, 120}},
-                    PlaceCase{"AboveWhenNoRoomBelow", {100, 520, 50, 60}, 590, {100, 496}},
-                    PlaceCase{"BesideWhenNoRoomAboveOrBelow", {100, 10, 50, 580}, 595, {152, 10}},
-                    PlaceCase{"LeftWhenNoRoomRightEither", {700, 10, 90, 580}, 595, {578, 10}}),
-    [](const testing::TestParamInfo<PlaceCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, HintPlace,
+                         testing::Values(PlaceCase{"BelowAtTheLeftEdge", {100, 30, 50, 60}, 120, {100, 120}},
+                                         PlaceCase{"PulledInAtTheRightEdge", {760, 30, 40, 60}, 120, {680, 120}},
+                                         PlaceCase{"AboveWhenNoRoomBelow", {100, 520, 50, 60}, 590, {100, 496}},
+                                         PlaceCase{"BesideWhenNoRoomAboveOrBelow", {100, 10, 50, 580}, 595, {152, 10}},
+                                         PlaceCase{"LeftWhenNoRoomRightEither", {700, 10, 90, 580}, 595, {578, 10}}),
+                         [](const testing::TestParamInfo<PlaceCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -58,12 +58,8 @@ public:
         QCoreApplication::processEvents();
         switch (where) {
         case Where::Ribbon: return &t->ribbon->surface();
-        case Where::MinimizedDropDown:
-            t->ribbon->setMinimized(true);
-            return popup(t->ribbon->openMinimizedDropDown());
-        case Where::GroupDropDown:
-            collapseRun();
-            return popup(t->ribbon->openGroupDropDown(t->bar("Run")));
+        case Where::MinimizedDropDown: t->ribbon->setMinimized(true); return popup(t->ribbon->openMinimizedDropDown());
+        case Where::GroupDropDown: collapseRun(); return popup(t->ribbon->openGroupDropDown(t->bar("Run")));
         }
         return nullptr;
     }
@@ -230,8 +226,9 @@ std::string caseName(const testing::TestParamInfo<std::tuple<Case, Where>>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Interaction,
-                         testing::Combine(testing::ValuesIn(kCases), testing::Values(Where::Ribbon, Where::MinimizedDropDown,
-                                                                                     Where::GroupDropDown)),
+                         testing::Combine(testing::ValuesIn(kCases),
+                                          testing::Values(Where::Ribbon, Where::MinimizedDropDown,
+                                                          Where::GroupDropDown)),
                          caseName);
 
 // Alt+F4 reaches us only while a drop-down or the menu holds the keyboard.

@@ -2,9 +2,9 @@
 
 #include "ribbon_test_form.h"
 
+#include "paint_watch.h"
 #include "ribbon/color_scheme.h"
 #include "ribbon/hint_window.h"
-#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,7 @@ protected:
 TEST_F(Shown, ASwitchInsideBothBracketsCostsOneLayoutAndOnePaint) {
     t->bar(QStringLiteral("MSI"))->SetVisible(false);
     QCoreApplication::processEvents();
-    const struct {
-        bool manager, ribbon;
-    } orders[] = {{true, true}, {true, false}, {false, true}};
+    const struct { bool manager, ribbon; } orders[] = {{true, true}, {true, false}, {false, true}};
     for (const auto& order : orders) {
         t->bar(QStringLiteral("Design"))->SetVisible(true);
         t->bar(QStringLiteral("MSI"))->SetVisible(false);
@@ -101,8 +99,7 @@ TEST_F(Shown, TheSameChangesOutsideTheBracketsCostMore) {
 TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
     const int width = t->form->width();
     QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
-    for (const int height : {400, 390, 200, 190})
-        t->form->resize(width, height);
+    for (const int height : {400, 390, 200, 190}) t->form->resize(width, height);
     QCoreApplication::processEvents();
     EXPECT_EQ(layouts.count(), 1);
     EXPECT_TRUE(t->ribbon->shownLayout().tooSmall);
@@ -111,8 +108,7 @@ TEST_F(Shown, ResizingAWindowLaysOutOnlyAcrossTheTooSmallLine) {
     t->ribbon->SetShowTabGroups(false);
     QCoreApplication::processEvents();
     layouts.clear();
-    for (const int height : {180, 170, 160})
-        t->form->resize(width, height);
+    for (const int height : {180, 170, 160}) t->form->resize(width, height);
     QCoreApplication::processEvents();
     EXPECT_EQ(layouts.count(), 0);
     EXPECT_FALSE(t->ribbon->shownLayout().tooSmall);

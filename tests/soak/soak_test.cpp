@@ -5,9 +5,9 @@
 
 #include "forms/jpeg_image.h"
 #include "main_window/form1.h"
+#include "paint_watch.h"
 #include "reported_errors.h"
 #include "ribbon/ribbon_layout.h"
-#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 

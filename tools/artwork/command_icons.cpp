@@ -91,8 +91,8 @@ void planDiagram(QPainter& p) {
         const qreal x = b.left() + 3.5;
         p.setPen(QPen(QColor(0x18, 0x48, 0xC8), 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF{QPointF(a.right(), a.center().y()), QPointF(x, a.center().y()),
-                                 QPointF(x, b.top() - 2.2)});
+        p.drawPolyline(
+            QPolygonF{QPointF(a.right(), a.center().y()), QPointF(x, a.center().y()), QPointF(x, b.top() - 2.2)});
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x18, 0x48, 0xC8));
         p.drawPolygon(QPolygonF{QPointF(x - 2, b.top() - 2.6), QPointF(x + 2, b.top() - 2.6), QPointF(x, b.top())});

@@ -97,7 +97,9 @@ void arrowHead(QPainter& p, QPointF c, int direction) {
     case 0: t << QPointF(c.x() - 3.5, c.y() + 2) << QPointF(c.x() + 3.5, c.y() + 2) << QPointF(c.x(), c.y() - 2); break;
     case 1: t << QPointF(c.x() - 3.5, c.y() - 2) << QPointF(c.x() + 3.5, c.y() - 2) << QPointF(c.x(), c.y() + 2); break;
     case 2: t << QPointF(c.x() + 2, c.y() - 3.5) << QPointF(c.x() + 2, c.y() + 3.5) << QPointF(c.x() - 2, c.y()); break;
-    default: t << QPointF(c.x() - 2, c.y() - 3.5) << QPointF(c.x() - 2, c.y() + 3.5) << QPointF(c.x() + 2, c.y()); break;
+    default:
+        t << QPointF(c.x() - 2, c.y() - 3.5) << QPointF(c.x() - 2, c.y() + 3.5) << QPointF(c.x() + 2, c.y());
+        break;
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -230,12 +232,12 @@ void cylinder(QPainter& p, QRectF r, QColor body, QColor edge) {
 void box3d(QPainter& p, QRectF r, QColor body, QColor edge) {
     const qreal d = r.width() * 0.3;
     QPolygonF front, top, side;
-    front << QPointF(r.left(), r.top() + d) << QPointF(r.right() - d, r.top() + d)
-          << QPointF(r.right() - d, r.bottom()) << QPointF(r.left(), r.bottom());
+    front << QPointF(r.left(), r.top() + d) << QPointF(r.right() - d, r.top() + d) << QPointF(r.right() - d, r.bottom())
+          << QPointF(r.left(), r.bottom());
     top << QPointF(r.left(), r.top() + d) << QPointF(r.left() + d, r.top()) << QPointF(r.right(), r.top())
         << QPointF(r.right() - d, r.top() + d);
-    side << QPointF(r.right() - d, r.top() + d) << QPointF(r.right(), r.top())
-         << QPointF(r.right(), r.bottom() - d) << QPointF(r.right() - d, r.bottom());
+    side << QPointF(r.right() - d, r.top() + d) << QPointF(r.right(), r.top()) << QPointF(r.right(), r.bottom() - d)
+         << QPointF(r.right() - d, r.bottom());
     p.setPen(QPen(edge, 1, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
     p.setBrush(body);
     p.drawPolygon(front);
@@ -439,16 +441,15 @@ void glyph(QPainter& p, const QRectF& box, Glyph g) {
         textLines(p, 3.5, 10.5, 3.5, 4, 2, QColor(0x80, 0x80, 0x90));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xC0, 0x20, 0x20));
-        p.drawPolygon(QPolygonF{QPointF(9.5, 12), QPointF(9, 16), QPointF(10.8, 15), QPointF(12.5, 16), QPointF(12, 12)});
+        p.drawPolygon(
+            QPolygonF{QPointF(9.5, 12), QPointF(9, 16), QPointF(10.8, 15), QPointF(12.5, 16), QPointF(12, 12)});
         disc(p, QPointF(10.8, 11), 2.8, QColor(0xFF, 0x80, 0x70), QColor(0xC0, 0x10, 0x10), QColor(0x80, 0x10, 0x10));
         break;
     case Glyph::Odbc:
         cylinder(p, QRectF(1.5, 1.5, 9, 12), QColor(0xE8, 0xB8, 0x30), QColor(0x80, 0x60, 0x10));
         arrowShape(p, QPointF(8, 12.5), QPointF(15.5, 12.5), QColor(0x30, 0x90, 0x30), 2);
         break;
-    case Glyph::Services:
-        gear(p, QPointF(8, 8), 7, 5, 9, QColor(0xF0, 0x90, 0x20), QColor(0x70, 0x40, 0x08));
-        break;
+    case Glyph::Services: gear(p, QPointF(8, 8), 7, 5, 9, QColor(0xF0, 0x90, 0x20), QColor(0x70, 0x40, 0x08)); break;
     case Glyph::Environment:
         p.setPen(QPen(QColor(0x30, 0x60, 0x30), 1));
         p.setBrush(vgrad(1, 15, QColor(0xD8, 0xF4, 0xC8), QColor(0x80, 0xC8, 0x60)));
@@ -493,9 +494,7 @@ void glyph(QPainter& p, const QRectF& box, Glyph g) {
         p.setBrush(QColor(0x30, 0xC0, 0x40));
         p.drawEllipse(QPointF(5, 5), 1, 1);
         break;
-    case Glyph::WebSites:
-        globe(p, QPointF(8, 8), 7);
-        break;
+    case Glyph::WebSites: globe(p, QPointF(8, 8), 7); break;
     case Glyph::SharedFolders:
         folder(p, QRectF(0.5, 1.5, 15, 12), QColor(0xF6, 0xD0, 0x60), QColor(0x9A, 0x78, 0x20));
         p.setPen(QPen(QColor(0x20, 0x40, 0x90), 1));
@@ -527,7 +526,8 @@ void glyph(QPainter& p, const QRectF& box, Glyph g) {
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xC0, 0x20, 0x20));
-        p.drawPolygon(QPolygonF{QPointF(11, 12), QPointF(10.5, 16), QPointF(12.2, 15), QPointF(14, 16), QPointF(13.5, 12)});
+        p.drawPolygon(
+            QPolygonF{QPointF(11, 12), QPointF(10.5, 16), QPointF(12.2, 15), QPointF(14, 16), QPointF(13.5, 12)});
         disc(p, QPointF(12.3, 10.5), 2.6, QColor(0xFF, 0xE0, 0x60), QColor(0xD0, 0x90, 0x10), QColor(0x80, 0x50, 0x00));
         break;
     case Glyph::MergeModules:
@@ -591,9 +591,7 @@ void glyph(QPainter& p, const QRectF& box, Glyph g) {
         page(p, QRectF(2.5, 0.5, 11, 15), Qt::white, QColor(0x60, 0x60, 0x70));
         textLines(p, 4.5, 11, 4, 5, 2, QColor(0x20, 0x80, 0x20));
         break;
-    case Glyph::Globe:
-        globe(p, QPointF(8, 8), 6.5);
-        break;
+    case Glyph::Globe: globe(p, QPointF(8, 8), 6.5); break;
     }
     p.restore();
 }

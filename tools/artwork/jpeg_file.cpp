@@ -25,8 +25,8 @@ void onError(j_common_ptr cinfo) {
 }
 
 // Kept free of C++ objects with destructors, since longjmp skips them.
-bool compress(const unsigned char* rgb, int width, int height, int stride, unsigned char** out,
-              unsigned long* outSize, char* message) {
+bool compress(const unsigned char* rgb, int width, int height, int stride, unsigned char** out, unsigned long* outSize,
+              char* message) {
     jpeg_compress_struct cinfo;
     ErrorManager err;
     cinfo.err = jpeg_std_error(&err.base);
@@ -116,8 +116,8 @@ QByteArray encodeJpeg(const QImage& image, QString* error) {
     unsigned char* data = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!compress(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()), &data,
-                  &size, message)) {
+    if (!compress(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()), &data, &size,
+                  message)) {
         std::free(data);
         if (error) *error = QString::fromLocal8Bit(message);
         return {};

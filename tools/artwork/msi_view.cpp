@@ -33,9 +33,9 @@ std::vector<TreeRow> projectRows() {
     rows.push_back({2, Glyph::ScriptFile, kProject, TreeRow::Leaf});
     rows.push_back({1, Glyph::Folder, QStringLiteral("Dialogs"), TreeRow::Expanded});
     static const std::array<const char*, 20> dialogs = {
-        "welcome", "license",  "readme",      "registration", "setup type", "destination", "features",
-        "start menu", "ready", "progress",    "finish",       "cancel",     "error",       "maintenance",
-        "password", "reboot",  "resume",      "splash",       "summary",    "wizard"};
+        "welcome",    "license", "readme",   "registration", "setup type", "destination", "features",
+        "start menu", "ready",   "progress", "finish",       "cancel",     "error",       "maintenance",
+        "password",   "reboot",  "resume",   "splash",       "summary",    "wizard"};
     for (const char* d : dialogs) rows.push_back({2, Glyph::DialogWindow, QString::fromLatin1(d), TreeRow::Leaf});
     rows.push_back({1, Glyph::Folder, QStringLiteral("Support Files"), TreeRow::Expanded});
     static const std::array<const char*, 10> files = {"logo.png",   "bundle.zip", "setup.exe",   "app.ico",
@@ -120,8 +120,9 @@ const std::array<ScriptLine, 34>& scriptLines() {
         {Ink::Region, "[#region Check Application Requirements]"},
         {Ink::Plain, "Get System Setting [Administrator Rights] into ISADMIN"},
         {Ink::Condition, "if [ISADMIN] not True then"},
-        {Ink::Plain, "  MessageBox \"This setup requires administrative rights. Please log on as an administrator and "
-                     "run it again.\", Error"},
+        {Ink::Plain,
+         "  MessageBox \"This setup requires administrative rights. Please log on as an administrator and "
+         "run it again.\", Error"},
         {Ink::Terminate, "  Terminate Installation"},
         {Ink::Condition, "end"},
         {Ink::Region, "[#endregion]"},
@@ -147,8 +148,9 @@ const std::array<ScriptLine, 34>& scriptLines() {
         {Ink::Plain, ""},
         {Ink::Region, "[#region Install Setup Pre-requisites]"},
         {Ink::Condition, "if [PREREQ_RUNTIME] = TRUE then"},
-        {Ink::Plain, "  Display Dialog \"prerequisites\" (wait until the dialog closes, then continue) into "
-                     "DIALOG_RESULT"},
+        {Ink::Plain,
+         "  Display Dialog \"prerequisites\" (wait until the dialog closes, then continue) into "
+         "DIALOG_RESULT"},
         {Ink::Condition, "  if [DIALOG_RESULT] = \"cancel\" then"},
         {Ink::Terminate, "    Terminate Installation"},
         {Ink::Condition, "  end"},
@@ -285,10 +287,12 @@ void drawToolbox(QPainter& p) {
     kit::textAtCapTop(p, 857, 4, QStringLiteral("Drag or type a command"));
 
     const std::array<CommandGroup, 3> groups = {{
-        {"Scripting", QColor(0xFF, 0xFB, 0xEA),
+        {"Scripting",
+         QColor(0xFF, 0xFB, 0xEA),
          {"Comment", "Set Variable", "Get System Setting", "Get Folder Path", "Read Registry", "Write Registry",
           "Read Text File", "Write Text File", "Run Program"}},
-        {"Flow Control", QColor(0xFD, 0xEB, 0xE8),
+        {"Flow Control",
+         QColor(0xFD, 0xEB, 0xE8),
          {"If", "Else", "Else If", "End", "While", "Loop", "Exit Loop", "Label", "Go To", "Terminate Installation",
           "Include Script", "Call Function"}},
         {"User Interface", QColor(0xFC, 0xEE, 0xFF), {"Display Dialog", "MessageBox", "Show Progress"}},
@@ -342,8 +346,7 @@ void drawVariables(QPainter& p) {
     p.setFont(kit::uiFont(11));
     kit::textAtCapTop(p, 25, 626, QStringLiteral("Variable Name"));
     kit::textAtCapTop(p, 517, 626, QStringLiteral("Value"));
-    static const std::array<const char*, 5> names = {"APPDIR", "ISADMIN", "BUILD_MODE", "PRODUCT_NAME",
-                                                     "SETUP_TYPE"};
+    static const std::array<const char*, 5> names = {"APPDIR", "ISADMIN", "BUILD_MODE", "PRODUCT_NAME", "SETUP_TYPE"};
     for (std::size_t i = 0; i < names.size(); ++i)
         kit::textAtCapTop(p, 25, 645 + 14 * static_cast<int>(i), QString::fromLatin1(names[i]));
 }

@@ -15,6 +15,6 @@ struct ScreenPicture {
 // Each returns a freshly drawn picture; nothing depends on the clock, the
 // environment or randomness, so reruns reproduce the committed files exactly.
 ScreenPicture drawDesignView();  // 1013 x 713, opaque
-ScreenPicture drawMsiView();     // 1011 x 714, opaque
-QImage drawCommandIcons();       // 128 x 64 sheet of 32 x 32 cells, straight alpha
-QImage drawAppIcon(int size);    // square, straight alpha
+ScreenPicture drawMsiView();  // 1011 x 714, opaque
+QImage drawCommandIcons();  // 128 x 64 sheet of 32 x 32 cells, straight alpha
+QImage drawAppIcon(int size);  // square, straight alpha
