@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+#include <optional>
+
 namespace ribbon {
 
 namespace {
@@ -52,8 +54,9 @@ struct TdxRibbon::State {
     bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
-    // Minimised, the active tab's groups as the drop-down would show them; empty otherwise.
-    RibbonLayout groupsLayout;
+    // Minimised, the active tab's groups as the drop-down would show them: laid out from this pass's
+    // input when first asked for, and dropped by the next pass.
+    mutable std::optional<RibbonLayout> groupsLayout;
     // What the last layout pass read; a resize reads its sizes and settings instead of measuring again.
     RibbonLayoutInput layoutInput;
     int layoutWidth = -1;
@@ -297,7 +300,9 @@ RibbonLayout TdxRibbon::dropDownLayout(const TdxBar* bar, int scrollOffset) cons
 
 const RibbonLayout& TdxRibbon::groupsLayout() const {
     if (d_->minimizedPopup && d_->minimizedPopup->isVisible()) return d_->minimizedPopup->shownLayout();
-    return d_->layoutInput.minimized ? d_->groupsLayout : d_->layout;
+    if (!d_->layoutInput.minimized) return d_->layout;
+    if (!d_->groupsLayout) d_->groupsLayout = minimizedDropDownLayout(d_->layoutInput, 0);
+    return *d_->groupsLayout;
 }
 
 void TdxRibbon::scrollGroups(int direction) {
@@ -362,8 +367,7 @@ void TdxRibbon::recalculateLayout() {
     d_->layoutInput = layoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = computeRibbonLayout(input);
-    // Key tips and accessibility read the minimised ribbon's groups many times between two passes.
-    d_->groupsLayout = input.minimized ? minimizedDropDownLayout(input, 0) : RibbonLayout();
+    d_->groupsLayout.reset();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
     d_->layoutRevision = d_->manager ? d_->manager->revision() : 0;

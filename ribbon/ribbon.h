@@ -117,7 +117,7 @@ public:
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
     RibbonLayout dropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
     // Where the active tab's groups are laid out now: this layout or, minimised, the open drop-down's,
-    // else the drop-down's as it would open (laid out with this one, so reading it costs nothing).
+    // else the drop-down's as it would open (laid out once per layout pass, on the first question).
     const RibbonLayout& groupsLayout() const;
 
     // One arrow step of the group area; `rect` scrolled clear of the arrows.
