@@ -1,36 +1,26 @@
 #include "entry_sequence.h"
 
+#include "display_failure.h"
+
 #include "forms/application.h"
 #include "forms/session_end.h"
 #include "main_window/form1.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace app {
-
-namespace {
-
-bool displayAvailable() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-}  // namespace
 
 int runEntrySequence(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
     forms::catchSessionEndSignals();
-    if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "installer-ribbon: no display to open the window on (DISPLAY is not set); "
-                     "run it on a desktop, or under a virtual one: xvfb-run -a installer-ribbon\n");
-        return EXIT_FAILURE;
-    }
     // The program takes no command line: Qt is not handed any argument to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
+    // Guarded while the application object connects to its display: a fatal message from Qt then
+    // means there is none to reach.
+    std::optional<DisplayFailureGuard> displayGuard(std::in_place);
     forms::TApplication application(qtArgc, argv);
+    displayGuard.reset();
     application.setMainFormOnTaskBar(true);
     try {
         application.createForm(main_window::Form1);

@@ -65,6 +65,17 @@ int toInt(const Value& value) {
     return static_cast<int>(v);
 }
 
+int toIntIn(const Value& value, const IntRange& range) {
+    const qint64 v = toInteger(value);
+    if (v < range.min || v > range.max)
+        throw LayoutError(value.pos, QStringLiteral("%1 is out of range for %2 (%3 to %4)")
+                                         .arg(v)
+                                         .arg(QLatin1String(range.what))
+                                         .arg(range.min)
+                                         .arg(range.max));
+    return static_cast<int>(v);
+}
+
 double toFloat(const Value& value) {
     if (value.kind == Value::Kind::Integer) return static_cast<double>(value.integer);
     if (value.kind != Value::Kind::Float) expected(value, QStringLiteral("a number"));

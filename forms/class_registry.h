@@ -11,6 +11,7 @@
 
 #include "layout_context.h"
 #include "layout_error.h"
+#include "layout_limits.h"
 #include "layout_value.h"
 
 #include <QHash>
@@ -68,6 +69,7 @@ private:
 // Value conversions for setters; each throws LayoutError at the value's position.
 qint64 toInteger(const Value& value);
 int toInt(const Value& value);
+int toIntIn(const Value& value, const IntRange& range);
 double toFloat(const Value& value);
 bool toBool(const Value& value);
 QString toString(const Value& value);
@@ -102,6 +104,12 @@ public:
     template <class Fn>
     ClassBuilder& integer(const QString& path, Fn set) {
         return property(path, [set](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toInt(v)); });
+    }
+    // A number that places or sizes something: outside `range` it is a layout error.
+    template <class Fn>
+    ClassBuilder& integer(const QString& path, Fn set, const IntRange& range) {
+        return property(path,
+                        [set, range](T& t, const Value& v, LoadContext&) { std::invoke(set, t, toIntIn(v, range)); });
     }
     template <class Fn>
     ClassBuilder& boolean(const QString& path, Fn set) {

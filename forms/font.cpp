@@ -21,6 +21,16 @@ QFont TFont::toQFont(double scale) const {
     return font;
 }
 
+int fontHeightFromValue(const Value& value) {
+    const qint64 height = toInteger(value);
+    if (height == 0 || height < -kTextHeight.max || height > kTextHeight.max)
+        throw LayoutError(value.pos, QStringLiteral("%1 is out of range for a font height (-%2 to -%3, or %3 to %2)")
+                                         .arg(height)
+                                         .arg(kTextHeight.max)
+                                         .arg(kTextHeight.min));
+    return static_cast<int>(height);
+}
+
 QColor colorFromValue(const Value& value) {
     if (value.kind == Value::Kind::Integer) {
         // Stored as $00BBGGRR.

@@ -28,6 +28,10 @@ struct TFont {
 // clDefault and clNone give an invalid colour. Throws LayoutError for an unknown name.
 QColor colorFromValue(const Value& value);
 
+// A stored font height: text height in pixels of either sign (see TFont::height), within kTextHeight.
+// Throws LayoutError at the value otherwise.
+int fontHeightFromValue(const Value& value);
+
 // Registers <prefix>.Name/.Height/.Color/.Charset/.Style on `builder`; `font(T&)` returns the TFont to fill
 // and `changed(T&)` runs after each of them (may be null).
 template <class T, class FontOf, class Changed>
@@ -43,7 +47,7 @@ void addFontProperties(ClassBuilder<T>& builder, const QString& prefix, FontOf f
                   })
         .property(prefix + QStringLiteral(".Height"),
                   [font, done](T& t, const Value& v, LoadContext&) {
-                      font(t).height = toInt(v);
+                      font(t).height = fontHeightFromValue(v);
                       done(t);
                   })
         .property(prefix + QStringLiteral(".Color"),

@@ -12,12 +12,14 @@ constexpr std::pair<const char*, TAlign> kAlignNames[] = {
     {"alLeft", TAlign::alLeft}, {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient},
 };
 
+void checkedOnly(TForm&, int) {}
+
 void registerControl(ClassRegistry& registry) {
     registry.registerClass<TControl>(QStringLiteral("TControl"), {})
-        .integer(QStringLiteral("Left"), &TControl::SetLeft)
-        .integer(QStringLiteral("Top"), &TControl::SetTop)
-        .integer(QStringLiteral("Width"), &TControl::SetWidth)
-        .integer(QStringLiteral("Height"), &TControl::SetHeight)
+        .integer(QStringLiteral("Left"), &TControl::SetLeft, kPosition)
+        .integer(QStringLiteral("Top"), &TControl::SetTop, kPosition)
+        .integer(QStringLiteral("Width"), &TControl::SetWidth, kSize)
+        .integer(QStringLiteral("Height"), &TControl::SetHeight, kSize)
         .property(QStringLiteral("Align"),
                   [](TControl& c, const Value& v, LoadContext&) { c.SetAlign(toEnum(v, kAlignNames)); })
         // Keyboard order follows creation order here; the stored number changes nothing.
@@ -27,17 +29,20 @@ void registerControl(ClassRegistry& registry) {
 void registerForm(ClassRegistry& registry) {
     auto form = registry.registerClass<TForm>(QStringLiteral("TForm"), QStringLiteral("TControl"));
     form.string(QStringLiteral("Caption"), &TForm::SetCaption)
-        .integer(QStringLiteral("ClientWidth"), &TForm::SetClientWidth)
-        .integer(QStringLiteral("ClientHeight"), &TForm::SetClientHeight)
+        .integer(QStringLiteral("Width"), &TForm::SetWidth, kWindowSize)
+        .integer(QStringLiteral("Height"), &TForm::SetHeight, kWindowSize)
+        .integer(QStringLiteral("ClientWidth"), &TForm::SetClientWidth, kWindowSize)
+        .integer(QStringLiteral("ClientHeight"), &TForm::SetClientHeight, kWindowSize)
         .property(QStringLiteral("Color"),
                   [](TForm& f, const Value& v, LoadContext&) { f.SetColor(colorFromValue(v)); })
-        .integer(QStringLiteral("TextHeight"), &TForm::SetTextHeight)
+        .integer(QStringLiteral("TextHeight"), &TForm::SetTextHeight, kTextHeight)
         .event(QStringLiteral("OnShow"), &TForm::SetOnShow)
-        // The window manager places a new window (the default position rule); the stored place is unused.
-        .ignored(QStringLiteral("Left"))
-        .ignored(QStringLiteral("Top"))
+        // The window manager places a new window (the default position rule); the stored place is
+        // unused, but must still be one.
+        .integer(QStringLiteral("Left"), checkedOnly, kPosition)
+        .integer(QStringLiteral("Top"), checkedOnly, kPosition)
         // Design-time metrics; TextHeight alone decides the scaling.
-        .ignored(QStringLiteral("PixelsPerInch"))
+        .integer(QStringLiteral("PixelsPerInch"), checkedOnly, kPixelsPerInch)
         // There is no create handler, so the order it would run in changes nothing.
         .ignored(QStringLiteral("OldCreateOrder"));
     addFontProperties(

@@ -16,8 +16,9 @@
 #include <cstring>
 #include <new>
 
-#include <jerror.h>
 #include <jpeglib.h>
+// After jpeglib.h: which warning codes exist depends on the library's configuration.
+#include <jerror.h>
 
 static_assert(ULONG_MAX >= SIZE_MAX, "the library's memory source takes an unsigned long size");
 
@@ -41,19 +42,39 @@ struct ErrorManager {
     std::jmp_buf jump;
     int warnings;
     int firstWarning;
-    bool endOfData;  // the memory source ran dry and fed end-of-image markers from then on
+    int firstDamage;  // the first warning that leaves part of the picture missing or wrong
 };
 
 ErrorManager& manager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
 
 [[noreturn]] void jumpOut(j_common_ptr cinfo) { std::longjmp(manager(cinfo).jump, 1); }
 
-// Warnings (level -1) are only counted: damaged data is padded or skipped, not shown.
-void countWarning(j_common_ptr cinfo, int level) {
+// The warnings after which the library pads or skips data the picture needed: the file
+// or a scan ends early, bytes no decoder expects, codes that decode to nothing, scans
+// that do not add up. The rest (an unknown JFIF revision or colour transform, odd scan
+// parameters of a sequential file, a bad colour profile we never read) change nothing shown.
+bool damagesPicture(int code) {
+    switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HUFF_BAD_CODE:
+#if JPEG_LIB_VERSION >= 70 || defined(D_ARITH_CODING_SUPPORTED)
+    case JWRN_ARITH_BAD_CODE:
+#endif
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION: return true;
+    default: return false;
+    }
+}
+
+// Warnings (level -1) are only noted: the library pads or skips damaged data and goes on.
+void noteWarning(j_common_ptr cinfo, int level) {
     if (level >= 0) return;
     ErrorManager& err = manager(cinfo);
-    if (err.warnings++ == 0) err.firstWarning = cinfo->err->msg_code;
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF) err.endOfData = true;
+    const int code = cinfo->err->msg_code;
+    if (err.warnings++ == 0) err.firstWarning = code;
+    if (err.firstDamage == 0 && damagesPicture(code)) err.firstDamage = code;
 }
 
 void staySilent(j_common_ptr) {}
@@ -69,7 +90,7 @@ void prepare(Session& s) {
     std::memset(&s, 0, sizeof s);
     s.cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = jumpOut;
-    s.err.pub.emit_message = countWarning;
+    s.err.pub.emit_message = noteWarning;
     s.err.pub.output_message = staySilent;
 }
 
@@ -244,8 +265,8 @@ void TJPEGImage::loadFromBytes(const QByteArray& file) {
     bitmapSize_ = 0;
     warnings_ = 0;
     firstWarning_ = 0;
-    truncated_ = false;
-    truncationReported_ = false;
+    damage_ = 0;
+    damageReported_ = false;
 }
 
 void TJPEGImage::decode() {
@@ -296,7 +317,7 @@ void TJPEGImage::decode() {
         if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw overBudget(width_, height_, 0);
         throw JpegError(session->err.pub.msg_code);
     }
-    truncated_ = session->err.endOfData;
+    damage_ = session->err.firstDamage;
 
     pixels_ = std::move(pixels);
     bitmapSize_ = bytes;
@@ -317,11 +338,13 @@ void TJPEGImage::draw(QPainter& painter, const QRect& rect) {
 
     drawBitmap(painter, rect, bitmap_);
 
-    if (truncated_ && !truncationReported_) {
-        truncationReported_ = true;
-        throw Exception(QStringLiteral("The picture's JPEG data ends early (JPEG warning #%1): "
+    if (damage_ && !damageReported_) {
+        damageReported_ = true;
+        const bool endsEarly = damage_ == JWRN_JPEG_EOF || damage_ == JWRN_HIT_MARKER;
+        throw Exception(QStringLiteral("The picture's JPEG data %1 (JPEG warning #%2): "
                                        "it is shown as far as it could be decoded.")
-                            .arg(JWRN_JPEG_EOF));
+                            .arg(endsEarly ? QStringLiteral("ends early") : QStringLiteral("is damaged"))
+                            .arg(damage_));
     }
 }
 

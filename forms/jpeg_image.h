@@ -58,9 +58,12 @@ public:
     // Warnings the library gave during the decode (data it had to pad or skip).
     int decodeWarnings() const { return warnings_; }
     int firstWarningCode() const { return firstWarning_; }
-    // The file ended before the decoder was done: the bitmap holds what was decoded,
-    // and what the library makes of the rest (grey rows, or detail left out).
-    bool truncated() const { return truncated_; }
+    // The library warned that data the picture needed was missing or corrupt (the file or
+    // a scan ended early, say): the bitmap holds what was decoded, and what the library
+    // made of the rest (grey rows, or detail left out). damageCode() is the first such
+    // warning's code (a JWRN_ symbol of jerror.h), 0 for a whole picture.
+    bool damaged() const { return damage_ != 0; }
+    int damageCode() const { return damage_; }
 
     // Null until decoded; then Format_BGR888, or Format_Indexed8 with its palette,
     // over the picture's own rows (padded to 4 bytes).
@@ -71,8 +74,8 @@ public:
     // Everything of size the picture holds: the file, the bitmap and its palette.
     std::size_t memoryHeld() const;
 
-    // Paints what was decoded; the first paint of a truncated picture then throws,
-    // so that its control reports the missing data once.
+    // Paints what was decoded; the first paint of a damaged picture then throws,
+    // so that its control reports the damage once.
     void draw(QPainter& painter, const QRect& rect) override;
 
     // What one decode may hold at once, the bitmap and the library's working memory
@@ -105,8 +108,8 @@ private:
     int decodes_ = 0;
     int warnings_ = 0;
     int firstWarning_ = 0;
-    bool truncated_ = false;
-    bool truncationReported_ = false;
+    int damage_ = 0;
+    bool damageReported_ = false;
 };
 
 }  // namespace forms

@@ -2,10 +2,14 @@
 // once into a 24-bit and once into an 8-bit bitmap, then a draw onto a window-like
 // surface that the picture overhangs on every side. Besides crashes and
 // sanitizer reports, it fails if a decoded bitmap does not match the size the
-// picture says it holds, or if a failure or the report of truncated data breaks
+// picture says it holds, or if a failure or the report of damaged data breaks
 // the picture's promises (a failed picture holds no bitmap; each is reported once).
 // Every header goes through the decode budget, kept small here so that a large
 // one is refused as the program refuses a huge one, not decoded for seconds.
+//
+// An input that decodes whole is then damaged on purpose, in the middle of its first
+// scan: cut there, the damage must be reported; with an end-of-image marker put
+// there, it must be reported unless the picture came out the same.
 
 #include "forms/exception.h"
 #include "forms/jpeg_image.h"
@@ -19,12 +23,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 constexpr std::size_t kFuzzBudget = std::size_t{1} << 20;
 
-void decodeAt(const QByteArray& file, int depth) {
+// What became of one input: whether it was reported (at the decode or the first draw),
+// and the bitmap it decoded to, if it did.
+struct Outcome {
+    bool reported = false;
+    QImage bitmap;
+};
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+Outcome decodeAt(const QByteArray& file, int depth) {
     forms::TJPEGImage::setStartupColorDepth(depth);
     forms::TJPEGImage picture;
     picture.loadFromBytes(file);
@@ -32,7 +49,7 @@ void decodeAt(const QByteArray& file, int depth) {
         picture.decode();
     } catch (const forms::Exception&) {
         if (!picture.failed() || !picture.Bitmap().isNull()) std::abort();
-        return;
+        return {true, {}};
     }
     const QImage& bitmap = picture.Bitmap();
     if (bitmap.width() != picture.Width() || bitmap.height() != picture.Height() ||
@@ -60,13 +77,66 @@ void decodeAt(const QByteArray& file, int depth) {
     QPainter painter(&surface);
     painter.translate(-3, 2);
     const QRect rect(1, 0, picture.Width(), picture.Height());
+    bool reported = false;
     for (int draw = 0; draw < 2; ++draw) {
         try {
             picture.draw(painter, rect);
         } catch (const forms::Exception&) {
-            if (draw > 0 || !picture.truncated()) std::abort();
+            if (draw > 0 || !picture.damaged()) std::abort();
+            reported = true;
         }
     }
+    if (picture.damaged() != reported) fail("damaged data was not reported");
+    return {reported, bitmap.copy()};
+}
+
+struct Scan {
+    qsizetype begin;  // the first byte of coded data
+    qsizetype end;  // the marker that ends it
+    bool arithmetic;  // arithmetic coding, where a marker inside the data is legal and padded silently
+};
+
+// The first scan's coded data, walking the segments as the decoder does; none for a
+// file the walk cannot follow, which the library would not have decoded whole either.
+std::optional<Scan> firstScan(const QByteArray& file) {
+    const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(file[at]); };
+    bool arithmetic = false;
+    qsizetype at = 2;
+    while (at + 4 <= file.size() && byte(at) == 0xFF) {
+        const unsigned char marker = byte(at + 1);
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        const qsizetype length = (qsizetype(byte(at + 2)) << 8) | byte(at + 3);
+        if (marker >= 0xC9 && marker <= 0xCF && marker != 0xCC) arithmetic = true;
+        if (marker == 0xDA) {
+            const qsizetype begin = at + 2 + length;
+            for (qsizetype p = begin; p + 1 < file.size(); ++p) {
+                const unsigned char next = byte(p + 1);
+                if (byte(p) == 0xFF && next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
+                    return Scan{begin, p, arithmetic};
+            }
+            return std::nullopt;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// Past this many bytes from its end, a scan's data is no longer only what the decoder
+// read ahead of what it needed (a 64-bit bit buffer), so a marker there cuts real data.
+constexpr qsizetype kReadAhead = 16;
+
+void damageOnPurpose(const QByteArray& file, const Outcome& whole) {
+    const std::optional<Scan> scan = firstScan(file);
+    if (!scan || scan->end - scan->begin < 2) return;
+    const qsizetype middle = scan->begin + (scan->end - scan->begin) / 2;
+    if (!decodeAt(file.left(middle), 24).reported) fail("a file cut in its first scan was not reported");
+    if (scan->arithmetic || scan->end - middle <= kReadAhead) return;
+    const Outcome marked = decodeAt(file.left(middle) + QByteArray("\xFF\xD9", 2) + file.mid(middle), 24);
+    if (!marked.reported && marked.bitmap != whole.bitmap)
+        fail("a marker in the middle of the first scan changed the picture unreported");
 }
 
 }  // namespace
@@ -74,7 +144,8 @@ void decodeAt(const QByteArray& file, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     forms::TJPEGImage::setDecodeBudget(kFuzzBudget);
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    decodeAt(file, 24);
+    const Outcome whole = decodeAt(file, 24);
     decodeAt(file, 8);
+    if (!whole.reported && !whole.bitmap.isNull()) damageOnPurpose(file, whole);
     return 0;
 }

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Artwork, RealPictures,
 
 // --- Damaged files -------------------------------------------------------
 
-enum class Outcome { HeaderFails, DecodeFails, TooLarge, Truncated, DecodesWithWarning };
+enum class Outcome { HeaderFails, DecodeFails, TooLarge, Damaged, DecodesWithWarning };
 
 struct Damage {
     const char* name;
@@ -229,6 +229,34 @@ QByteArray scanDataScrambled() {
         file[i] = char((seed >> 16) & 0x7F);  // no 0xFF: no false markers
     }
     return file;
+}
+
+// The end-of-image marker put halfway into the scan's data, ahead of what the decoder still needs.
+QByteArray markerHalfwayThroughTheScan() {
+    QByteArray file = good();
+    const qsizetype scan = file.indexOf("\xFF\xDA");
+    return file.insert(scan + (file.size() - scan) / 2, "\xFF\xD9", 2);
+}
+
+// Bytes of no segment between the scan's data and the end-of-image marker; more than
+// the decoder reads ahead, so that they cannot hide in its bit buffer.
+QByteArray bytesBeforeTheEndMarker() {
+    QByteArray file = good();
+    return file.insert(file.size() - 2, QByteArray(64, '\x01'));
+}
+
+QByteArray taller(int extraRows) {
+    QByteArray file = good();
+    const qsizetype sof = picture_test::findSegment(file, 0xC0);
+    const int height = ((uchar(file[sof + 5]) << 8) | uchar(file[sof + 6])) + extraRows;
+    file[sof + 5] = char(height >> 8);
+    file[sof + 6] = char(height & 0xFF);
+    return file;
+}
+
+QByteArray jfifRevision(std::uint8_t major) {
+    QByteArray file = good();
+    return withByte(file, picture_test::findSegment(file, 0xE0) + 9, major);
 }
 
 const Damage kDamage[] = {
@@ -285,17 +313,22 @@ const Damage kDamage[] = {
      },
      Outcome::DecodeFails, JERR_BAD_HUFF_TABLE},
     {"cmyk", [] { return makeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
-    // The library pads what is missing and carries on.
-    {"scanDataHalved", [] { return scanDataHalved(false); }, Outcome::Truncated, JWRN_JPEG_EOF},
-    {"progressiveScanDataHalved", [] { return scanDataHalved(true); }, Outcome::Truncated, JWRN_JPEG_EOF},
+    // The library pads what is missing or skips what it cannot use, and carries on.
+    {"scanDataHalved", [] { return scanDataHalved(false); }, Outcome::Damaged, JWRN_JPEG_EOF},
+    {"progressiveScanDataHalved", [] { return scanDataHalved(true); }, Outcome::Damaged, JWRN_JPEG_EOF},
     {"cutRightAfterTheScanHeader",
      [] {
          const QByteArray f = good();
          const qsizetype sos = f.indexOf("\xFF\xDA");
          return f.left(sos + 2 + ((uchar(f[sos + 2]) << 8) | uchar(f[sos + 3])));
      },
-     Outcome::Truncated, JWRN_JPEG_EOF},
-    {"scanDataScrambled", scanDataScrambled, Outcome::DecodesWithWarning, JWRN_EXTRANEOUS_DATA},
+     Outcome::Damaged, JWRN_JPEG_EOF},
+    {"markerHalfwayThroughTheScan", markerHalfwayThroughTheScan, Outcome::Damaged, JWRN_HIT_MARKER},
+    {"headerTallerThanItsData", [] { return taller(32); }, Outcome::Damaged, JWRN_HIT_MARKER},
+    {"bytesBeforeTheEndMarker", bytesBeforeTheEndMarker, Outcome::Damaged, JWRN_EXTRANEOUS_DATA},
+    {"scanDataScrambled", scanDataScrambled, Outcome::Damaged, JWRN_EXTRANEOUS_DATA},
+    // Nothing shown changes.
+    {"unknownJfifRevision", [] { return jfifRevision(3); }, Outcome::DecodesWithWarning, JWRN_JFIF_MAJOR},
 };
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
@@ -342,16 +375,18 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
         EXPECT_NO_THROW(picture.decode());
         EXPECT_EQ(picture.decodeCount(), 0);
         return;
-    case Outcome::Truncated:
-        EXPECT_TRUE(error.contains(QStringLiteral("ends early"))) << error.toStdString();
-        EXPECT_TRUE(picture.truncated());
+    case Outcome::Damaged:
+        EXPECT_TRUE(error.contains(QStringLiteral("(JPEG warning #%1)").arg(damage.code))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(damage.code == JWRN_EXTRANEOUS_DATA ? "is damaged" : "ends early")))
+            << error.toStdString();
+        EXPECT_EQ(picture.damageCode(), damage.code);
         // Drawn before it was reported: what the file held is on show.
         EXPECT_EQ(target, picture.Bitmap().convertToFormat(QImage::Format_RGB32));
         EXPECT_NO_THROW(drawOnce(picture)) << "reported twice";
         break;
     case Outcome::DecodesWithWarning:
         EXPECT_EQ(error, QString());
-        EXPECT_FALSE(picture.truncated());
+        EXPECT_FALSE(picture.damaged());
         break;
     }
     EXPECT_TRUE(picture.decoded());

@@ -1,5 +1,6 @@
 #include "forms/layout_reader.h"
 #include "forms/component.h"
+#include "forms/form.h"
 
 #include <gtest/gtest.h>
 
@@ -191,5 +192,88 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// --- Numbers that place or size the window ---------------------------------
+
+const forms::ClassRegistry& formsRegistry() {
+    static forms::ClassRegistry registry;
+    static const bool once = [] {
+        forms::registerFormsClasses(registry);
+        registry.registerClass<forms::TControl>(QStringLiteral("TPanel"), QStringLiteral("TControl"),
+                                                [](QObject* parent, const forms::ObjectNode&) {
+                                                    return new forms::TControl(static_cast<QWidget*>(parent));
+                                                });
+        return true;
+    }();
+    (void)once;
+    return registry;
+}
+
+// A form with `line` among its own properties, or its panel's when `onPanel`.
+QString formWith(const QString& line, bool onPanel) {
+    return onPanel ? QStringLiteral("object F: TForm\n  object P: TPanel\n    %1\n  end\nend\n").arg(line)
+                   : QStringLiteral("object F: TForm\n  %1\nend\n").arg(line);
+}
+
+TEST(LayoutReaderRanges, TakesEveryValueAtTheEdgesOfWhatAWindowCanHave) {
+    forms::TForm form;
+    const QString text = QStringLiteral(
+        "object F: TForm\n  Left = -32768\n  Top = 32767\n  ClientWidth = 1\n  ClientHeight = 32767\n"
+        "  TextHeight = 1000\n  PixelsPerInch = 72\n  Font.Height = -1000\n"
+        "  object P: TPanel\n    Left = 32767\n    Top = -32768\n    Width = 0\n    Height = 32767\n  end\n"
+        "end\n");
+    EXPECT_NO_THROW(forms::readLayout(&form, {text, &formsRegistry(), QStringLiteral("TForm"), nullptr}));
+    EXPECT_EQ(form.TextHeight(), 1000);
+    EXPECT_EQ(form.Font().height, -1000);
+}
+
+struct OutOfRange {
+    const char* name;
+    const char* line;
+    bool onPanel;
+    const char* message;
+};
+
+class LayoutReaderRanges : public testing::TestWithParam<OutOfRange> {};
+
+TEST_P(LayoutReaderRanges, RejectsAValueNoWindowCanHaveAtTheValue) {
+    const OutOfRange& bad = GetParam();
+    const QString line = QString::fromLatin1(bad.line);
+    forms::TForm form;
+    try {
+        forms::readLayout(&form, {formWith(line, bad.onPanel), &formsRegistry(), QStringLiteral("TForm"), nullptr});
+        FAIL() << "accepted: " << bad.line;
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(e.pos().line, bad.onPanel ? 3 : 2) << e.what();
+        EXPECT_EQ(e.pos().column, (bad.onPanel ? 4 : 2) + line.indexOf(u'=') + 3) << e.what();
+        EXPECT_EQ(e.problem(), QString::fromLatin1(bad.message)) << e.what();
+    }
+    EXPECT_TRUE(form.findChildren<forms::TControl*>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutReaderRanges,
+    testing::Values(
+        OutOfRange{"NegativeClientWidth", "ClientWidth = -1022", false,
+                   "-1022 is out of range for a window's size (1 to 32767)"},
+        OutOfRange{"NoClientHeight", "ClientHeight = 0", false, "0 is out of range for a window's size (1 to 32767)"},
+        OutOfRange{"FormWiderThanX", "Width = 32768", false, "32768 is out of range for a window's size (1 to 32767)"},
+        OutOfRange{"HugeTextHeight", "TextHeight = 2147483647", false,
+                   "2147483647 is out of range for a text height (1 to 1000)"},
+        OutOfRange{"NoTextHeight", "TextHeight = 0", false, "0 is out of range for a text height (1 to 1000)"},
+        OutOfRange{"NegativePixelsPerInch", "PixelsPerInch = -96", false,
+                   "-96 is out of range for pixels per inch (72 to 960)"},
+        OutOfRange{"FormFarOff", "Left = 99999", false, "99999 is out of range for a position (-32768 to 32767)"},
+        OutOfRange{"NoFontHeight", "Font.Height = 0", false,
+                   "0 is out of range for a font height (-1000 to -1, or 1 to 1000)"},
+        OutOfRange{"HugeFontHeight", "Font.Height = -2147483647", false,
+                   "-2147483647 is out of range for a font height (-1000 to -1, or 1 to 1000)"},
+        OutOfRange{"FontBeyondInt", "Font.Height = 99999999999", false,
+                   "99999999999 is out of range for a font height (-1000 to -1, or 1 to 1000)"},
+        OutOfRange{"PanelFarOff", "Top = -32769", true, "-32769 is out of range for a position (-32768 to 32767)"},
+        OutOfRange{"NegativePanelWidth", "Width = -1", true, "-1 is out of range for a size (0 to 32767)"},
+        OutOfRange{"PanelBeyondInt", "Height = 4294967296", true,
+                   "4294967296 is out of range for a size (0 to 32767)"}),
+    [](const testing::TestParamInfo<OutOfRange>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -23,22 +23,31 @@ def jpeg_error(symbol):
     return f"JPEG error #{CODES[symbol]}"
 
 
-TOO_LARGE = "is too large to show"
-TRUNCATED = "JPEG data ends early"
+def jpeg_damage(how, symbol):
+    """The box's text for data the library padded or skipped: the picture is still shown."""
+    return f"JPEG data {how} (JPEG warning #{CODES[symbol]})"
 
-# case: (the picture that is damaged, or "layout"; what its box says)
+
+TOO_LARGE = "is too large to show"
+WHOLE = -1  # the damaged picture is shown whole, as far as the view area reaches
+
+# case: (the picture that is damaged, or "layout"; what its box says;
+#        how many of its first rows are still shown as decoded from the real file)
 CASES = {
-    "empty": ("msi", jpeg_error("JERR_INPUT_EMPTY")),
-    "cut_in_header": ("msi", jpeg_error("JERR_BAD_HUFF_TABLE")),
-    "huge_header": ("msi", "a JPEG picture of 65500 x 65500 pixels " + TOO_LARGE),
-    "zero_height": ("msi", jpeg_error("JERR_EMPTY_IMAGE")),
-    "twelve_bit": ("msi", jpeg_error("JERR_BAD_PRECISION")),
-    "lossless": ("msi", jpeg_error("JERR_SOF_UNSUPPORTED")),
-    "png_bytes": ("msi", jpeg_error("JERR_NO_SOI")),
-    "scan_cut_halfway": ("msi", TRUNCATED),
-    "progressive_huge": ("msi", "a JPEG picture of 12000 x 12000 pixels " + TOO_LARGE),
-    "design_cut_in_header": ("design", jpeg_error("JERR_BAD_HUFF_TABLE")),
-    "layout_cut": ("layout", "layout line"),
+    "empty": ("msi", jpeg_error("JERR_INPUT_EMPTY"), 0),
+    "cut_in_header": ("msi", jpeg_error("JERR_BAD_HUFF_TABLE"), 0),
+    "huge_header": ("msi", "a JPEG picture of 65500 x 65500 pixels " + TOO_LARGE, 0),
+    "zero_height": ("msi", jpeg_error("JERR_EMPTY_IMAGE"), 0),
+    "twelve_bit": ("msi", jpeg_error("JERR_BAD_PRECISION"), 0),
+    "lossless": ("msi", jpeg_error("JERR_SOF_UNSUPPORTED"), 0),
+    "png_bytes": ("msi", jpeg_error("JERR_NO_SOI"), 0),
+    "scan_cut_halfway": ("msi", jpeg_damage("ends early", "JWRN_JPEG_EOF"), 64),
+    "marker_mid_scan": ("msi", jpeg_damage("ends early", "JWRN_HIT_MARKER"), 64),
+    "extraneous_bytes": ("msi", jpeg_damage("is damaged", "JWRN_EXTRANEOUS_DATA"), WHOLE),
+    "taller_than_data": ("msi", jpeg_damage("ends early", "JWRN_HIT_MARKER"), WHOLE),
+    "progressive_huge": ("msi", "a JPEG picture of 12000 x 12000 pixels " + TOO_LARGE, 0),
+    "design_cut_in_header": ("design", jpeg_error("JERR_BAD_HUFF_TABLE"), 0),
+    "layout_cut": ("layout", "layout line", 0),
 }
 
 
@@ -100,7 +109,7 @@ def start_case(session, case):
 
 
 def check_damaged_picture(session, case):
-    damaged, message = CASES[case]
+    damaged, message, decoded = CASES[case]
     expected = Expected(session)
     process = start_case(session, case)
     window = session.find_window("Form1", process)
@@ -116,8 +125,10 @@ def check_damaged_picture(session, case):
         text = read_box(session, process)
         assert message in text, text
         wait_until(session, window, shows(expected, "msi", damaged), "the MSI view")
-        if case == "scan_cut_halfway":
-            wait_until(session, window, upper_rows_match(expected, 64), "the decoded part of the MSI picture")
+        if decoded == WHOLE:
+            wait_until(session, window, shows(expected, "msi", None), "the whole MSI picture")
+        elif decoded:
+            wait_until(session, window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
     # Both views still switch, and the damaged picture is not reported again.
     for view, button in (("design", "Design"), ("msi", "MSI"), ("design", "Design")):
         click_button(session, window, expected, "design" if view == "msi" else "msi", button)

@@ -46,6 +46,18 @@ def scan_cut_halfway(data):
     return data[:scan + (len(data) - scan) // 2]
 
 
+def marker_halfway(data):
+    """An end-of-image marker halfway through the scan's data."""
+    scan = data.index(b"\xFF\xDA")
+    at = scan + (len(data) - scan) // 2
+    return data[:at] + b"\xFF\xD9" + data[at:]
+
+
+def bytes_before_end(data):
+    """Bytes of no segment before the end-of-image marker, more than the decoder reads ahead."""
+    return data[:-2] + b"\x01" * 64 + data[-2:]
+
+
 # case: (resource, the file it replaces, source, damage)
 CASES = {
     "empty": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: b""),
@@ -57,6 +69,10 @@ CASES = {
     "lossless": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: with_byte(d, frame(d) + 1, 0xC3)),
     "png_bytes": ("artwork", "msi_view.jpg", "assets/main_icon.png", lambda d: d),
     "scan_cut_halfway": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", scan_cut_halfway),
+    "marker_mid_scan": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", marker_halfway),
+    "extraneous_bytes": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", bytes_before_end),
+    # Twice as tall as its data: the lower half has nothing to decode from.
+    "taller_than_data": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: with_size(d, 1011, 1428)),
     # 12000 x 12000 over 621 bytes of data: its coefficient buffers alone hold 432 MB.
     "progressive_huge": ("artwork", "msi_view.jpg", "fuzz/seeds/jpeg/progressive.jpg",
                          lambda d: with_size(d, 12000, 12000)),
