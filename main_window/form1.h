@@ -61,6 +61,9 @@ public:
     // The layout text the window is built from (embedded in the executable).
     static QString layoutText();
 
+    // Each picture is named for the view it shows.
+    QString accessibleNameOf(const QWidget* control) const override;
+
 protected:
     // Test seam: builds a TForm1 from another layout text.
     TForm1(const QString& layout, QWidget* parent);

@@ -2,47 +2,18 @@
 accessibility bus (at-spi2-core) and its Python client. Runs inside a D-Bus session
 of its own (dbus-run-session), which the program joins."""
 
-import os
-import subprocess
 import sys
-import tempfile
 
-from x_session import XSession, run_tests
+from atspi_bus import switch_on_accessibility
+from x_session import run_tests
 
 PROGRAM = sys.argv[1]
-LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PICTURE_SIZES = {"Design view": (1013, 713), "MSI view": (1011, 714)}
 # The "General" tab's groups and their buttons in each view.
 GROUPS = {
     "Design view": [("View", ["Design", "MSI"]), ("Design", ["Product Details", "Deploy"]), ("Run", ["Run"])],
     "MSI view": [("View", ["Design", "MSI"]), ("MSI", ["Options", "Find"]), ("Run", ["Run", "Debug", "Reset"])],
 }
-
-
-def switch_on_accessibility():
-    """Starts the accessibility bus and switches accessibility on as a screen reader does;
-    returns the launcher, which the caller ends."""
-    # No display: the launcher leaves every X server alone, and the client (this process) finds
-    # the bus through this session, as the program does, not through a desktop the test may run
-    # on. A runtime folder of its own keeps the bus's socket apart from any other test's.
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="e2e-a11y-")
-    launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def dbus_send(destination, path, *args):
-        return subprocess.run(["dbus-send", "--session", "--print-reply=literal", f"--dest={destination}", path,
-                               *args], env=env, capture_output=True, text=True, timeout=10)
-
-    # Asked before it owns its name, the bus would start a second launcher on demand.
-    XSession.wait_for(lambda: dbus_send("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                        "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
-                      .stdout.split() == ["boolean", "true"], "the accessibility bus launcher", timeout=30)
-    switched_on = dbus_send("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                            "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
-    assert switched_on.returncode == 0, switched_on.stderr
-    os.environ.pop("DISPLAY", None)
-    return launcher
 
 
 def descendants(node):
