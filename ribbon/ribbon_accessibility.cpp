@@ -518,7 +518,8 @@ void notifyMinimizedChanged(TdxRibbon* ribbon) {
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(ribbon, changed);
     QAccessible::updateAccessibility(&event);
-    forms::announce(ribbon, ribbon->minimized() ? QStringLiteral("Ribbon minimized") : QStringLiteral("Ribbon expanded"));
+    forms::announce(ribbon,
+                    ribbon->minimized() ? QStringLiteral("Ribbon minimized") : QStringLiteral("Ribbon expanded"));
 }
 
 void notifyChildrenChanged(QWidget* surface) {

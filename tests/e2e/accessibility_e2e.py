@@ -84,13 +84,17 @@ def test_window_frame_picture_and_status_bar_by_role_and_name(session):
     assert not named(frame, pyatspi.ROLE_IMAGE, "MSI view"), tree(frame)
     hidden = [f"{n.getRoleName()} {n.name!r}" for n in descendants(frame) if not has(n, pyatspi.STATE_SHOWING)]
     assert not hidden, f"not showing, yet in the tree: {hidden}"
-    # A hint's window stays with the program once shown, but leaves the tree when it hides.
+    # A hint's window is a tool tip saying its text; it stays with the program once shown, but
+    # leaves the tree when it hides.
     application = frame.parent
     session.activate(window)
     x, y, _, _ = session.geometry(window)
+    tips = lambda: [w for w in application if w is not None and w.getRole() == pyatspi.ROLE_TOOL_TIP]
     for place, windows in (((x + 30, y + 70), 2), ((x + 500, y + 500), 1)):
         session.run("xdotool", "mousemove", "--sync", *map(str, place))
         session.wait_for(lambda: application.childCount == windows, f"{windows} windows on the bus")
+        if windows == 2:
+            assert [tip.name for tip in tips()] == ["Design"], [f"{w.getRoleName()} {w.name!r}" for w in application]
     process.terminate()
 
 
@@ -99,13 +103,18 @@ def test_tabs_and_buttons_carry_names_key_tips_and_checked_state(session):
     general = the_one(frame, pyatspi.ROLE_PAGE_TAB, "General")
     assert has(general, pyatspi.STATE_SELECTED)
     assert not has(the_one(frame, pyatspi.ROLE_PAGE_TAB, "Project"), pyatspi.STATE_SELECTED)
-    cases = {"Design": ("Alt, G, D", True), "MSI": ("Alt, G, M", False)}
-    for name, (keys, checked) in cases.items():
-        button = the_one(frame, pyatspi.ROLE_PUSH_BUTTON, name)
-        assert has(button, pyatspi.STATE_CHECKED) == checked, name
-        action = button.queryAction()
-        bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
-        assert keys in bindings, f"{name}: {bindings}"
+    ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    assert has(ribbon, pyatspi.STATE_EXPANDED) and not has(ribbon, pyatspi.STATE_COLLAPSED)
+    # As AT-SPI spells a binding: mnemonic, sequence, shortcut; the key tip path is the shortcut.
+    cases = {(pyatspi.ROLE_RADIO_BUTTON, "Design"): ("D;;Alt, G, D", True),
+             (pyatspi.ROLE_RADIO_BUTTON, "MSI"): ("M;;Alt, G, M", False),
+             (pyatspi.ROLE_PUSH_BUTTON, "Run"): ("R;;Alt, G, R", False),
+             (pyatspi.ROLE_PAGE_TAB, "Project"): ("P;;Alt, P", False)}
+    for (role, name), (binding, checked) in cases.items():
+        node = the_one(frame, role, name)
+        assert has(node, pyatspi.STATE_CHECKED) == checked, name
+        action = node.queryAction()
+        assert action.getKeyBinding(0) == binding, f"{name}: {action.getKeyBinding(0)!r}"
     process.terminate()
 
 
@@ -125,23 +134,23 @@ def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(sessio
     fit_the_pictures(session, window)
     assert groups_of(frame) == GROUPS["Design view"], tree(frame)
     for press, shown, hidden in (("MSI", "MSI view", "Design view"), ("Design", "Design view", "MSI view")):
-        act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), "Press")
+        act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), "Press")
         session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
                          not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
         assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
-        assert has(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), pyatspi.STATE_CHECKED)
+        assert has(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), pyatspi.STATE_CHECKED)
         assert groups_of(frame) == GROUPS[shown], tree(frame)
     process.terminate()
 
 
 def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session):
     process, window, frame = open_frame(session)
-    act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, "MSI"), "Press")
+    act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, "MSI"), "Press")
     session.run("xdotool", "windowsize", "--sync", window, "330", "600")
     session.wait_for(lambda: ("Run", ["Run"]) in groups_of(frame), f"the Run group collapsed: {tree(frame)}")
     menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
     assert has(menu, pyatspi.STATE_COLLAPSED) and menu.childCount == 0, tree(frame)
-    assert menu.queryAction().getKeyBinding(0) == "Alt, G, U"
+    assert menu.queryAction().getKeyBinding(0) == "U;;Alt, G, U"
     act(menu, "ShowMenu")
     session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")
     drop_down = menu.getChildAtIndex(0)
