@@ -526,13 +526,30 @@ void notifyChildrenChanged(QWidget* surface) {
     if (!surface->isVisible() || !forms::accessibilityActive()) return;
     QAccessibleInterface* host = interfaceOf(surface);
     if (!host) return;
-    QList<QAccessibleInterface*> changed{host};
+    QList<QAccessibleInterface*> nodes{host};
     for (int i = 0; i < host->childCount(); ++i)
         if (QAccessibleInterface* child = host->child(i); child && child->role() == QAccessible::Grouping)
-            changed << child;
-    for (QAccessibleInterface* node : changed) {
-        QAccessibleEvent event(node, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
+            nodes << child;
+    // What each listing node listed after the last pass. Qt's own "children changed" (ObjectReorder)
+    // reaches the bus in a form clients reject, so each child that came is created under its
+    // parent, and each that went stops showing.
+    static QHash<QAccessible::Id, QList<QAccessible::Id>> listed;
+    const auto send = [](QAccessible::Id id, QAccessible::Event type) {
+        if (QAccessibleInterface* node = QAccessible::accessibleInterface(id)) {
+            QAccessibleEvent event(node, type);
+            QAccessible::updateAccessibility(&event);
+        }
+    };
+    for (QAccessibleInterface* node : nodes) {
+        QList<QAccessible::Id> now;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) now << QAccessible::uniqueId(child);
+        QList<QAccessible::Id>& before = listed[QAccessible::uniqueId(node)];
+        for (const QAccessible::Id id : std::as_const(before))
+            if (!now.contains(id)) send(id, QAccessible::ObjectHide);
+        for (const QAccessible::Id id : std::as_const(now))
+            if (!before.contains(id)) send(id, QAccessible::ObjectCreated);
+        before = now;
     }
 }
 

@@ -32,7 +32,7 @@ void notifyButtonStateChanged(TdxBarLargeButton* button);
 // Tells it, and says, that the shown ribbon was minimised or restored.
 void notifyMinimizedChanged(TdxRibbon* ribbon);
 
-// After a layout pass of the ribbon or a drop-down: the groups and buttons it lists may have changed.
+// After a layout pass of the ribbon or a drop-down: tells which groups and buttons came and went.
 void notifyChildrenChanged(QWidget* surface);
 
 }  // namespace ribbon

@@ -129,17 +129,71 @@ def groups_of(frame):
             if group.getRole() == pyatspi.ROLE_PANEL]
 
 
+def pump():
+    while GLib.MainContext.default().iteration(False):
+        pass
+
+
+class Listening:
+    """Events of the given types as "<kind> <source name> [detail]", while in a with block."""
+
+    KINDS = {"object:state-changed:focused": "focus", "object:state-changed:checked": "checked",
+             "object:children-changed": "children", "object:state-changed:showing": "shown"}
+
+    def __init__(self, session, *types):
+        self.session, self.types, self.heard = session, types, []
+
+    def on_event(self, event):
+        kind = next(k for t, k in self.KINDS.items() if event.type.startswith(t))
+        if kind == "focus":
+            if event.detail1:
+                self.heard.append(f"focus {event.source.getRoleName()} {event.source.name}")
+        elif kind == "checked":
+            self.heard.append(f"checked {event.source.name} {event.detail1}")
+        elif kind == "shown":
+            if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.heard.append(f"said {event.source.name}")
+            elif not event.detail1:
+                self.heard.append(f"gone {event.source.name}")
+        else:
+            self.heard.append(f"children {event.source.name}")
+
+    def __enter__(self):
+        for t in self.types:
+            pyatspi.Registry.registerEventListener(self.on_event, t)
+        # The program learns of new listeners through the registry, a moment later.
+        self.session.holds_within(lambda: pump() or False, timeout=1)
+        return self
+
+    def __exit__(self, *exc):
+        for t in self.types:
+            pyatspi.Registry.deregisterEventListener(self.on_event, t)
+
+    def wait_for(self, condition, what):
+        self.session.wait_for(lambda: pump() or condition(self.heard), f"{what}: {self.heard}")
+
+
 def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(session):
     process, window, frame = open_frame(session)
     fit_the_pictures(session, window)
+    session.activate(window)
     assert groups_of(frame) == GROUPS["Design view"], tree(frame)
-    for press, shown, hidden in (("MSI", "MSI view", "Design view"), ("Design", "Design view", "MSI view")):
-        act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), "Press")
-        session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
-                         not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
-        assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
-        assert has(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), pyatspi.STATE_CHECKED)
-        assert groups_of(frame) == GROUPS[shown], tree(frame)
+    with Listening(session, "object:state-changed:checked", "object:children-changed",
+                   "object:state-changed:showing") as listening:
+        # What a screen reader is told besides both states and the picture now shown: the groups and
+        # buttons that came (children added to the ribbon or a group) and those that went.
+        for press, other, shown, hidden, came_and_went in (
+                ("MSI", "Design", "MSI view", "Design view", {"children Ribbon", "children Run", "gone Design"}),
+                ("Design", "MSI", "Design view", "MSI view", {"children Ribbon", "gone Debug", "gone Reset"})):
+            listening.heard.clear()
+            act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), "Press")
+            session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
+                             not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
+            assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
+            assert has(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), pyatspi.STATE_CHECKED)
+            assert groups_of(frame) == GROUPS[shown], tree(frame)
+            told = {f"checked {press} 1", f"checked {other} 0", f"said {shown}"} | came_and_went
+            listening.wait_for(lambda heard: told <= set(heard), f"told {told} after pressing {press}")
     process.terminate()
 
 
@@ -163,28 +217,14 @@ def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session)
 def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
     process, window, frame = open_frame(session)
     the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
-    focused = []
-
-    def on_focus(event):
-        if event.detail1:
-            focused.append(f"{event.source.getRoleName()} {event.source.name}")
-
-    def pump():
-        while GLib.MainContext.default().iteration(False):
-            pass
-
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    try:
-        session.activate(window)
-        # The program learns of the new listener through the registry, a moment later.
-        session.holds_within(lambda: pump() or False, timeout=1)
+    session.activate(window)
+    with Listening(session, "object:state-changed:focused") as listening:
+        # The last Esc ends the mode: the window has the focus again.
         steps = (("alt", "page tab General"), ("Right", "page tab Project"), ("Down", "push button Quick Start"),
-                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"))
+                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"), ("Escape", "frame Form1"))
         for key, spoken in steps:
             session.run("xdotool", "key", "--clearmodifiers", key)
-            session.wait_for(lambda: pump() or focused[-1:] == [spoken], f"{spoken} after {key}: {focused}")
-    finally:
-        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+            listening.wait_for(lambda heard: heard[-1:] == [f"focus {spoken}"], f"{spoken} after {key}")
     process.terminate()
 
 
