@@ -203,7 +203,10 @@ def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session)
     session.run("xdotool", "windowsize", "--sync", window, "330", "600")
     session.wait_for(lambda: ("Run", ["Run"]) in groups_of(frame), f"the Run group collapsed: {tree(frame)}")
     menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
-    assert has(menu, pyatspi.STATE_COLLAPSED) and menu.childCount == 0, tree(frame)
+    # It says that it opens a drop-down: it has one, and is collapsed until it shows.
+    for state in (pyatspi.STATE_HAS_POPUP, pyatspi.STATE_EXPANDABLE, pyatspi.STATE_COLLAPSED):
+        assert has(menu, state), f"{state}: {tree(frame)}"
+    assert menu.childCount == 0, tree(frame)
     assert menu.queryAction().getKeyBinding(0) == "U;;Alt, G, U"
     act(menu, "ShowMenu")
     session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")

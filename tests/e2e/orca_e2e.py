@@ -19,7 +19,7 @@ from x_session import XSession, run_tests
 PROGRAM = sys.argv[1]
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{|$)")
 # What Orca echoes for a key going down; None: nothing (an arrow, which moves).
-ECHO = {"alt": "left alt", "ctrl": "left control", "Down": None, "Tab": "tab"}
+ECHO = {"alt": "left alt", "ctrl": "left control", "shift": "left shift", "Down": None, "Tab": "tab"}
 CUSTOMIZATIONS = '''import orca.speech
 
 # No audio device here: what Orca would say goes to its debug log alone.
@@ -89,10 +89,12 @@ class Orca:
         at = 0
         for key in keys:
             parts = key.split("+")
-            for part in parts:
+            for i, part in enumerate(parts):
                 session.run("xdotool", "keydown", part)
-                if ECHO.get(part, part):
-                    at = self.wait_to_hear(ECHO.get(part, part), start=at)
+                # A chord's last key is echoed as the chord makes it (Shift+Tab is no "tab").
+                echo = ECHO.get(part, part) if len(parts) == 1 or i < len(parts) - 1 else None
+                if echo:
+                    at = self.wait_to_hear(echo, start=at)
             for part in reversed(parts):
                 session.run("xdotool", "keyup", part)
 
@@ -134,8 +136,16 @@ def test_orca_says_what_a_sighted_user_sees(session):
             (["ctrl+F1"], ["Ribbon expanded"], [], "the ribbon back"),
             # The keys still reach the window as they did: the view switches back.
             (["alt", "g", "d"], ["Design view"], [], "the view switched to Design"),
+            (["alt", "g", "m"], ["MSI view"], [], "the view switched to MSI"),
+            (["narrow"], [], [], "the Run group collapsed into one button"),
+            (["alt", "Down"], ["Design"], [], "Design framed"),
+            (["shift+Tab"], ["Run", "collapsed", "Alt, G, U"], [], "Run framed: a button with a drop-down arrow"),
         ]
         for keys, fragments, absent, seen in steps:
+            if keys == ["narrow"]:
+                session.run("xdotool", "windowsize", "--sync", window, "330", "600")
+                session.wait_for(lambda: session.geometry(window)[2:] == (330, 600), "the window at 330 x 600")
+                continue
             orca.type(session, *keys)
             heard = orca.hear(*fragments)
             for fragment in absent:
