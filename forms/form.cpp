@@ -34,6 +34,8 @@ void TForm::SetColor(const QColor& color) {
     setAutoFillBackground(true);
 }
 
+QString TForm::accessibleNameOf(const QWidget*) const { return {}; }
+
 void TForm::setTextHeightMeasure(TextHeightMeasure measure) { installedMeasure() = std::move(measure); }
 
 int TForm::measureTextHeight(const QFont& font) {

@@ -37,6 +37,9 @@ public:
     static void setTextHeightMeasure(TextHeightMeasure measure);
     static int measureTextHeight(const QFont& font);
 
+    // The name assistive technology gives one of its controls that has no caption; empty: its own.
+    virtual QString accessibleNameOf(const QWidget* control) const;
+
     // The factor the layout was scaled by when it was read (1 where the text height matched).
     double layoutScale() const { return scale_; }
 

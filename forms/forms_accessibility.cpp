@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWindow>
 
 namespace forms {
@@ -54,6 +55,14 @@ public:
         return QRect(imagePosition(), drawn) & ControlAccessible::rect();
     }
 
+    // A picture has no caption: its form names it, else it goes by its accessible name.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            if (const auto* form = qobject_cast<const TForm*>(widget()->window()))
+                if (QString name = form->accessibleNameOf(widget()); !name.isEmpty()) return name;
+        return ControlAccessible::text(t);
+    }
+
     QString imageDescription() const override { return text(QAccessible::Description); }
     QSize imageSize() const override {
         const TGraphic* picture = image()->Picture();
@@ -85,6 +94,56 @@ public:
     }
 };
 
+// A live change: a notification shown once, with the text as its name. Each is new, so that no
+// screen reader reads a name it cached from the last; the last few stay for it to read.
+class AnnouncementAccessible : public QAccessibleInterface {
+public:
+    AnnouncementAccessible(QWidget* window, const QString& text) : window_(window), text_(text) {}
+
+    bool isValid() const override { return window_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> window_;
+    QString text_;
+};
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override { active_ = active; }
+    bool active_ = false;
+};
+
+ActivationWatch& activation() {
+    // Never destroyed: Qt may still tell it something while the program ends.
+    static auto* watch = new ActivationWatch;
+    return *watch;
+}
+
+// The first shown control below `node` (depth first) that has a name.
+QString firstName(QAccessibleInterface* node) {
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child) continue;
+        if (QString name = child->text(QAccessible::Name); !name.isEmpty()) return name;
+        if (QString name = firstName(child); !name.isEmpty()) return name;
+    }
+    return {};
+}
+
 QAccessibleInterface* formsFactory(const QString& className, QObject* object) {
     // Matched by exact class so that a layer above answers for its own controls first.
     if (className == QLatin1String(TApplication::staticMetaObject.className())) return new ApplicationAccessible;
@@ -99,6 +158,29 @@ QAccessibleInterface* formsFactory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void installFormsAccessibility() { QAccessible::installFactory(&formsFactory); }
+void installFormsAccessibility() {
+    QAccessible::installFactory(&formsFactory);
+    QAccessible::installActivationObserver(&activation());
+}
+
+bool accessibilityActive() { return activation().active_; }
+
+void announce(QWidget* where, const QString& text) {
+    if (!where || text.isEmpty() || !accessibilityActive()) return;
+    static QList<QAccessible::Id> recent;
+    constexpr qsizetype kKept = 8;
+    if (recent.size() == kKept) QAccessible::deleteAccessibleInterface(recent.takeFirst());
+    recent << QAccessible::registerAccessibleInterface(new AnnouncementAccessible(where->window(), text));
+    QAccessibleEvent shown(QAccessible::accessibleInterface(recent.last()), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void announceShown(QWidget* control) {
+    // A change the user did not make (the window being set up before it shows) is not said.
+    if (!control || !control->isVisible() || !control->window()->isActiveWindow() || !accessibilityActive()) return;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    const QString name = firstName(node);
+    announce(control, name.isEmpty() && node ? node->text(QAccessible::Name) : name);
+}
 
 }  // namespace forms

@@ -64,9 +64,12 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     methods.add(QStringLiteral("FormShow"), [this](QObject* sender) { FormShow(sender); });
     forms::readLayout(this, {layout, &registry(), QStringLiteral("TForm1"), &methods});
     bindFields();
-    // Assistive technology names each picture for the view it shows.
-    Image1->setAccessibleName(QStringLiteral("Design view"));
-    Image2->setAccessibleName(QStringLiteral("MSI view"));
+}
+
+QString TForm1::accessibleNameOf(const QWidget* control) const {
+    if (control == Image1) return QStringLiteral("Design view");
+    if (control == Image2) return QStringLiteral("MSI view");
+    return {};
 }
 
 QString TForm1::layoutText() {

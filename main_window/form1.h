@@ -5,7 +5,8 @@
 // The window is built entirely from form1.layout; the handlers only react:
 // FormShow brings the window from the layout's state into the design view
 // before it is first drawn, and dxBarLargeButton6Click applies the view that the
-// "Design" button's pressed state selects.
+// "Design" button's pressed state selects. Assistive technology asks the
+// window what its two pictures are called (accessibleNameOf).
 
 #include "forms/image_list.h"
 #include "forms/picture_control.h"
@@ -60,6 +61,9 @@ public:
 
     // The layout text the window is built from (embedded in the executable).
     static QString layoutText();
+
+    // Each picture is named for the view it shows.
+    QString accessibleNameOf(const QWidget* control) const override;
 
 protected:
     // Test seam: builds a TForm1 from another layout text.

@@ -1,5 +1,6 @@
 #include "page_control.h"
 
+#include "forms/forms_accessibility.h"
 #include "forms/raise_event.h"
 
 #include <QKeyEvent>
@@ -60,6 +61,8 @@ void TcxPageControl::SetActivePage(TcxTabSheet* page) {
     active_ = page;
     showOnly(page);
     update(tabRect(-1));
+    // What changed is what the page shows; the focus stays where the user was.
+    forms::announceShown(page);
     forms::raiseEvent(onChange_, this);
 }
 

@@ -2,7 +2,8 @@
 // The view area: a page control whose pages cover its client area below an
 // optional tab row. With HideTabs the row goes, every page covers the whole
 // control and the control's own keyboard page switching (Ctrl+Tab) is off, so
-// only the program changes the page.
+// only the program changes the page. A page brought to the front in the active
+// window is announced to a listening screen reader by what it shows.
 
 #include "forms/class_registry.h"
 #include "forms/control.h"

@@ -219,6 +219,7 @@ void TdxRibbon::setMinimized(bool minimized) {
     closeDropDowns();
     hideHint();
     recalculateLayout();
+    notifyMinimizedChanged(this);
 }
 
 QList<GroupPopup*> TdxRibbon::dropDowns() const {

@@ -1,7 +1,9 @@
 #include "ribbon_accessibility.h"
 
 #include "bar_manager.h"
+#include "forms/forms_accessibility.h"
 #include "group_popup.h"
+#include "hint_window.h"
 #include "key_tips.h"
 #include "large_button.h"
 #include "ribbon.h"
@@ -12,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -35,7 +38,8 @@ const TdxBar* dropDownBar(const QWidget* host) {
     return popup ? popup->bar() : nullptr;
 }
 
-// What a host lists: its tabs, then one container per group (a group's own drop-down: its buttons).
+// What a host lists: its tabs, the minimised ribbon's open drop-down, then one container per group
+// (a group's own drop-down: its buttons).
 QList<QObject*> hostChildren(const QWidget* host) {
     QList<QObject*> children;
     const RibbonLayout* layout = hostLayout(host);
@@ -44,6 +48,9 @@ QList<QObject*> hostChildren(const QWidget* host) {
     for (const ShownItem& item : layout->items)
         if (item.kind == ShownItem::Kind::Tab || (ownDropDown && item.kind == ShownItem::Kind::Button))
             children << item.object;
+    if (const auto* ribbon = qobject_cast<const TdxRibbon*>(host))
+        for (GroupPopup* popup : ribbon->dropDowns())
+            if (!popup->bar()) children << popup;
     if (!ownDropDown)
         for (const GroupBox& group : layout->groups)
             if (group.bar) children << group.bar;
@@ -113,7 +120,13 @@ QString keysOf(const QObject* item) {
     return ribbon ? keyTipPath(*ribbon, item) : QString();
 }
 
-QStringList bindings(const QString& keys) { return keys.isEmpty() ? QStringList() : QStringList{keys}; }
+// As AT-SPI spells a binding: mnemonic, sequence, shortcut. The key tip path reaches the item from
+// anywhere in the window, as a shortcut does (the one screen readers speak); its last key reaches it
+// once its level shows, as a mnemonic does in a menu.
+QStringList bindings(const QString& keys) {
+    if (keys.isEmpty()) return {};
+    return {keys.section(QStringLiteral(", "), -1), QString(), keys};
+}
 
 // Where the keyboard is on a ribbon that never takes the focus: the framed tab, button or
 // collapsed group; with badges alone, the group drop-down they are on, else the selected tab.
@@ -123,6 +136,15 @@ const QObject* keyboardTarget(const TdxRibbon* ribbon) {
     if (keys->framed()) return keys->framed();
     if (dropDownBar(keys->container())) return keys->container();
     return ribbon->activeTab();
+}
+
+// Said on the tab the keyboard is on while Alt shows the tabs' badges, so that the mode is heard.
+QString tabKeyTipsText(const TdxRibbon* ribbon) {
+    const KeyTipController* keys = ribbon->keyTips();
+    if (keys->currentLevel() != KeyTipController::Level::Tabs || keys->tips().isEmpty()) return {};
+    QStringList tips;
+    for (const TdxRibbonTab* tab : ribbon->Tabs()) tips << tab->Caption() + ' ' + keys->tips().value(tab);
+    return QStringLiteral("Key tips: ") + tips.join(QStringLiteral(", "));
 }
 
 bool hasKeyboard(const QObject* item) {
@@ -149,6 +171,7 @@ public:
     }
 };
 
+// Minimised, the ribbon is collapsed to its tab row.
 class RibbonAccessible : public HostAccessible {
 public:
     explicit RibbonAccessible(TdxRibbon* ribbon) : HostAccessible(ribbon, QAccessible::ToolBar) {}
@@ -156,6 +179,13 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QStringLiteral("Ribbon");
         return HostAccessible::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = HostAccessible::state();
+        s.expandable = true;
+        s.collapsed = static_cast<TdxRibbon*>(widget())->minimized();
+        s.expanded = !s.collapsed;
+        return s;
     }
 };
 
@@ -270,6 +300,7 @@ public:
         const QWidget* host = hostShowing(bar_);
         s.invisible = !host || !host->isVisible();
         s.hasPopup = true;
+        s.expandable = true;
         s.expanded = openDropDown() != nullptr;
         s.collapsed = !s.expanded;
         s.focusable = true;
@@ -325,6 +356,7 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return tab()->Caption();
+        case QAccessible::Description: return hasKeyboard(tab()) ? tabKeyTipsText(tab()->Ribbon()) : QString();
         case QAccessible::Accelerator: return tab()->Ribbon() ? keyTipPath(*tab()->Ribbon(), tab()) : QString();
         default: return {};
         }
@@ -369,11 +401,17 @@ public:
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::PushButton; }
+    // As Qt has a checkable button: one of a radio group (the view pair), else a check box.
+    QAccessible::Role role() const override {
+        const TdxBarLargeButton* button = this->button();
+        if (button->ButtonStyle() != TdxBarButtonStyle::bsChecked) return QAccessible::PushButton;
+        return button->GroupIndex() != 0 && !button->AllowAllUp() ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return button()->Caption();
-        case QAccessible::Description: return button()->Hint();
+        // A hint that only repeats the caption would be read twice.
+        case QAccessible::Description: return button()->Hint() != button()->Caption() ? button()->Hint() : QString();
         case QAccessible::Accelerator: return keysOf(button());
         default: return {};
         }
@@ -405,7 +443,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(button())); }
 };
 
-// Tells assistive technology where the keyboard went each time the frame or the badges move.
+// Tells assistive technology where the keyboard went each time the frame or the badges move, and,
+// when the mode ends, that it is back on the focused control or the window.
 class KeyboardFocusNotifier : public QObject {
 public:
     explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->keyTips()), ribbon_(ribbon) {
@@ -416,10 +455,16 @@ private:
     void notify() {
         const QObject* target = keyboardTarget(ribbon_);
         if (target == last_) return;
+        const bool left = last_ && !target;
         last_ = const_cast<QObject*>(target);
-        if (!target || !QAccessible::isActive()) return;
-        auto* bar = qobject_cast<TdxBar*>(last_.data());
-        QAccessibleInterface* focused = bar ? menuButtonOf(bar) : interfaceOf(last_);
+        if (!forms::accessibilityActive()) return;
+        QAccessibleInterface* focused = nullptr;
+        if (auto* bar = qobject_cast<TdxBar*>(last_.data()))
+            focused = menuButtonOf(bar);
+        else if (target)
+            focused = interfaceOf(last_);
+        else if (QWidget* window = ribbon_->window(); left && window->isActiveWindow())
+            focused = interfaceOf(QApplication::focusWidget() ? QApplication::focusWidget() : window);
         if (!focused) return;
         QAccessibleEvent event(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
@@ -429,8 +474,20 @@ private:
     QPointer<QObject> last_;
 };
 
+// The hint: a tool tip that says its text.
+class HintAccessible : public QAccessibleWidget {
+public:
+    explicit HintAccessible(HintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<HintWindow*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* ribbonFactory(const QString&, QObject* object) {
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
+    if (auto* hint = qobject_cast<HintWindow*>(object)) return new HintAccessible(hint);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);
     if (auto* button = qobject_cast<TdxBarLargeButton*>(object)) return new ButtonAccessible(button);
     if (auto* bar = qobject_cast<TdxBar*>(object)) return new GroupAccessible(bar);
@@ -446,12 +503,54 @@ void installRibbonAccessibility(TdxRibbon* ribbon) {
 }
 
 void notifyButtonStateChanged(TdxBarLargeButton* button) {
-    if (!button || !QAccessible::isActive()) return;
+    if (!button || !forms::accessibilityActive()) return;
     QAccessible::State changed;
     changed.checked = true;
     changed.pressed = true;
     QAccessibleStateChangeEvent event(button, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void notifyMinimizedChanged(TdxRibbon* ribbon) {
+    if (!ribbon->isVisible() || !forms::accessibilityActive()) return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(ribbon, changed);
+    QAccessible::updateAccessibility(&event);
+    forms::announce(ribbon,
+                    ribbon->minimized() ? QStringLiteral("Ribbon minimized") : QStringLiteral("Ribbon expanded"));
+}
+
+void notifyChildrenChanged(QWidget* surface) {
+    if (!surface->isVisible() || !forms::accessibilityActive()) return;
+    QAccessibleInterface* host = interfaceOf(surface);
+    if (!host) return;
+    QList<QAccessibleInterface*> nodes{host};
+    for (int i = 0; i < host->childCount(); ++i)
+        if (QAccessibleInterface* child = host->child(i); child && child->role() == QAccessible::Grouping)
+            nodes << child;
+    // What each listing node listed after the last pass. Qt's own "children changed" (ObjectReorder)
+    // reaches the bus in a form clients reject, so each child that came is created under its
+    // parent, and each that went stops showing.
+    static QHash<QAccessible::Id, QList<QAccessible::Id>> listed;
+    const auto send = [](QAccessible::Id id, QAccessible::Event type) {
+        if (QAccessibleInterface* node = QAccessible::accessibleInterface(id)) {
+            QAccessibleEvent event(node, type);
+            QAccessible::updateAccessibility(&event);
+        }
+    };
+    for (QAccessibleInterface* node : nodes) {
+        QList<QAccessible::Id> now;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) now << QAccessible::uniqueId(child);
+        QList<QAccessible::Id>& before = listed[QAccessible::uniqueId(node)];
+        for (const QAccessible::Id id : std::as_const(before))
+            if (!now.contains(id)) send(id, QAccessible::ObjectHide);
+        for (const QAccessible::Id id : std::as_const(now))
+            if (!before.contains(id)) send(id, QAccessible::ObjectCreated);
+        before = now;
+    }
 }
 
 }  // namespace ribbon

@@ -132,6 +132,7 @@ void RibbonSurface::relaid() {
     if (pressed_ && !shownLayout().findItem(pressed_)) pressed_ = nullptr;
     if (hotScroll_ && shownLayout().scrollLeft.isEmpty() && shownLayout().scrollRight.isEmpty()) hotScroll_ = 0;
     updateBadgeWindows();
+    notifyChildrenChanged(widget_);
 }
 
 void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {

@@ -2,47 +2,18 @@
 accessibility bus (at-spi2-core) and its Python client. Runs inside a D-Bus session
 of its own (dbus-run-session), which the program joins."""
 
-import os
-import subprocess
 import sys
-import tempfile
 
-from x_session import XSession, run_tests
+from atspi_bus import switch_on_accessibility
+from x_session import run_tests
 
 PROGRAM = sys.argv[1]
-LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PICTURE_SIZES = {"Design view": (1013, 713), "MSI view": (1011, 714)}
 # The "General" tab's groups and their buttons in each view.
 GROUPS = {
     "Design view": [("View", ["Design", "MSI"]), ("Design", ["Product Details", "Deploy"]), ("Run", ["Run"])],
     "MSI view": [("View", ["Design", "MSI"]), ("MSI", ["Options", "Find"]), ("Run", ["Run", "Debug", "Reset"])],
 }
-
-
-def switch_on_accessibility():
-    """Starts the accessibility bus and switches accessibility on as a screen reader does;
-    returns the launcher, which the caller ends."""
-    # No display: the launcher leaves every X server alone, and the client (this process) finds
-    # the bus through this session, as the program does, not through a desktop the test may run
-    # on. A runtime folder of its own keeps the bus's socket apart from any other test's.
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="e2e-a11y-")
-    launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def dbus_send(destination, path, *args):
-        return subprocess.run(["dbus-send", "--session", "--print-reply=literal", f"--dest={destination}", path,
-                               *args], env=env, capture_output=True, text=True, timeout=10)
-
-    # Asked before it owns its name, the bus would start a second launcher on demand.
-    XSession.wait_for(lambda: dbus_send("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                        "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
-                      .stdout.split() == ["boolean", "true"], "the accessibility bus launcher", timeout=30)
-    switched_on = dbus_send("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                            "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
-    assert switched_on.returncode == 0, switched_on.stderr
-    os.environ.pop("DISPLAY", None)
-    return launcher
 
 
 def descendants(node):
@@ -113,13 +84,17 @@ def test_window_frame_picture_and_status_bar_by_role_and_name(session):
     assert not named(frame, pyatspi.ROLE_IMAGE, "MSI view"), tree(frame)
     hidden = [f"{n.getRoleName()} {n.name!r}" for n in descendants(frame) if not has(n, pyatspi.STATE_SHOWING)]
     assert not hidden, f"not showing, yet in the tree: {hidden}"
-    # A hint's window stays with the program once shown, but leaves the tree when it hides.
+    # A hint's window is a tool tip saying its text; it stays with the program once shown, but
+    # leaves the tree when it hides.
     application = frame.parent
     session.activate(window)
     x, y, _, _ = session.geometry(window)
+    tips = lambda: [w for w in application if w is not None and w.getRole() == pyatspi.ROLE_TOOL_TIP]
     for place, windows in (((x + 30, y + 70), 2), ((x + 500, y + 500), 1)):
         session.run("xdotool", "mousemove", "--sync", *map(str, place))
         session.wait_for(lambda: application.childCount == windows, f"{windows} windows on the bus")
+        if windows == 2:
+            assert [tip.name for tip in tips()] == ["Design"], [f"{w.getRoleName()} {w.name!r}" for w in application]
     process.terminate()
 
 
@@ -128,13 +103,18 @@ def test_tabs_and_buttons_carry_names_key_tips_and_checked_state(session):
     general = the_one(frame, pyatspi.ROLE_PAGE_TAB, "General")
     assert has(general, pyatspi.STATE_SELECTED)
     assert not has(the_one(frame, pyatspi.ROLE_PAGE_TAB, "Project"), pyatspi.STATE_SELECTED)
-    cases = {"Design": ("Alt, G, D", True), "MSI": ("Alt, G, M", False)}
-    for name, (keys, checked) in cases.items():
-        button = the_one(frame, pyatspi.ROLE_PUSH_BUTTON, name)
-        assert has(button, pyatspi.STATE_CHECKED) == checked, name
-        action = button.queryAction()
-        bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
-        assert keys in bindings, f"{name}: {bindings}"
+    ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
+    assert has(ribbon, pyatspi.STATE_EXPANDED) and not has(ribbon, pyatspi.STATE_COLLAPSED)
+    # As AT-SPI spells a binding: mnemonic, sequence, shortcut; the key tip path is the shortcut.
+    cases = {(pyatspi.ROLE_RADIO_BUTTON, "Design"): ("D;;Alt, G, D", True),
+             (pyatspi.ROLE_RADIO_BUTTON, "MSI"): ("M;;Alt, G, M", False),
+             (pyatspi.ROLE_PUSH_BUTTON, "Run"): ("R;;Alt, G, R", False),
+             (pyatspi.ROLE_PAGE_TAB, "Project"): ("P;;Alt, P", False)}
+    for (role, name), (binding, checked) in cases.items():
+        node = the_one(frame, role, name)
+        assert has(node, pyatspi.STATE_CHECKED) == checked, name
+        action = node.queryAction()
+        assert action.getKeyBinding(0) == binding, f"{name}: {action.getKeyBinding(0)!r}"
     process.terminate()
 
 
@@ -149,28 +129,86 @@ def groups_of(frame):
             if group.getRole() == pyatspi.ROLE_PANEL]
 
 
+def pump():
+    while GLib.MainContext.default().iteration(False):
+        pass
+
+
+class Listening:
+    """Events of the given types as "<kind> <source name> [detail]", while in a with block."""
+
+    KINDS = {"object:state-changed:focused": "focus", "object:state-changed:checked": "checked",
+             "object:children-changed": "children", "object:state-changed:showing": "shown"}
+
+    def __init__(self, session, *types):
+        self.session, self.types, self.heard = session, types, []
+
+    def on_event(self, event):
+        kind = next(k for t, k in self.KINDS.items() if event.type.startswith(t))
+        if kind == "focus":
+            if event.detail1:
+                self.heard.append(f"focus {event.source.getRoleName()} {event.source.name}")
+        elif kind == "checked":
+            self.heard.append(f"checked {event.source.name} {event.detail1}")
+        elif kind == "shown":
+            if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.heard.append(f"said {event.source.name}")
+            elif not event.detail1:
+                self.heard.append(f"gone {event.source.name}")
+        else:
+            self.heard.append(f"children {event.source.name}")
+
+    def __enter__(self):
+        for t in self.types:
+            pyatspi.Registry.registerEventListener(self.on_event, t)
+        # The program learns of new listeners through the registry, a moment later.
+        self.session.holds_within(lambda: pump() or False, timeout=1)
+        return self
+
+    def __exit__(self, *exc):
+        for t in self.types:
+            pyatspi.Registry.deregisterEventListener(self.on_event, t)
+
+    def wait_for(self, condition, what):
+        self.session.wait_for(lambda: pump() or condition(self.heard), f"{what}: {self.heard}")
+
+
 def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(session):
     process, window, frame = open_frame(session)
     fit_the_pictures(session, window)
+    session.activate(window)
     assert groups_of(frame) == GROUPS["Design view"], tree(frame)
-    for press, shown, hidden in (("MSI", "MSI view", "Design view"), ("Design", "Design view", "MSI view")):
-        act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), "Press")
-        session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
-                         not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
-        assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
-        assert has(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, press), pyatspi.STATE_CHECKED)
-        assert groups_of(frame) == GROUPS[shown], tree(frame)
+    with Listening(session, "object:state-changed:checked", "object:children-changed",
+                   "object:state-changed:showing") as listening:
+        # What a screen reader is told besides both states and the picture now shown: the groups and
+        # buttons that came (children added to the ribbon or a group) and those that went.
+        for press, other, shown, hidden, came_and_went in (
+                ("MSI", "Design", "MSI view", "Design view", {"children Ribbon", "children Run", "gone Design"}),
+                ("Design", "MSI", "Design view", "MSI view", {"children Ribbon", "gone Debug", "gone Reset"})):
+            listening.heard.clear()
+            act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), "Press")
+            session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
+                             not named(frame, pyatspi.ROLE_IMAGE, hidden), f"the {shown} after pressing {press}")
+            assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
+            assert has(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), pyatspi.STATE_CHECKED)
+            assert groups_of(frame) == GROUPS[shown], tree(frame)
+            told = {f"checked {press} 1", f"checked {other} 0", f"said {shown}"} | came_and_went
+            listening.wait_for(lambda heard: told <= set(heard), f"told {told} after pressing {press}")
     process.terminate()
 
 
 def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session):
     process, window, frame = open_frame(session)
-    act(the_one(frame, pyatspi.ROLE_PUSH_BUTTON, "MSI"), "Press")
+    act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, "MSI"), "Press")
     session.run("xdotool", "windowsize", "--sync", window, "330", "600")
     session.wait_for(lambda: ("Run", ["Run"]) in groups_of(frame), f"the Run group collapsed: {tree(frame)}")
     menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
-    assert has(menu, pyatspi.STATE_COLLAPSED) and menu.childCount == 0, tree(frame)
-    assert menu.queryAction().getKeyBinding(0) == "Alt, G, U"
+    # It says that it opens a drop-down: it expands, and is collapsed until it does. (Its has-popup
+    # state Qt's bridge does not pass on.)
+    for state in (pyatspi.STATE_EXPANDABLE, pyatspi.STATE_COLLAPSED):
+        assert has(menu, state), f"{state}: {tree(frame)}"
+    assert menu.childCount == 0, tree(frame)
+    assert menu.queryAction().getKeyBinding(0) == "U;;Alt, G, U"
     act(menu, "ShowMenu")
     session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")
     drop_down = menu.getChildAtIndex(0)
@@ -183,28 +221,14 @@ def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session)
 def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
     process, window, frame = open_frame(session)
     the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
-    focused = []
-
-    def on_focus(event):
-        if event.detail1:
-            focused.append(f"{event.source.getRoleName()} {event.source.name}")
-
-    def pump():
-        while GLib.MainContext.default().iteration(False):
-            pass
-
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    try:
-        session.activate(window)
-        # The program learns of the new listener through the registry, a moment later.
-        session.holds_within(lambda: pump() or False, timeout=1)
+    session.activate(window)
+    with Listening(session, "object:state-changed:focused") as listening:
+        # The last Esc ends the mode: the window has the focus again.
         steps = (("alt", "page tab General"), ("Right", "page tab Project"), ("Down", "push button Quick Start"),
-                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"))
+                 ("Tab", "push button Basic Setup"), ("Escape", "page tab Project"), ("Escape", "frame Form1"))
         for key, spoken in steps:
             session.run("xdotool", "key", "--clearmodifiers", key)
-            session.wait_for(lambda: pump() or focused[-1:] == [spoken], f"{spoken} after {key}: {focused}")
-    finally:
-        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+            listening.wait_for(lambda heard: heard[-1:] == [f"focus {spoken}"], f"{spoken} after {key}")
     process.terminate()
 
 

@@ -1,9 +1,12 @@
 // The main window as assistive technology reads it: a frame, the shown picture
 // named for its view, the status bar, and nothing that is hidden; the ribbon's
-// items in whichever window and drop-down shows them, and their key tip paths.
+// items in whichever window and drop-down shows them, and their key tip paths;
+// and what a screen reader is told as the user acts, only while one listens.
 
+#include "forms/forms_accessibility.h"
 #include "main_window/form1.h"
 #include "ribbon/group_popup.h"
+#include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
 
 #include <gtest/gtest.h>
@@ -119,8 +122,9 @@ TEST(Accessibility, OnAScaledLayoutThePictureCoversItsScaledSize) {
 // Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
 QString path(QAccessibleInterface* node) {
     static const QHash<QAccessible::Role, QString> kinds{
-        {QAccessible::PushButton, "button"},   {QAccessible::Grouping, "group"}, {QAccessible::ButtonMenu, "menu"},
-        {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"}, {QAccessible::PageTab, "tab"}};
+        {QAccessible::PushButton, "button"}, {QAccessible::RadioButton, "button"},  {QAccessible::Grouping, "group"},
+        {QAccessible::ButtonMenu, "menu"},   {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"},
+        {QAccessible::PageTab, "tab"}};
     QStringList steps;
     for (; node && node->role() != QAccessible::Window; node = node->parent())
         steps << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
@@ -195,12 +199,8 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         EXPECT_EQ(inPlace->text(QAccessible::Accelerator), c.wideKeys);
 
         for (ShownForm* shown : {&wide, &narrow}) {
-            QList<QAccessibleInterface*> nodes = descendants(shown->window());
-            // The minimised ribbon's drop-down is a window of its own, which the ribbon does not list.
-            if (const ribbon::TdxRibbon* r = shown->form.tdxr; r->minimized() && r->dropDown()) {
-                QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(r->dropDowns().last());
-                nodes << dropDown << descendants(dropDown);
-            }
+            // The minimised ribbon's drop-down, a window of its own, is the ribbon's child.
+            const QList<QAccessibleInterface*> nodes = descendants(shown->window());
             QStringList buttons;
             for (QAccessibleInterface* node : nodes) {
                 const std::string where = path(node).toStdString();
@@ -208,8 +208,9 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
                 // A collapsed group's button has no object of its own: its group's bar stands for it.
                 const QObject* object = node->object() ? node->object() : node->parent()->object();
                 EXPECT_TRUE(ownedBy(object, &shown->form)) << where << " is the other window's";
-                if (node->role() != QAccessible::PushButton && node->role() != QAccessible::ButtonMenu) continue;
-                if (node->role() == QAccessible::PushButton) buttons << node->text(QAccessible::Name);
+                const bool button = node->role() == QAccessible::PushButton || node->role() == QAccessible::RadioButton;
+                if (!button && node->role() != QAccessible::ButtonMenu) continue;
+                if (button) buttons << node->text(QAccessible::Name);
                 QAccessibleInterface* host = node->parent();
                 while (host && !qobject_cast<QWidget*>(host->object())) host = host->parent();
                 EXPECT_TRUE(host && host->rect().contains(node->rect())) << where;
@@ -306,6 +307,92 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
     ribbon->setMinimized(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(&ribbon->groupsLayout(), &ribbon->shownLayout());
+}
+
+// The view pair is a radio pair whose checked state follows Down however it changes; the ribbon
+// is expandable and collapses while minimised. (The events that go with them need a live bridge,
+// which the offscreen platform has not: the end-to-end tests read them.)
+TEST(Accessibility, TheViewPairIsARadioPairAndTheRibbonCollapses) {
+    ShownForm s;
+    QAccessibleInterface* design = QAccessible::queryAccessibleInterface(s.form.dxBarLargeButton6);
+    QAccessibleInterface* msi = QAccessible::queryAccessibleInterface(s.form.dxBarLargeButton4);
+    QAccessibleInterface* run = QAccessible::queryAccessibleInterface(s.form.dxBarLargeButton9);
+    EXPECT_EQ(run->role(), QAccessible::PushButton);
+    EXPECT_FALSE(run->state().checkable);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool designChecked;
+    } steps[] = {
+        {"after the show", [] {}, true},
+        {"MSI clicked", [&] { s.form.dxBarLargeButton4->click(); }, false},
+        {"Design down without a click", [&] { s.form.dxBarLargeButton6->SetDown(true); }, true},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        for (QAccessibleInterface* node : {design, msi}) {
+            EXPECT_EQ(node->role(), QAccessible::RadioButton) << step.step;
+            EXPECT_TRUE(node->state().checkable) << step.step;
+            EXPECT_EQ(node->text(QAccessible::Description), "") << "the hint only repeats the caption";
+        }
+        EXPECT_EQ(design->state().checked, step.designChecked) << step.step;
+        EXPECT_EQ(msi->state().checked, !step.designChecked) << step.step;
+    }
+    QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(s.form.tdxr);
+    for (const bool minimized : {true, false}) {
+        s.form.tdxr->setMinimized(minimized);
+        EXPECT_TRUE(ribbon->state().expandable);
+        EXPECT_EQ(ribbon->state().collapsed, minimized);
+        EXPECT_EQ(ribbon->state().expanded, !minimized);
+    }
+}
+
+// A screen reader's coming and going is followed without asking Qt, which would wake its bridge.
+TEST(Accessibility, WhetherAScreenReaderListensFollowsTheBridge) {
+    ShownForm s;
+    EXPECT_FALSE(forms::accessibilityActive());
+    QAccessible::setActive(true);
+    EXPECT_TRUE(forms::accessibilityActive());
+    QAccessible::setActive(false);
+    EXPECT_FALSE(forms::accessibilityActive());
+}
+
+// While Alt shows the tabs' badges the selected tab has the keyboard and says the key tips; its
+// key tip path is its binding, in the place AT-SPI keeps for a shortcut.
+TEST(Accessibility, TheTabSaysTheKeyTipsWhileAltShowsThem) {
+    ShownForm s;
+    ribbon::KeyTipController* keys = s.form.tdxr->keyTips();
+    QAccessibleInterface* general = QAccessible::queryAccessibleInterface(s.form.tdxrTab2);
+    EXPECT_EQ(general->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              (QStringList{"G", "", "Alt, G"}));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool focused;
+        const char* description;
+    } steps[] = {
+        {"before", [] {}, false, ""},
+        {"alt", [&] { keys->enter(); }, true, "Key tips: Project P, General G"},
+        {"g", [&] { QTest::keyClick(&s.form, Qt::Key_G); }, true, ""},
+        {"off", [&] { keys->leave(); }, false, ""},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(general->state().focused, step.focused) << step.step;
+        EXPECT_EQ(general->text(QAccessible::Description), step.description) << step.step;
+    }
+}
+
+// The hint is a tool tip that says its text, not an unnamed window.
+TEST(Accessibility, TheHintIsAToolTipWithItsText) {
+    ShownForm s;
+    const QRect anchor(s.form.tdxr->mapToGlobal(QPoint(10, 30)), QSize(40, 60));
+    s.form.tdxr->ShowHint(QStringLiteral("Product Details"), anchor, anchor.bottom() + 4);
+    ASSERT_TRUE(s.form.tdxr->Hint());
+    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(s.form.tdxr->Hint());
+    EXPECT_EQ(hint->role(), QAccessible::ToolTip);
+    EXPECT_EQ(hint->text(QAccessible::Name), "Product Details");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->childCount(), 2) << "the window and the hint";
 }
 
 }  // namespace

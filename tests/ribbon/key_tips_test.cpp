@@ -263,6 +263,7 @@ TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActive) {
 void collectFocused(QAccessibleInterface* node, QStringList& said) {
     static const QHash<QAccessible::Role, QString> kinds{{QAccessible::PageTab, "tab"},
                                                          {QAccessible::PushButton, "button"},
+                                                         {QAccessible::RadioButton, "button"},
                                                          {QAccessible::ButtonMenu, "group"},
                                                          {QAccessible::PopupMenu, "drop-down"}};
     if (node->state().focused) said << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);

@@ -316,7 +316,7 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     EXPECT_EQ(named(ribbon, "General")->text(QAccessible::Accelerator), "Alt, G");
     EXPECT_EQ(
         named(ribbon, "Project")->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-        QStringList{"Alt, P"});
+        (QStringList{"P", "", "Alt, P"}));
 
     run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     GroupPopup* popup = t->ribbon->dropDown();

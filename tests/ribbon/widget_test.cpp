@@ -225,7 +225,9 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
                 QAccessibleInterface* button = container->child(b);
                 ASSERT_NE(button, nullptr);
                 EXPECT_EQ(button->object(), group.buttons[b].button);
-                EXPECT_EQ(button->role(), QAccessible::PushButton);
+                // The view pair, checked buttons of one group, is a radio pair.
+                const bool checked = group.buttons[b].button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
+                EXPECT_EQ(button->role(), checked ? QAccessible::RadioButton : QAccessible::PushButton);
                 EXPECT_EQ(button->parent(), container);
                 EXPECT_EQ(container->indexOfChild(button), b);
                 EXPECT_EQ(button->rect(), global(group.buttons[b].rect));
