@@ -43,7 +43,9 @@ int TForm::measureTextHeight(const QFont& font) {
 
 void TForm::loaded() {
     const int actual = measureTextHeight(font());
-    if (textHeight_ > 0 && actual != textHeight_) scaleLayout(static_cast<double>(actual) / textHeight_);
+    // A height of 0 or less means no usable font; scaling by it would collapse the window.
+    if (textHeight_ > 0 && actual > 0 && actual != textHeight_)
+        scaleLayout(static_cast<double>(actual) / textHeight_);
     TControl::loaded();
 }
 
