@@ -81,7 +81,9 @@ TEST_P(KeyTipPlacement, EveryButtonsTipSitsInsideItAtOneHeightOffEveryCaption) {
     t->form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
     const QFont font = t->ribbon->ribbonFont();
-    ASSERT_EQ(QFontInfo(font).family(), c.face.family);
+    // Qt names the foundry too where the machine has the family from more than one.
+    const QString family = QFontInfo(font).family();
+    ASSERT_TRUE(family == c.face.family || family.startsWith(QString(c.face.family) + " [")) << family.toStdString();
     ASSERT_DOUBLE_EQ(font.pointSizeF(), c.points);
     const QFontMetrics metrics(font);
 
@@ -118,9 +120,10 @@ TEST_P(KeyTipPlacement, EveryButtonsTipSitsInsideItAtOneHeightOffEveryCaption) {
             for (const TabBox& tabBox : layout.tabs)
                 EXPECT_FALSE(badge.intersects(tabBox.rect))
                     << caption << ": off tab " << tabBox.tab->Caption().toStdString();
-            for (const KeyTipBadge& other : badges)
-                if (other.tip != tip)
-                    EXPECT_FALSE(badge.intersects(other.rect)) << caption << ": off " << other.tip.toStdString();
+            for (const KeyTipBadge& other : badges) {
+                if (other.tip == tip) continue;
+                EXPECT_FALSE(badge.intersects(other.rect)) << caption << ": off " << other.tip.toStdString();
+            }
         }
         EXPECT_EQ(buttons, QString(tab) == "Project" ? 3 : 9);
     }
