@@ -75,6 +75,11 @@ def blocks(line, n):
     return b"".join(line[i:i + 3] * n for i in range(0, len(line), 3))
 
 
+def run_of(line):
+    """How many pixels from the start of `line` have its first pixel's colour."""
+    return next((i for i in range(len(line) // 3) if line[i * 3:i * 3 + 3] != line[:3]), len(line) // 3)
+
+
 def find_row(shot, line, start=0):
     """The first whole pixel at or after byte `start` where `line` begins, as (x, y), or None."""
     sw, _, pixels = shot
@@ -301,9 +306,13 @@ def on_wayland(session, case):
     runtime = tempfile.mkdtemp(prefix="e2e-wayland-")
     os.chmod(runtime, 0o700)
     socket = "e2e-wayland"
-    # The desktop shell with its panel, as on a desktop; pixman draws exactly what the client drew.
+    # The desktop shell, which lets the client choose its size, without its panel: Wayland tells a
+    # client the output's size but not what a panel takes of it. Pixman draws exactly what the client drew.
+    config = os.path.join(runtime, "weston.ini")
+    with open(config, "w") as f:
+        f.write("[shell]\npanel-position=none\n")
     compositor = subprocess.Popen(
-        ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={socket}",
+        ["weston", "--backend=x11-backend.so", "--use-pixman", f"--config={config}", f"--socket={socket}",
          f"--width={output_w}", f"--height={output_h}", "--idle-time=0"],
         env=dict(session.env, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     session.processes.append(compositor)
@@ -327,15 +336,17 @@ def on_wayland(session, case):
     n = int(expected.ratio)
     first = blocks(picture[:min(pw, 300) * 3], n)  # its left end, on screen even when the window is not
     grip_free = min(sbw, 100 * n)  # the status bar's left end: the same at any width
+    probe_runs = [run_of(status_bar[r * sbw * 3:(r + 1) * sbw * 3]) for r in range(sbh)]
+    grip_rows = [r for r in range(sbh) if probe_runs[r] < sbw]
     found = {}
 
     def shown():
         if process.poll() is not None:
             errors.seek(0)
             raise RuntimeError(f"the program ended with {process.returncode}: {errors.read().decode()}")
-        # Weston draws its pointer where the X pointer last was inside its window: rest it in the
-        # output's top-right corner, on the panel, away from the window.
-        session.run("xdotool", "mousemove", str(output_w - 2), "2")
+        # Weston draws its pointer where the X pointer last was inside its window: rest it at the right
+        # end of the ribbon's group area, where no group reaches at these widths.
+        session.run("xdotool", "mousemove", str(output_w - 3), str(round(60 * expected.ratio)))
         shot = session.screenshot()
         sw = shot[0]
         found.clear()
@@ -350,21 +361,22 @@ def on_wayland(session, case):
         found["status_bar"] = bar
         if not bar or bar[0] != x:
             return False
-        rows = all(row(shot, x, bar[1] + r, grip_free) == status_bar[r * sbw * 3:(r * sbw + grip_free) * 3]
-                   for r in range(sbh))
-        # The bar's own colour runs from its left end to the size grip at its right end.
-        middle = bar[1] + sbh // 2
-        colour = row(shot, x, middle, 1)
-        run = 1
-        while x + run < sw and row(shot, x + run, middle, 1) == colour:
-            run += 1
-        found.update(rows=rows, bottom=bar[1] + sbh, bar_ends_at=x + run)
-        found["natural"] = picture_at_natural_size(shot, (x, y), (run, bar[1] - y), expected)
-        return rows and bar[1] + sbh < output_h and x + run < output_w - 1 and \
-            row(shot, output_w - 1, middle, 1) != colour and found["natural"]
+        # Its rows (the compositor may round a gradient's tone by a level) and its size grip at the
+        # right end: where each row's own colour stops, as far from the window's right edge as in
+        # the probe's bar, and that edge on the output.
+        close = lambda a, b: all(abs(p - q) <= 2 for p, q in zip(a, b))
+        mismatched = [r for r in range(sbh)
+                      if not close(row(shot, x, bar[1] + r, grip_free), status_bar[r * sbw * 3:(r * sbw + grip_free) * 3])]
+        right_edges = {run_of(row(shot, x, bar[1] + r, sw - x)) - probe_runs[r] + sbw for r in grip_rows}
+        right = x + right_edges.pop() if len(right_edges) == 1 else None
+        found.update(mismatched_rows=mismatched, bottom=bar[1] + sbh, right=right)
+        found["natural"] = picture_at_natural_size(shot, (x, y), (right - x if right else sw - x, bar[1] - y),
+                                                   expected)
+        return not mismatched and bar[1] + sbh <= output_h and right is not None and right <= output_w and \
+            found["natural"]
     try:
         session.wait_for(shown, f"the window, picture and status bar on the {output_w} x {output_h} output",
-                         timeout=60)
+                         timeout=30)
     except TimeoutError as error:
         raise AssertionError(f"{error}: found {found}") from None
     process.send_signal(signal.SIGTERM)
