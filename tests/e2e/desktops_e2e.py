@@ -365,8 +365,8 @@ def on_wayland(session, case):
         # right end: where each row's own colour stops, as far from the window's right edge as in
         # the probe's bar, and that edge on the output.
         close = lambda a, b: all(abs(p - q) <= 2 for p, q in zip(a, b))
-        mismatched = [r for r in range(sbh)
-                      if not close(row(shot, x, bar[1] + r, grip_free), status_bar[r * sbw * 3:(r * sbw + grip_free) * 3])]
+        mismatched = [r for r in range(sbh) if not close(row(shot, x, bar[1] + r, grip_free),
+                                                         status_bar[r * sbw * 3:(r * sbw + grip_free) * 3])]
         right_edges = {run_of(row(shot, x, bar[1] + r, sw - x)) - probe_runs[r] + sbw for r in grip_rows}
         right = x + right_edges.pop() if len(right_edges) == 1 else None
         found.update(mismatched_rows=mismatched, bottom=bar[1] + sbh, right=right)
