@@ -20,6 +20,8 @@ from dataclasses import dataclass, field
 from x_session import read_ppm, run_tests
 
 PROGRAM, PROBE, FONTS = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
+# "K/N": this run takes every Nth case from the Kth on, so that N runs share the table.
+PART, PARTS = (int(n) for n in (sys.argv[4] if len(sys.argv) > 4 else "1/1").split("/"))
 LAID_OUT = (1022, 813)  # the client size the layout gives, in its units
 
 
@@ -396,7 +398,7 @@ def make_test(case):
     return test
 
 
-for _name, _case in CASES.items():
+for _name, _case in list(CASES.items())[PART - 1::PARTS]:
     globals()[f"test_{_name}"] = make_test(_case)
 
 
