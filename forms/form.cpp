@@ -3,7 +3,6 @@
 #include "raise_event.h"
 
 #include <QFontMetrics>
-#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -45,7 +44,8 @@ int TForm::measureTextHeight(const QFont& font) {
 
 void TForm::loaded() {
     const int actual = measureTextHeight(font());
-    if (textHeight_ > 0 && actual != textHeight_) scaleLayout(static_cast<double>(actual) / textHeight_);
+    // A height of 0 or less means no usable font; scaling by it would collapse the window.
+    if (textHeight_ > 0 && actual > 0 && actual != textHeight_) scaleLayout(static_cast<double>(actual) / textHeight_);
     TControl::loaded();
 }
 
@@ -72,9 +72,15 @@ void TForm::fitToScreen() {
     if (fitted != size()) resize(fitted);
 }
 
-void TForm::moveEvent(QMoveEvent* event) {
-    TControl::moveEvent(event);
-    // The window manager's frame is known only once it has taken the window; fit once more then.
+bool TForm::event(QEvent* event) {
+    const bool handled = TControl::event(event);
+    // The frame is known only once the platform has mapped the window: on Wayland just after the
+    // show, on X11 when the window manager has taken the window and moves it. Fit once more then.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::Move) fitWithKnownFrame();
+    return handled;
+}
+
+void TForm::fitWithKnownFrame() {
     if (fittedWithFrame_ || !isVisible() || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
     fittedWithFrame_ = true;
     fitToScreen();

@@ -3,11 +3,14 @@
 //
 // The layout is given for a screen on which the window font's text is
 // TextHeight pixels high; when it measures otherwise here, every position and
-// size is scaled by the ratio once the layout is read, as forms always have.
+// size is scaled by the ratio once the layout is read, as forms always have. A
+// height of 0 or less (no usable font) leaves the layout as it is given.
 //
-// The window never opens larger than the screen's available area: a scaled
-// layout that does not fit opens at the largest size that does, and aligns as on
-// any resize. It cannot be made smaller than its aligned regions need.
+// The window, frame included, never opens larger than the screen's available
+// area: a layout that does not fit opens at the largest size that does, and
+// aligns as on any resize. The frame is the one the platform reports, fitted
+// again once it is known where that is only after the window is mapped. The
+// window cannot be made smaller than its aligned regions need.
 
 #include "control.h"
 #include "font.h"
@@ -46,13 +49,14 @@ public:
     void loaded() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void controlsAligned() override;
 
 private:
     void scaleLayout(double factor);
     void fitToScreen();
+    void fitWithKnownFrame();
 
     TFont font_;
     int textHeight_ = 13;

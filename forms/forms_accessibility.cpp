@@ -47,13 +47,9 @@ public:
         return ControlAccessible::interface_cast(type);
     }
 
-    // The picture is drawn from the control's top-left corner at its natural size in layout
-    // units and cut by the control: that is what lies on screen.
-    QRect rect() const override {
-        const auto* form = qobject_cast<const TForm*>(widget()->window());
-        const QSize drawn = (QSizeF(imageSize()) * (form ? form->layoutScale() : 1.0)).toSize();
-        return QRect(imagePosition(), drawn) & ControlAccessible::rect();
-    }
+    // The picture is drawn from the control's top-left corner at its natural size in logical
+    // pixels and cut by the control: that is what lies on screen.
+    QRect rect() const override { return QRect(imagePosition(), imageSize()) & ControlAccessible::rect(); }
 
     // A picture has no caption: its form names it, else it goes by its accessible name.
     QString text(QAccessible::Text t) const override {

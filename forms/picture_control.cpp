@@ -2,10 +2,8 @@
 
 #include "application.h"
 #include "exception.h"
-#include "form.h"
 
 #include <QPainter>
-#include <QtMath>
 
 #include <exception>
 
@@ -24,24 +22,14 @@ void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     update();
 }
 
-double TImage::layoutScale() const {
-    const auto* form = qobject_cast<const TForm*>(window());
-    return form ? form->layoutScale() : 1.0;
-}
-
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_) return;
     std::exception_ptr error;
     {
         QPainter painter(this);
-        QRect area = rect();
-        if (const double scale = layoutScale(); scale != 1.0) {
-            painter.scale(scale, scale);
-            area.setSize(QSize(qCeil(width() / scale), qCeil(height() / scale)));
-        }
         // Nothing may unwind through Qt's paint machinery.
         try {
-            picture_->draw(painter, area);
+            picture_->draw(painter, rect());
         } catch (...) {
             error = std::current_exception();
         }

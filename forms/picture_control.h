@@ -1,10 +1,10 @@
 #pragma once
 // The picture control: shows one picture at natural size from its top-left corner.
 //
-// Natural size is in the layout's units, like every other position of the window:
-// where the form scaled its layout, or the screen has a device-pixel ratio, the
-// picture covers the same part of the control as it would at 1. Beyond that it is
-// never stretched, shrunk or centred to the control; where the control is larger
+// Natural size is in logical pixels: one picture pixel per screen pixel at a
+// device-pixel ratio of 1, whatever the form's font made of the rest of the layout,
+// an exact block at a whole ratio, smoothed at a fractional one. It is never
+// stretched, shrunk or centred to the control; where the control is larger
 // nothing is painted, so the page behind shows. A picture that cannot be decoded
 // is reported once (through the application's error box) and leaves the control blank.
 
@@ -28,8 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double layoutScale() const;
-
     std::unique_ptr<TGraphic> picture_;
 };
 

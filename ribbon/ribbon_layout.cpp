@@ -218,7 +218,7 @@ QList<qsizetype> collapseOrder(const RibbonLayoutInput& input, const QList<Group
     return order;
 }
 
-void addItems(RibbonLayout& layout, const QFontMetrics& fm) {
+void addItems(RibbonLayout& layout) {
     for (const TabBox& box : layout.tabs)
         layout.items.append({ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom()});
     for (qsizetype i = 0; i < layout.groups.size(); ++i) {
@@ -229,8 +229,8 @@ void addItems(RibbonLayout& layout, const QFontMetrics& fm) {
             continue;
         }
         for (const ButtonBox& box : group.buttons)
-            layout.items.append({ShownItem::Kind::Button, box.button, box.rect, int(i), layout.isVisible(box.rect),
-                                 box.caption.top() + int(box.lines.size()) * fm.height() - 1});
+            layout.items.append(
+                {ShownItem::Kind::Button, box.button, box.rect, int(i), layout.isVisible(box.rect), box.caption.top()});
     }
 }
 
@@ -265,7 +265,7 @@ RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input) {
         y = m.tabRowHeight;
     }
     if (!groupArea) {
-        addItems(layout, fm);
+        addItems(layout);
         return layout;
     }
 
@@ -294,7 +294,7 @@ RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input) {
             layout.scrollRight = arrow.translated(input.width - 1 - m.scrollButtonWidth, 0);
     }
     layout.groups = std::move(groups);
-    addItems(layout, fm);
+    addItems(layout);
     return layout;
 }
 
@@ -311,7 +311,7 @@ RibbonLayout computeGroupDropDownLayout(const RibbonLayoutInput& input, int posi
     layout.height = m.areaPaddingTop + m.groupHeight() + m.areaPaddingBottom;
     layout.groupArea = QRect(0, 0, width, layout.height);
     layout.groupClip = layout.groupArea;
-    addItems(layout, QFontMetrics(input.font));
+    addItems(layout);
     return layout;
 }
 

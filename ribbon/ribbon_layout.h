@@ -113,8 +113,9 @@ struct ShownItem {
     QRect rect;
     int group = -1;  // position among the layout's groups; -1 for tabs
     bool visible = true;  // false while scrolled away under or past the arrows
-    // Where the caption's last line ends inside the rectangle (a button's); the rectangle's bottom otherwise.
-    int captionBottom = 0;
+    // Where a button's caption starts inside its rectangle, alike for every button of a row; the
+    // rectangle's bottom for tabs and collapsed groups.
+    int captionTop = 0;
 
     // A button's own state, read when asked: enabling one lays nothing out again.
     bool Enabled() const;

@@ -98,11 +98,14 @@ QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const Show
         rect.moveTop(item.rect.bottom() - scheme.keyTipRise(true));
         return rect;
     }
-    // Clear of the caption strip below where the button leaves room under its own caption.
-    if (item.captionBottom + size.height() <= item.rect.bottom())
-        rect.moveTop(item.captionBottom + 1);
-    else
+    if (item.kind == ShownItem::Kind::Button) {
+        // Over the foot of the picture, just above the caption: one height across the row, inside the
+        // button, off its caption and the group's however many lines the caption takes.
+        rect.moveBottom(item.captionTop - 1);
+        if (rect.top() < item.rect.top()) rect.moveTop(item.rect.top());
+    } else {
         rect.moveTop(item.rect.bottom() - scheme.keyTipRise(false));
+    }
     if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
     if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
     return rect;

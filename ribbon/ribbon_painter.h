@@ -36,7 +36,7 @@ struct KeyTipBadge {
 };
 
 // Where an item's key tip goes: a tab's hangs under the tab row, whether or not `bounds` reaches
-// there; a button's goes under its caption where there is room, else at its foot; a collapsed
+// there; a button's sits just above its caption, at one height for the whole row; a collapsed
 // group's at its foot. Kept inside `bounds` across, and a button's or group's inside it down too.
 QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
                  const QRect& bounds);

@@ -1,5 +1,5 @@
 // Renders, on the display the end-to-end test runs on, what the program should
-// show: the decoded pictures and the ribbon in each view and on the Project tab,
+// show: the decoded pictures, the status bar and the ribbon in each view and on the Project tab,
 // plus where the tabs, groups, buttons and their captions are. The test compares the real window's screenshots with
 // these.
 
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     form.alignControls();
     writePpm(Picture(form.Image1), dir + QStringLiteral("/design.ppm"));
     writePpm(Picture(form.Image2), dir + QStringLiteral("/msi.ppm"));
+    writePpm(form.dxRibbonStatusBar1->grab().toImage(), dir + QStringLiteral("/status_bar.ppm"));
     QJsonObject out;
     out.insert(QStringLiteral("design"), snapshot(form, dir, QStringLiteral("design")));
     form.dxBarLargeButton4->click();

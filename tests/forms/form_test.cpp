@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using forms::TAlign;
@@ -127,13 +130,20 @@ TEST(FormFitsTheScreen, OpensNoLargerThanTheAvailableAreaAndUnchangedWhereItFits
     }
 }
 
-class FormScaling : public testing::TestWithParam<std::pair<int, double>> {
+struct TextHeightCase {
+    const char* name;
+    int measured;
+    double factor;
+};
+void PrintTo(const TextHeightCase& c, std::ostream* os) { *os << c.name; }
+
+class FormScaling : public testing::TestWithParam<TextHeightCase> {
 protected:
     void TearDown() override { TForm::setTextHeightMeasure({}); }
 };
 
 TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
-    const auto [measured, factor] = GetParam();
+    const auto [name, measured, factor] = GetParam();
     TForm::setTextHeightMeasure([measured = measured](const QFont&) { return measured; });
     forms::ClassRegistry registry;
     forms::registerFormsClasses(registry);
@@ -154,8 +164,12 @@ TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
               QRect(qRound(26 * factor), qRound(13 * factor), qRound(130 * factor), qRound(65 * factor)));
 }
 
+// No usable font measures 0 or less: the layout stays as given rather than collapsing.
 INSTANTIATE_TEST_SUITE_P(TextHeights, FormScaling,
-                         testing::Values(std::pair{13, 1.0}, std::pair{15, 15.0 / 13}, std::pair{26, 2.0}));
+                         testing::Values(TextHeightCase{"same", 13, 1.0}, TextHeightCase{"larger", 15, 15.0 / 13},
+                                         TextHeightCase{"double", 26, 2.0}, TextHeightCase{"zero", 0, 1.0},
+                                         TextHeightCase{"negative", -4, 1.0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FormShowEvent, RunsOncePerHiddenToShownChangeButNotOnARestore) {
     TForm form;

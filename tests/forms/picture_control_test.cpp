@@ -117,9 +117,9 @@ protected:
     void TearDown() override { forms::TForm::setTextHeightMeasure({}); }
 };
 
-// The picture's rectangle is in the layout's units: however many device pixels a unit has
-// (the screen's ratio times the layout's own scale), the picture covers the same part of the page.
-TEST_P(PictureAtDensity, CoversItsLayoutRectangleInExactBlocksOrSmoothly) {
+// The picture's rectangle is in logical pixels: the screen's ratio alone says how many device
+// pixels it covers; the layout's text-height scale moves the control but never sizes the picture.
+TEST_P(PictureAtDensity, CoversItsLogicalRectangleInExactBlocksOrSmoothly) {
     const Density& d = GetParam();
     const int measured = d.textHeight;
     forms::TForm::setTextHeightMeasure([measured](const QFont&) { return measured; });
@@ -133,7 +133,8 @@ TEST_P(PictureAtDensity, CoversItsLayoutRectangleInExactBlocksOrSmoothly) {
     image->SetPicture(std::move(owned));
     form.SetColor(QColor(kPage));
     form.loaded();  // scales the layout by the ratio of text heights
-    const qreal units = d.ratio * form.layoutScale();
+    ASSERT_DOUBLE_EQ(form.layoutScale(), d.textHeight / 13.0);
+    const qreal units = d.ratio;
 
     QImage shot((QSizeF(form.size()) * d.ratio).toSize(), QImage::Format_RGB32);
     shot.setDevicePixelRatio(d.ratio);
@@ -179,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtDensity,
                          testing::Values(Density{"ratio1", 1, 13}, Density{"ratio1_25", 1.25, 13},
                                          Density{"ratio1_5", 1.5, 13}, Density{"ratio2", 2, 13},
                                          Density{"ratio3", 3, 13}, Density{"layoutScaled2", 1, 26},
+                                         Density{"layoutScaledFractionally", 1, 15},
                                          Density{"layoutScaledFractionallyOnRatio2", 2, 20}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -317,19 +317,4 @@ TEST_F(Surfaces, TabBadgesOfATabRowAloneSitBelowItNotOnTheCaptions) {
     for (const KeyTipWindow* badge : t->ribbon->findChildren<KeyTipWindow*>()) EXPECT_FALSE(badge->isVisible());
 }
 
-// A button's badge sits under its own caption where the button leaves room, off the group's caption strip.
-TEST_F(Surfaces, CommandBadgesLeaveGroupCaptionsReadableWhereThereIsRoom) {
-    const RibbonLayout& l = t->ribbon->shownLayout();
-    const QFontMetrics fm(t->ribbon->ribbonFont());
-    const ColorScheme& scheme = t->ribbon->scheme();
-    for (const char* caption : {"Design", "Run"}) {
-        const ShownItem* item = l.findItem(t->button(caption));
-        ASSERT_TRUE(item);
-        const QRect badge = keyTipRect(scheme, fm, *item, "D", t->ribbon->rect());
-        const GroupBox& group = l.groups[item->group];
-        EXPECT_FALSE(badge.intersects(group.caption)) << caption;
-        EXPECT_GT(badge.top(), item->captionBottom) << caption << ": under its own caption";
-    }
-}
-
 }  // namespace

@@ -19,6 +19,8 @@ void recordReportedErrors(forms::TApplication& app) {
 int main(int argc, char** argv) {
     // Widget tests need a platform; the offscreen one needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", OFFSCREEN_PLATFORM);
+    // Sizes and pixels hold for the faces the tests name, not for whichever the machine has.
+    qputenv("FONTCONFIG_FILE", TEST_FONT_CONFIG);
     testing::InitGoogleTest(&argc, argv);
     forms::TApplication app(argc, argv);
     recordReportedErrors(app);
