@@ -2,6 +2,7 @@
 
 #include "forms/exception.h"
 #include "forms/layout_reader.h"
+#include "forms/milestone.h"
 #include "ribbon/ribbon_classes.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     // Assistive technology names each picture for the view it shows.
     Image1->setAccessibleName(QStringLiteral("Design view"));
     Image2->setAccessibleName(QStringLiteral("MSI view"));
+    forms::milestone("window built");
 }
 
 QString TForm1::layoutText() {

@@ -4,6 +4,7 @@
 #include "color_scheme.h"
 #include "forms/exception.h"
 #include "forms/image_list.h"
+#include "forms/milestone.h"
 #include "group_popup.h"
 #include "hint_window.h"
 #include "key_tips.h"
@@ -367,6 +368,7 @@ void TdxRibbon::recalculateLayout() {
     d_->layoutInput = layoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = computeRibbonLayout(input);
+    forms::milestone("ribbon laid out");
     d_->groupsLayout.reset();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
