@@ -441,7 +441,9 @@ void TdxRibbon::watchWindow() {
     d_->watchedParent = parent;
     top->installEventFilter(this);
     if (parent && parent != top) parent->installEventFilter(this);
-    recalculateLayout();
+    // On the first show the layout was made for this very window already, while it was built.
+    if (d_->layoutPending || d_->layoutWidth != width() || d_->layoutInput.windowHeight != top->height())
+        recalculateLayout();
 }
 
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
