@@ -48,7 +48,8 @@ public:
     explicit IconAfterFirstFrame(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->window() == window_) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
             qApp->removeEventFilter(this);
             // Queued twice: past the paint pass, which flushes the frame, and past what that pass queued.
             later([this] { later([this] { setIcon(); }); });
