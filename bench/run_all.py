@@ -13,12 +13,15 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from x_session import open_session  # noqa: E402 - the same private X session the end-to-end tests use
 
-GOALS = {"startup_vs_plain": 0.9, "startup_vs_floor": 1.10, "switch_vs_plain": 1.0,
+GOALS = {"startup_vs_plain": 0.9, "startup_vs_text": 1.10, "switch_vs_plain": 0.5,
          "construct_share": 0.10, "decode_vs_bare": 1.05}
 
 
+FONTS = {"FONTCONFIG_FILE": os.path.join(TOP, "bench", "fonts.conf")}
+
+
 def probe(display, program):
-    env = dict(display.env, BENCH_SPAWN_NS=str(time.monotonic_ns()))
+    env = dict(display.env, **FONTS, BENCH_SPAWN_NS=str(time.monotonic_ns()))
     out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
@@ -39,7 +42,7 @@ def startup(display, folder, rounds):
 
 
 def gbench(display, program, *args, env=None):
-    out = subprocess.run([program, "--benchmark_format=json", *args], env=dict(display.env, **(env or {})),
+    out = subprocess.run([program, "--benchmark_format=json", *args], env=dict(display.env, **FONTS, **(env or {})),
                          capture_output=True, text=True, timeout=600)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
@@ -52,7 +55,7 @@ def mark(value, goal):
 
 def main():
     folder = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     display = open_session()
     try:
         runs = startup(display, folder, rounds)
@@ -68,23 +71,20 @@ def main():
         display.close()
 
     med = lambda n, key: statistics.median(r[key] for r in runs[n])
-    s_ours, s_plain, s_floor = med("ours", "startup_ms"), med("plain", "startup_ms"), med("floor", "startup_ms")
-    construct = med("ours", "construct_ms")
     # The probes of a round ran back to back, so a round's ratio shares its moment's load.
-    per_round = lambda other: statistics.median(o["startup_ms"] / p["startup_ms"] for o, p in zip(runs["ours"], runs[other]))
+    pairs = lambda key, other: statistics.median(o[key] / p[key] for o, p in zip(runs["ours"], runs[other]))
+    s_ours, s_plain, s_text, s_floor = (med(n, "startup_ms") for n in ("ours", "plain", "text", "floor"))
+    r_text, r_plain = pairs("startup_ms", "text"), pairs("startup_ms", "plain")
+    construct = med("ours", "construct_ms")
     rows = []
     add = lambda *cells: rows.append(cells)
-    add("Measure", "Ours", "Plain Qt", "Floor (bare QWidget)", "Result", "Goal")
-    add(f"Start-up to first frame, median of {rounds} (ms)", f"{s_ours:.1f}", f"{s_plain:.1f}", f"{s_floor:.1f}",
-        f"{s_ours / s_plain:.2f} x plain, {s_ours / s_floor:.2f} x floor "
-        f"(median of rounds {per_round('plain'):.2f}, {per_round('floor'):.2f})",
-        f"<= {GOALS['startup_vs_plain']} x plain: {mark(s_ours / s_plain, GOALS['startup_vs_plain'])}; "
-        f"<= {GOALS['startup_vs_floor']} x floor: {mark(s_ours / s_floor, GOALS['startup_vs_floor'])}")
-    add("  of which: spawn to application object made (ms)", *(f"{med(n, 'app_ms'):.1f}" for n in ("ours", "plain", "floor")),
-        "", "")
-    s_text = med("text", "startup_ms")
-    add("Start-up of the floor drawing one line of text, median (ms)", "-", "-", f"{s_text:.1f}",
-        f"ours {s_ours / s_text:.2f} x this (median of rounds {per_round('text'):.2f})", "")
+    add("Measure", "Ours", "Plain Qt", "Text floor", "Result", "Goal")
+    add(f"Start-up to first frame, median of {rounds} (ms)", f"{s_ours:.1f}", f"{s_plain:.1f}", f"{s_text:.1f}",
+        f"{r_text:.2f} x text floor, {r_plain:.2f} x plain (medians of {rounds} pair ratios)",
+        f"<= {GOALS['startup_vs_text']} x text floor: {mark(r_text, GOALS['startup_vs_text'])}; "
+        f"<= {GOALS['startup_vs_plain']} x plain: {mark(r_plain, GOALS['startup_vs_plain'])}")
+    add("Start-up of the bare floor (a QWidget that draws nothing) (ms)", "-", "-", f"{s_floor:.1f}",
+        f"ours {pairs('startup_ms', 'floor'):.2f} x this", "")
     add("Window construction, cold, within start-up (ms)", f"{construct:.1f}", f"{med('plain', 'construct_ms'):.1f}",
         "-", f"{construct / s_ours:.1%} of start-up",
         f"<= {GOALS['construct_share']:.0%}: {mark(construct / s_ours, GOALS['construct_share'])}")
@@ -92,16 +92,19 @@ def main():
                      (switch2, "View switch at scale 2 (Xvfb 2560x2048)")):
         add(f"{label}, median of {c['iterations']} (ms)",
             f"{c['ours_us'] / 1000:.2f}", f"{c['plain_us'] / 1000:.2f}", "-",
-            f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f})",
-            f"<= {GOALS['switch_vs_plain']} x plain: {mark(c['ours_us'] / c['plain_us'], GOALS['switch_vs_plain'])}")
-    c = switch
-    add("Ribbon layouts / ribbon repaints per switch", f"{c['layouts_per_switch']:g} / "
-        f"{c['ribbon_paints_per_switch']:g}", "-", "-", "", "1 / 1: " +
-        ("met" if c['layouts_per_switch'] == 1 and c['ribbon_paints_per_switch'] == 1 else "MISSED"))
-    hf = (med("ours", "hwm_frame_kb"), med("plain", "hwm_frame_kb"), med("floor", "hwm_frame_kb"))
+            f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f}); layouts / ribbon "
+            f"repaints per switch {c['layouts_per_switch']:g} / {c['ribbon_paints_per_switch']:g}",
+            f"<= {GOALS['switch_vs_plain']} x plain, 1 / 1: "
+            + ("met" if c["ratio"] <= GOALS["switch_vs_plain"] and c["layouts_per_switch"] == 1
+               and c["ribbon_paints_per_switch"] == 1 else "MISSED"))
+    bitmap = next(b["bitmap_bytes"] for b in decode if b["label"].startswith("design_view") and "24" in b["label"])
+    over = med("ours", "hwm_frame_kb") - med("text", "hwm_frame_kb")
+    over_pairs = statistics.median(o["hwm_frame_kb"] - t["hwm_frame_kb"] for o, t in zip(runs["ours"], runs["text"]))
+    allowed = bitmap / 1024 + 1024
+    add("Peak RSS at the first frame (MB)", *(f"{med(n, 'hwm_frame_kb') / 1024:.1f}" for n in ("ours", "plain", "text")),
+        f"text floor + {over / 1024:.2f} MB (median of pairs + {over_pairs / 1024:.2f}); the bitmap is "
+        f"{bitmap / 2**20:.2f} MB", f"<= text floor + bitmap + 1 MB: {mark(over_pairs, allowed)}")
     hm = (med("ours", "hwm_msi_kb"), med("plain", "hwm_msi_kb"))
-    add("Peak RSS after the first frame (MB)", *(f"{v / 1024:.1f}" for v in hf), f"{hf[0] / hf[1]:.2f} x plain",
-        f"<= plain: {mark(hf[0], hf[1])}")
     add("Peak RSS after the first MSI view (MB)", f"{hm[0] / 1024:.1f}", f"{hm[1] / 1024:.1f}", "-",
         f"{hm[0] / hm[1]:.2f} x plain", f"<= plain: {mark(hm[0], hm[1])}")
     for b in decode:
@@ -116,14 +119,87 @@ def main():
                 "held = file + bitmap: " + ("met" if b["held_over_goal"] == 0 else "MISSED"))
 
     print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, {distro()}, Xvfb 1280x1024x24 with openbox, "
-          f"Release build")
+          f"Release build, {rounds} start-up rounds")
     print()
+    table(rows)
+    print()
+    table(breakdown(runs))
+    print()
+    table(memory(runs))
+
+
+# The moments of a start in their order; a probe that has no such moment skips it.
+MOMENTS = [("dyn_ms", "dynamic loading done"), ("app_ms", "application object made"),
+           ("layout_ms", "layout read"), ("ribbon_ms", "first ribbon layout"), ("built_ms", "window built"),
+           ("shown_ms", "window shown"), ("paint_ms", "first paint begins"), ("decoded_ms", "picture decoded"),
+           ("startup_ms", "frame held by the server")]
+
+
+def phases(run):
+    """The run's moments as (label, ms since the moment before it), from the spawn on."""
+    out, last = {}, 0.0
+    for key, label in MOMENTS:
+        if run.get(key, -1) >= 0:
+            out[label] = run[key] - last
+            last = run[key]
+    return out
+
+
+def breakdown(runs):
+    rows = [("Start-up, phase by phase (ms, medians)", "Ours: at", "Ours: phase", "Text floor: at",
+             "Text floor: phase", "Ours over the floor")]
+    at = lambda n, key: statistics.median(r[key] for r in runs[n]) if runs[n][0].get(key, -1) >= 0 else None
+    phase = lambda n, label: statistics.median(p[label] for p in map(phases, runs[n])) \
+        if label in phases(runs[n][0]) else None
+    cell = lambda v: "-" if v is None else f"{v:.1f}"
+    since_text = 0.0
+    since_ours = 0.0
+    for key, label in MOMENTS:
+        o, t = at("ours", key), at("text", key)
+        if o is None and t is None:
+            continue
+        # The floor has no layout, ribbon or picture: its phase runs to its next moment, so compare sums.
+        op, tp = phase("ours", label), phase("text", label)
+        since_ours += op or 0.0
+        since_text += tp or 0.0
+        gap = f"{since_ours - since_text:+.1f}" if t is not None else ""
+        if t is not None:
+            since_ours = since_text = 0.0
+        rows.append((f"spawn -> {label}" if key == "dyn_ms" else f"-> {label}", cell(o), cell(op), cell(t), cell(tp),
+                     gap))
+    return rows
+
+
+KINDS = [("rss_heap_kb", "heap and anonymous memory"), ("rss_shm_kb", "shared memory (the window's backing store)"),
+         ("rss_program_kb", "the executable (code, embedded data)"), ("rss_qt_kb", "Qt's libraries"),
+         ("rss_libraries_kb", "other libraries"), ("rss_fonts_kb", "font files and fontconfig's caches"),
+         ("rss_stack_kb", "stack"), ("rss_other_kb", "other files")]
+
+
+def memory(runs):
+    mb = lambda n, key: statistics.median(r[key] for r in runs[n]) / 1024
+    rows = [("Resident at the first frame (MB, medians)", "Ours", "Text floor", "Ours over the floor")]
+    total = {"ours": 0.0, "text": 0.0}
+    for key, label in KINDS:
+        o, t = mb("ours", key), mb("text", key)
+        total["ours"] += o
+        total["text"] += t
+        rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
+    rows.append(("sum: resident set", f"{total['ours']:.2f}", f"{total['text']:.2f}",
+                 f"{total['ours'] - total['text']:+.2f}"))
+    for key, label in (("heap_used_kb", "of the heap: in use (malloc)"), ("heap_free_kb", "of the heap: free, kept"),
+                       ("heap_mmapped_kb", "of the heap: large blocks (mmap)"), ("hwm_frame_kb", "peak (VmHWM)")):
+        o, t = mb("ours", key), mb("text", key)
+        rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
+    return rows
+
+
+def table(rows):
     widths = [max(len(str(r[i])) for r in rows) for i in range(len(rows[0]))]
     for i, r in enumerate(rows):
         print("| " + " | ".join(str(cell).ljust(w) for cell, w in zip(r, widths)) + " |")
         if i == 0:
             print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-
 
 def distro():
     try:

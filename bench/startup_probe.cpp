@@ -1,34 +1,52 @@
-// One start-up, timed from outside the window's code: built four times, as our
-// entry sequence (PROBE_OURS: the same steps as app/main.cpp), as the plain-Qt
-// window (PROBE_PLAIN), as a bare QWidget that paints nothing (the floor), and as
-// that QWidget drawing one line of text (PROBE_TEXT), which adds what the first
-// use of Qt's font system costs.
+// One start-up, timed phase by phase: built four times, as the program itself
+// (PROBE_OURS: app::runEntrySequence, the very start of app/main.cpp), as the
+// plain-Qt window (PROBE_PLAIN), as a bare QWidget that paints nothing (the
+// floor), and as that QWidget drawing one line of text (PROBE_TEXT), which adds
+// what the first use of Qt's font system costs.
 //
 // The driver puts its CLOCK_MONOTONIC reading taken just before it spawned us in
-// BENCH_SPAWN_NS. The first frame counts as done when the picture's widget has
-// handled its first paint event, the pass it belongs to has been flushed (a
-// zero timer runs only after the paint pass returns to the loop) and the X
-// server has answered a round trip made after that flush, so it has the frame.
-// Then MSI is clicked and the same is awaited for the MSI picture. One line on
-// stdout: key=value pairs.
+// BENCH_SPAWN_NS; every moment is reported in ms since then. Moments: dynamic
+// loading done (the first constructor of this executable), the application
+// object made, the layout read, the first ribbon layout, the window built, the
+// window shown, the first paint begins, the picture decoded, the frame held by
+// the server. The program's own moments come from its milestone category
+// (forms/milestone.h); the rest the probe sees from outside, through an event
+// filter on the application installed while Qt starts.
+//
+// The first frame counts as done when the picture's widget has handled its
+// first paint event, the pass it belongs to has been flushed (a zero timer runs
+// only after the paint pass returns to the loop) and the X server has answered
+// a round trip made after that flush, so it has the frame. Then MSI is clicked
+// and the same is awaited for the MSI picture. One line on stdout: key=value
+// pairs, with the resident set at the first frame by kind of mapping.
 
 #include <QApplication>
-#include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #if defined(PROBE_OURS)
-#include "forms/application.h"
+#include "app/entry_sequence.h"
 #include "forms/jpeg_image.h"
+#include "forms/milestone.h"
 #include "main_window/form1.h"
 #include "ribbon/ribbon_layout.h"
 #elif defined(PROBE_PLAIN)
@@ -48,25 +66,178 @@ double msSinceSpawn() {
     return spawned ? double(nowNs() - std::atoll(spawned)) / 1e6 : -1.0;
 }
 
+// The moments, in the order they come, each kept at its first occurrence.
+enum Moment { kLoaded, kApp, kLayout, kRibbon, kBuilt, kShown, kPaint, kDecoded, kFrame, kMoments };
+constexpr std::array<const char*, kMoments> kKeys = {"dyn_ms",   "app_ms",   "layout_ms",  "ribbon_ms", "built_ms",
+                                                     "shown_ms", "paint_ms", "decoded_ms", "startup_ms"};
+std::array<double, kMoments> g_at = [] {
+    std::array<double, kMoments> at{};
+    at.fill(-1);
+    return at;
+}();
+int g_ribbonLayouts = 0;  // before the first frame
+
+void stamp(Moment moment) {
+    if (g_at[moment] < 0) g_at[moment] = msSinceSpawn();
+}
+
+// The resident set by kind of mapping, in kB, read without allocating so that the
+// reading does not move what it reads.
+struct Resident {
+    long heap = 0, stack = 0, shm = 0, program = 0, qt = 0, libraries = 0, fonts = 0, other = 0;
+};
+
+void classify(Resident& r, const char* path, long kb, const char* self) {
+    const auto has = [path](const char* part) { return std::strstr(path, part) != nullptr; };
+    if (!*path || has("[heap]") || has("[anon"))
+        r.heap += kb;
+    else if (has("[stack]"))
+        r.stack += kb;
+    else if (has("/SYSV") || has("/dev/shm") || has("memfd:"))
+        r.shm += kb;
+    else if (std::strcmp(path, self) == 0)
+        r.program += kb;
+    else if (has("/libQt6"))
+        r.qt += kb;
+    else if (has(".so"))
+        r.libraries += kb;
+    else if (has("/fonts/") || has("fontconfig"))
+        r.fonts += kb;
+    else
+        r.other += kb;
+}
+
+// "55d0c0a00000-55d0c0a21000 r--p ...": a hexadecimal range opens each mapping's lines.
+bool isMappingHeader(const char* line) {
+    const char* p = line;
+    while (std::isxdigit(static_cast<unsigned char>(*p))) ++p;
+    return p != line && *p == '-';
+}
+
+Resident residentSet() {
+    Resident r;
+    char self[512] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) < 0) self[0] = 0;
+    const int fd = ::open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return r;
+    char buffer[16384];
+    char line[1024];
+    char path[512] = {};
+    std::size_t used = 0;
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] != '\n') {
+                if (used < sizeof line - 1) line[used++] = buffer[i];
+                continue;
+            }
+            line[used] = 0;
+            used = 0;
+            long kb = 0;
+            if (std::sscanf(line, "Rss: %ld kB", &kb) == 1) {
+                classify(r, path, kb, self);
+            } else if (isMappingHeader(line)) {
+                // A mapping's header: range, permissions, offset, device, inode, then the path.
+                int fields = 0;
+                const char* p = line;
+                while (*p && fields < 5) {
+                    while (*p && *p != ' ') ++p;
+                    while (*p == ' ') ++p;
+                    ++fields;
+                }
+                const std::size_t length = std::min(std::strlen(p), sizeof path - 1);
+                std::memcpy(path, p, length);
+                path[length] = 0;
+            }
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
 long peakRssKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (got <= 0) return -1;
+    buffer[got] = 0;
+    const char* at = std::strstr(buffer, "VmHWM:");
+    return at ? std::atol(at + 6) : -1;
+}
+
+long g_frameHwm = 0;
+Resident g_frameResident;
+struct mallinfo2 g_frameHeap {};
+
+// BENCH_SMAPS_TO names a file to copy the mappings to at the first frame, for an account by mapping.
+void copySmaps() {
+    const char* to = std::getenv("BENCH_SMAPS_TO");
+    if (!to) return;
+    const int in = ::open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    char buffer[16384];
+    ssize_t got;
+    while (in >= 0 && out >= 0 && (got = ::read(in, buffer, sizeof buffer)) > 0)
+        if (::write(out, buffer, std::size_t(got)) != got) break;
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+}
+
+void firstFrameDone() {
+    stamp(kFrame);
+    g_frameHwm = peakRssKb();
+    g_frameHeap = mallinfo2();
+    g_frameResident = residentSet();
+    copySmaps();
+}
+
+void report(long msiHwm, double constructMs, const std::string& extra = {}) {
+    std::string line;
+    char field[96];
+    for (int m = 0; m < kMoments; ++m) {
+        std::snprintf(field, sizeof field, "%s=%.3f ", kKeys[m], g_at[m]);
+        line += field;
+    }
+    const Resident& r = g_frameResident;
+    std::snprintf(field, sizeof field, "construct_ms=%.3f ribbon_layouts=%d ", constructMs, g_ribbonLayouts);
+    line += field;
+    std::snprintf(field, sizeof field, "hwm_frame_kb=%ld hwm_msi_kb=%ld ", g_frameHwm, msiHwm);
+    line += field;
+    std::snprintf(field, sizeof field, "rss_heap_kb=%ld rss_stack_kb=%ld rss_shm_kb=%ld rss_program_kb=%ld ", r.heap,
+                  r.stack, r.shm, r.program);
+    line += field;
+    std::snprintf(field, sizeof field, "rss_qt_kb=%ld rss_libraries_kb=%ld rss_fonts_kb=%ld rss_other_kb=%ld ", r.qt,
+                  r.libraries, r.fonts, r.other);
+    line += field;
+    std::snprintf(field, sizeof field, "heap_used_kb=%zu heap_free_kb=%zu heap_mmapped_kb=%zu",
+                  g_frameHeap.uordblks >> 10, g_frameHeap.fordblks >> 10, g_frameHeap.hblkhd >> 10);
+    line += field;
+    std::printf("%s%s\n", line.c_str(), extra.c_str());
+    std::fflush(stdout);
+}
+
+// One round trip to the X server after what the paint flushed, so the server holds the frame.
+// Not QGuiApplication::sync(): that runs the program's queued work first, and times it too.
+void roundTrip() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return QGuiApplication::sync();
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 // Calls `then` once, after the first paint of `widget` has been flushed and the server has it.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* widget, std::function<void()> then) : then_(std::move(then)) {
+    AfterFirstPaint(QWidget* widget, std::function<void()> then) : QObject(qApp), then_(std::move(then)) {
         widget->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && then_) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QGuiApplication::sync();
+                roundTrip();
                 std::exchange(then_, nullptr)();
             });
         }
@@ -77,6 +248,39 @@ private:
     std::function<void()> then_;
 };
 
+// A left click as the window system delivers one, without QTest: the probes load no
+// library the program does not.
+[[maybe_unused]] void click(QWidget* widget, QPoint at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+void watchFirstFrame();
+
+// Sees, for every probe alike, the first window shown and the first paint of any widget.
+class StartWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            g_at[kShown] < 0) {
+            stamp(kShown);
+            watchFirstFrame();
+        } else if (event->type() == QEvent::Paint) {
+            stamp(kPaint);
+        }
+        return false;
+    }
+};
+
+void watchStart() { qApp->installEventFilter(new StartWatch(qApp)); }
+Q_COREAPP_STARTUP_FUNCTION(watchStart)
+
+__attribute__((constructor)) void dynamicLoadingDone() { stamp(kLoaded); }
+
 class FloorWindow : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -86,76 +290,101 @@ protected:
     }
 };
 
-double g_appMs = 0, g_frameMs = 0, g_constructMs = -1;
-long g_frameHwm = 0;
+#if defined(PROBE_OURS)
 
-void report(long msiHwm, const char* extra = "") {
-    std::printf("app_ms=%.3f startup_ms=%.3f construct_ms=%.3f hwm_frame_kb=%ld hwm_msi_kb=%ld%s\n", g_appMs, g_frameMs,
-                g_constructMs, g_frameHwm, msiHwm, extra);
-    std::fflush(stdout);
+QtMessageHandler g_previousHandler = nullptr;
+
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!context.category || std::strcmp(context.category, forms::lcMilestone().categoryName()) != 0)
+        return g_previousHandler(type, context, message);
+    static const std::pair<const char*, Moment> kMilestones[] = {{"application object made", kApp},
+                                                                 {"layout read", kLayout},
+                                                                 {"ribbon laid out", kRibbon},
+                                                                 {"window built", kBuilt},
+                                                                 {"picture decoded", kDecoded}};
+    for (const auto& [text, moment] : kMilestones)
+        if (message == QLatin1String(text)) stamp(moment);
+    if (message == QLatin1String("ribbon laid out") && g_at[kFrame] < 0) ++g_ribbonLayouts;
 }
 
-void firstFrameDone() {
-    g_frameMs = msSinceSpawn();
-    g_frameHwm = peakRssKb();
+__attribute__((constructor)) void listenToMilestones() {
+    g_previousHandler = qInstallMessageHandler(onMessage);
+    QLoggingCategory::setFilterRules(QStringLiteral("installer-ribbon.milestone.debug=true"));
 }
+
+forms::TJPEGImage* picture(forms::TImage* image) { return dynamic_cast<forms::TJPEGImage*>(image->Picture()); }
+
+void watchFirstFrame() {
+    main_window::TForm1* form = main_window::Form1;
+    new AfterFirstPaint(form->Image1, [form] {
+        firstFrameDone();
+        // For a heap profile of the start alone (valgrind --tool=massif, heaptrack).
+        if (std::getenv("BENCH_FIRST_FRAME_ONLY"))
+            return report(0, g_at[kBuilt] - g_at[kApp]), QCoreApplication::exit(0);
+        const ribbon::ButtonBox* box = form->tdxr->shownLayout().findButton(form->dxBarLargeButton4);
+        if (picture(form->Image1)->decodeCount() != 1 || !box) return QCoreApplication::exit(3);
+        new AfterFirstPaint(form->Image2, [form] {
+            char held[96];
+            std::snprintf(held, sizeof held, " held_design_bytes=%zu held_msi_bytes=%zu",
+                          picture(form->Image1)->memoryHeld(), picture(form->Image2)->memoryHeld());
+            report(peakRssKb(), g_at[kBuilt] - g_at[kApp], held);
+            QCoreApplication::exit(picture(form->Image2)->decodeCount() == 1 ? 0 : 3);
+        });
+        click(form->tdxr, box->rect.center());
+    });
+}
+
+#elif defined(PROBE_PLAIN)
+
+plain_qt::PlainForm* g_form = nullptr;
+double g_constructMs = -1;
+
+void watchFirstFrame() {
+    new AfterFirstPaint(g_form->designPicture, [] {
+        firstFrameDone();
+        if (std::getenv("BENCH_FIRST_FRAME_ONLY")) return report(0, g_constructMs), QCoreApplication::exit(0);
+        new AfterFirstPaint(g_form->msiPicture, [] {
+            report(peakRssKb(), g_constructMs);
+            QCoreApplication::exit(0);
+        });
+        click(g_form->msiButton, g_form->msiButton->rect().center());
+    });
+}
+
+#else
+
+FloorWindow* g_form = nullptr;
+
+void watchFirstFrame() {
+    new AfterFirstPaint(g_form, [] {
+        firstFrameDone();
+        report(0, -1);
+        QCoreApplication::exit(0);
+    });
+}
+
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int qtArgc = argc > 0 ? 1 : 0;
 #if defined(PROBE_OURS)
-    forms::TApplication application(qtArgc, argv);
-    g_appMs = msSinceSpawn();
-    application.setMainFormOnTaskBar(true);
-    const long long built = nowNs();
-    application.createForm(main_window::Form1);
-    g_constructMs = double(nowNs() - built) / 1e6;
-    main_window::TForm1* form = main_window::Form1;
-    const auto picture = [](forms::TImage* image) { return dynamic_cast<forms::TJPEGImage*>(image->Picture()); };
-    std::unique_ptr<AfterFirstPaint> msi;
-    AfterFirstPaint design(form->Image1, [&] {
-        firstFrameDone();
-        const ribbon::ButtonBox* box = form->tdxr->shownLayout().findButton(form->dxBarLargeButton4);
-        if (picture(form->Image1)->decodeCount() != 1 || !box) return QCoreApplication::exit(3);
-        msi = std::make_unique<AfterFirstPaint>(form->Image2, [&] {
-            char held[96];
-            std::snprintf(held, sizeof held, " held_design_bytes=%zu held_msi_bytes=%zu",
-                          picture(form->Image1)->memoryHeld(), picture(form->Image2)->memoryHeld());
-            report(peakRssKb(), held);
-            QCoreApplication::exit(picture(form->Image2)->decodeCount() == 1 ? 0 : 3);
-        });
-        QTest::mouseClick(form->tdxr, Qt::LeftButton, {}, box->rect.center());
-    });
-    return application.run();
-#elif defined(PROBE_PLAIN)
-    QApplication application(qtArgc, argv);
-    g_appMs = msSinceSpawn();
-    const long long built = nowNs();
-    plain_qt::PlainForm form;
-    g_constructMs = double(nowNs() - built) / 1e6;
-    std::unique_ptr<AfterFirstPaint> msi;
-    AfterFirstPaint design(form.designPicture, [&] {
-        firstFrameDone();
-        msi = std::make_unique<AfterFirstPaint>(form.msiPicture, [] {
-            report(peakRssKb());
-            QCoreApplication::exit(0);
-        });
-        QTest::mouseClick(form.msiButton, Qt::LeftButton, {}, form.msiButton->rect().center());
-    });
-    form.show();
-    return application.exec();
+    return app::runEntrySequence(argc, argv);
 #else
+    int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    g_appMs = msSinceSpawn();
+    stamp(kApp);
+#if defined(PROBE_PLAIN)
+    const long long started = nowNs();
+    plain_qt::PlainForm form;
+    g_constructMs = double(nowNs() - started) / 1e6;
+#else
     FloorWindow form;
     form.setWindowTitle(QStringLiteral("Form1"));
     form.resize(1022, 813);
-    AfterFirstPaint first(&form, [] {
-        firstFrameDone();
-        report(0);
-        QCoreApplication::exit(0);
-    });
+#endif
+    g_form = &form;
+    stamp(kBuilt);
     form.show();
     return application.exec();
 #endif

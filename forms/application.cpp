@@ -1,10 +1,10 @@
 #include "application.h"
 
+#include "milestone.h"
 #include "png_reader.h"
 #include "session_end.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -29,15 +29,43 @@ TApplication* g_instance = nullptr;
 // platform that the first window would otherwise carry.
 void readScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
 
-// MAINICON with its larger renderings (MAINICON_64 and up), so the desktop can pick a sharp one at any size.
+// MAINICON with its larger renderings, so the desktop can pick a sharp one at any size. Named
+// one by one: a wildcard listing starts Qt's regular-expression engine (half a megabyte of
+// library and a compiled pattern) for four names.
 QIcon applicationIcon() {
     QIcon icon;
-    const QDir resources(QStringLiteral(":/"));
-    for (const QString& name : resources.entryList({QStringLiteral("MAINICON*")}, QDir::Files))
-        if (const QImage image = readPngResource(resources.filePath(name)); !image.isNull())
+    for (const char* name : {":/MAINICON", ":/MAINICON_64", ":/MAINICON_128", ":/MAINICON_256"})
+        if (const QImage image = readPngResource(QLatin1String(name)); !image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
+
+// Gives the program its own icon, for every window it opens, once the main window's first
+// frame is out: the window manager wants it for the task bar, the frame does not, and
+// making it (four PNGs, converted for the window system) took a tenth of the start.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            qApp->removeEventFilter(this);
+            // Queued twice: past the paint pass, which flushes the frame, and past what that pass queued.
+            later([this] { later([this] { setIcon(); }); });
+        }
+        return false;
+    }
+
+private:
+    void later(std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); }
+    void setIcon() {
+        if (const QIcon icon = applicationIcon(); !icon.isNull()) QGuiApplication::setWindowIcon(icon);
+        deleteLater();
+    }
+
+    QWidget* window_;
+};
 
 // The standard error box. Ctrl+C copies its caption, message and button, framed
 // by rules, as the platform's message boxes do, so that a person can pass the error on.
@@ -63,12 +91,11 @@ protected:
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     g_instance = this;
     readScreenFonts(font());
-    // The program's own icon, for every window it opens.
-    if (const QIcon icon = applicationIcon(); !icon.isNull()) setWindowIcon(icon);
     // exit() rather than quit(): it also ends the loop of an error box that is open,
     // even one shown before the main loop runs.
     auto* watcher = new SessionEndWatcher(this);
     connect(watcher, &SessionEndWatcher::sessionEnding, this, [] { QCoreApplication::exit(0); });
+    milestone("application object made");
 }
 
 TApplication::~TApplication() {
@@ -94,7 +121,10 @@ void TApplication::destroyForms() {
 }
 
 int TApplication::run() {
-    if (mainForm_) mainForm_->show();
+    if (mainForm_) {
+        new IconAfterFirstFrame(mainForm_);
+        mainForm_->show();
+    }
     const int code = exec();
     destroyForms();
     return code;

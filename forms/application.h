@@ -43,7 +43,8 @@ public:
     void createForm(T*& reference);
     QWidget* mainForm() const { return mainForm_; }
 
-    // Shows the main window and runs the message loop; then destroys the forms the
+    // Shows the main window and runs the message loop, giving every window the program's
+    // icon once the main window's first frame is out; then destroys the forms the
     // application owns, and returns the exit code.
     int run();
 

@@ -1,6 +1,7 @@
 #include "jpeg_image.h"
 
 #include "bitmap_copy.h"
+#include "milestone.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -243,15 +244,13 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::loadFromBytes(const QByteArray& file) {
     const auto size = static_cast<std::size_t>(file.size());
-    auto copy = std::make_unique_for_overwrite<unsigned char[]>(size);
-    if (size) std::memcpy(copy.get(), file.constData(), size);
-
     Session session;
     HeaderFacts facts{};
-    const bool readable = readHeaderFacts(&session, copy.get(), static_cast<unsigned long>(size), &facts);
+    const bool readable = readHeaderFacts(&session, reinterpret_cast<const unsigned char*>(file.constData()),
+                                          static_cast<unsigned long>(size), &facts);
     if (!readable) facts = HeaderFacts{};
 
-    file_ = std::move(copy);
+    file_ = file;
     fileSize_ = size;
     width_ = facts.width;
     height_ = facts.height;
@@ -297,7 +296,7 @@ void TJPEGImage::decode() {
     // Large (it holds the library's state): keep it off the stack frame that paints.
     auto session = std::make_unique<Session>();
     auto job = std::make_unique<DecodeJob>();
-    job->file = file_.get();
+    job->file = reinterpret_cast<const unsigned char*>(file_.constData());
     job->fileSize = static_cast<unsigned long>(fileSize_);
     job->pixels = pixels.get();
     job->stride = stride;
@@ -326,6 +325,7 @@ void TJPEGImage::decode() {
     if (indexed) bitmap_.setColorTable(QList<QRgb>(job->palette, job->palette + job->colors));
     state_ = State::Decoded;
     ++decodes_;
+    milestone("picture decoded");
 }
 
 std::size_t TJPEGImage::memoryHeld() const {

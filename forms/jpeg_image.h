@@ -1,7 +1,7 @@
 #pragma once
 // A JPEG picture that stays compressed until it is first drawn.
 //
-// Loading keeps a copy of the file and reads only its header. The first Draw
+// Loading keeps the file, shared rather than copied, and reads only its header. The first Draw
 // decodes once, straight into the rows of the bitmap that later draws copy
 // from; the picture then holds the file and that bitmap and nothing else of
 // size. When the screen showed 256 colours or fewer at start-up, the decode
@@ -39,8 +39,9 @@ public:
     TJPEGImage() = default;
     ~TJPEGImage() override;
 
-    // Copies the file and reads its header. A header that cannot be read leaves a
-    // picture of no size whose first decode throws the library's error.
+    // Keeps the file, shared as a QByteArray shares (an embedded one stays where the
+    // executable holds it), and reads its header. A header that cannot be read leaves
+    // a picture of no size whose first decode throws the library's error.
     void loadFromBytes(const QByteArray& file);
 
     int Width() const override { return width_; }
@@ -92,7 +93,7 @@ public:
 private:
     enum class State { Empty, Loaded, Decoded, Failed };
 
-    std::unique_ptr<unsigned char[]> file_;
+    QByteArray file_;
     std::size_t fileSize_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -1,7 +1,7 @@
 #include "layout_parser.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QStringView>
 
 #include <cmath>
@@ -519,11 +519,15 @@ private:
             throw LayoutError(
                 path.pos,
                 QStringLiteral("embed takes an embedded resource path (':/...'), found '%1'").arg(elide(path.text)));
-        QFile file(path.text);
-        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        const QResource resource(path.text);
+        if (!resource.isValid() || !QFileInfo(path.text).isFile())
             throw LayoutError(path.pos, QStringLiteral("no embedded resource '%1'").arg(elide(path.text)));
         v.kind = Value::Kind::Binary;
-        v.bytes = file.readAll();
+        // Stored uncompressed, the bytes are taken where the executable holds them, not copied.
+        v.bytes =
+            resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+                : resource.uncompressedData();
         return v;
     }
 

@@ -3,6 +3,7 @@
 #include "component.h"
 #include "exception.h"
 #include "layout_parser.h"
+#include "milestone.h"
 
 #include <QPointer>
 
@@ -26,6 +27,7 @@ public:
         try {
             readRoot(tree);
             for (const auto& fixup : fixups_) fixup();
+            milestone("layout read");
             runLoaded(root_, tree.pos);
             for (const auto& [object, pos] : created_) runLoaded(object, pos);
         } catch (...) {

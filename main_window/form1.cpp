@@ -2,6 +2,7 @@
 
 #include "forms/exception.h"
 #include "forms/layout_reader.h"
+#include "forms/milestone.h"
 #include "ribbon/ribbon_classes.h"
 
 #include <QFile>
@@ -64,6 +65,7 @@ TForm1::TForm1(const QString& layout, QWidget* parent) : ribbon::TdxCustomRibbon
     methods.add(QStringLiteral("FormShow"), [this](QObject* sender) { FormShow(sender); });
     forms::readLayout(this, {layout, &registry(), QStringLiteral("TForm1"), &methods});
     bindFields();
+    forms::milestone("window built");
 }
 
 QString TForm1::accessibleNameOf(const QWidget* control) const {

@@ -4,6 +4,7 @@
 #include "color_scheme.h"
 #include "forms/exception.h"
 #include "forms/image_list.h"
+#include "forms/milestone.h"
 #include "group_popup.h"
 #include "hint_window.h"
 #include "key_tips.h"
@@ -368,6 +369,7 @@ void TdxRibbon::recalculateLayout() {
     d_->layoutInput = layoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
     d_->layout = computeRibbonLayout(input);
+    forms::milestone("ribbon laid out");
     d_->groupsLayout.reset();
     d_->layoutWidth = input.width;
     d_->scrollOffset = d_->layout.scrollOffset;
@@ -440,7 +442,9 @@ void TdxRibbon::watchWindow() {
     d_->watchedParent = parent;
     top->installEventFilter(this);
     if (parent && parent != top) parent->installEventFilter(this);
-    recalculateLayout();
+    // On the first show the layout was made for this very window already, while it was built.
+    if (d_->layoutPending || d_->layoutWidth != width() || d_->layoutInput.windowHeight != top->height())
+        recalculateLayout();
 }
 
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {

@@ -40,10 +40,14 @@ def test_the_main_window_has_its_own_task_bar_entry(session):
 
 def test_window_offers_its_icon_at_every_size_it_carries(session):
     process, window = start(session)
-    # xprop reads only the first few kilobytes of a property unless told more.
-    icon = session.run("xprop", "-len", "4000000", "-id", window, "_NET_WM_ICON")
-    sizes = sorted({int(s) for s in re.findall(r"Icon \((\d+) x \1\)", icon)})
-    assert sizes == [32, 64, 128, 256], f"icon sizes {sizes}"
+
+    def sizes():
+        # xprop reads only the first few kilobytes of a property unless told more.
+        icon = session.run("xprop", "-len", "4000000", "-id", window, "_NET_WM_ICON", check=False)
+        return sorted({int(s) for s in re.findall(r"Icon \((\d+) x \1\)", icon)})
+
+    # The icon follows the window's first frame.
+    session.wait_for(lambda: sizes() == [32, 64, 128, 256], "the icon at every size")
     process.terminate()
     process.wait(20)
 

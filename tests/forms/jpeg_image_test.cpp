@@ -89,7 +89,7 @@ TEST(JpegImage, LoadReadsTheHeaderOnlyAndTheFirstDrawDecodesOnce) {
     EXPECT_EQ(picture.Bitmap().constBits(), rows) << "a draw copied or re-made the bitmap";
 }
 
-TEST(JpegImage, KeepsItsOwnCopyOfTheFile) {
+TEST(JpegImage, TheCallerChangingItsFileLaterChangesNothing) {
     QByteArray file = makeJpeg({});
     const auto expected = referenceDecode(file, false);
     TJPEGImage picture;

@@ -264,6 +264,7 @@ TEST(ViewSwitching, EachPathEndsInItsViewThroughTheRealClickPath) {
 TEST(ViewSwitching, EverySwitchCostsOneRibbonLayoutAndOneRepaintAndNeverPaintsAMixedState) {
     ShownForm s;
     EXPECT_EQ(s.mixedPaints, 0) << "the layout's own state was painted before the show handler ran";
+    EXPECT_EQ(s.layouts, 1) << "the first show lays the ribbon out for the design view, and only that";
     for (TdxBarLargeButton* TForm1::*button : {&TForm1::dxBarLargeButton4, &TForm1::dxBarLargeButton4,
                                                &TForm1::dxBarLargeButton6, &TForm1::dxBarLargeButton6}) {
         s.resetCounts();
