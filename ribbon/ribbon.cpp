@@ -51,7 +51,6 @@ struct TdxRibbon::State {
     int updateCount = 0;
     bool destroying = false;
     bool layoutPending = false;  // asked for while it could not be done
-    bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
     // Minimised, the active tab's groups as the drop-down would show them: laid out from this pass's
@@ -242,6 +241,7 @@ GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, GroupPopup* from) {
         from->scrollIntoView(group->dropDown);
     else
         scrollIntoView(group->dropDown);
+    // Scrolling lays out again and the old layout, with the group it held, is gone.
     group = (from ? from->shownLayout() : d_->layout).findGroup(bar);
     auto* popup = new GroupPopup(this, bar, from);
     if (popup->shownLayout().groups.isEmpty()) {
@@ -382,10 +382,8 @@ void TdxRibbon::recalculateLayout() {
 }
 
 void TdxRibbon::invalidate(const QRect& rect) {
-    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) {
-        d_->repaintPending = true;
-        return;
-    }
+    // Held back, not lost: closing the bracket lays out or repaints everything (see ribbon.h).
+    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) return;
     if (rect.isNull())
         update();
     else
@@ -405,12 +403,7 @@ void TdxRibbon::barRecalculated() {
 }
 
 void TdxRibbon::barAreasRepaint() {
-    if (d_->updateCount > 0) {
-        d_->repaintPending = true;
-        return;
-    }
-    d_->repaintPending = false;
-    update();
+    if (d_->updateCount == 0) update();
 }
 
 bool TdxRibbon::event(QEvent* event) {

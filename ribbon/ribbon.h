@@ -21,6 +21,11 @@
 // nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
 // once, closing the manager's repaints it once, so a switch made inside both
 // costs one layout and one repaint, and no intermediate state reaches the screen.
+// Nothing remembers what was held back: a closing bracket lays out or repaints
+// everything anyway. The other half of the rule is the manager's revision number,
+// counted on every change (bar_manager.cpp): a ribbon already laid out at the
+// current revision skips the manager's closing recalculation, so an outer ribbon
+// bracket that closed first is not paid for twice.
 
 #include "forms/control.h"
 #include "ribbon_layout.h"
