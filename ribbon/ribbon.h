@@ -7,7 +7,7 @@
 //     areas through signals when a bar must be recalculated or repainted.
 //   TdxRibbon (this file) is the bar area: its tabs (ribbon_tab.h) are its child
 //     objects, and each tab's groups name bars of the manager.
-//   ComputeRibbonLayout (ribbon_layout.h) turns that model into rectangles once
+//   computeRibbonLayout (ribbon_layout.h) turns that model into rectangles once
 //     per change; painting (ribbon_painter.h), hit-testing, hints (hint_window.h)
 //     and accessibility (ribbon_accessibility.h) all read that one layout.
 //   ColorScheme (color_scheme.h) measures the layout for a font and draws every

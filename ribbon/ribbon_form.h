@@ -15,7 +15,7 @@ public:
 };
 
 // TdxCustomRibbonForm (a base for declared windows) and the page control classes; part of
-// RegisterRibbonClasses.
+// registerRibbonClasses.
 void registerRibbonFormClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon
