@@ -81,7 +81,7 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
-    installRibbonAccessibility(this);
+    followKeyboardFocus(this);
     d_->surface = new RibbonSurface(
         this, this, [this]() -> const RibbonLayout& { return d_->layout; },
         [this](int direction) { scrollGroups(direction); });
