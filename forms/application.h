@@ -3,7 +3,7 @@
 // the main window, the message loop and error reporting.
 //
 // Errors are caught at our own dispatch boundaries (a bar item's click, the
-// show handler, a picture's paint) and handed to HandleException, which shows
+// show handler, a picture's paint) and handed to handleException, which shows
 // the standard error box: the message, the application's title as caption and
 // an error icon. Qt's own frames are not exception-safe, so nothing is thrown
 // through them; QApplication::notify is overridden only as a last backstop.

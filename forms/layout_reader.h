@@ -4,7 +4,7 @@
 // Objects are created by class name in nesting order, each marked loading, and
 // their properties set in stored order. References by name (components, event
 // handlers) are deferred until every object exists, then resolved in the order
-// they were read; then every component's Loaded runs, root first, then in
+// they were read; then every component's loaded() runs, root first, then in
 // creation order. Any fault stops the read with a LayoutError naming line and
 // column, and every object created so far is deleted again.
 

@@ -38,7 +38,7 @@ public:
     void SetUseOwnFont(bool own) { useOwnFont_ = own; }
 
     const QList<TdxBarItemLink>& ItemLinks() const { return links_; }
-    // Adds a link by item name; it is resolved by ResolveLinks (at the latest in Loaded).
+    // Adds a link by item name; it is resolved by resolveLinks() (at the latest in loaded()).
     void addLink(const QString& itemName, bool beginGroup = false, bool visible = true);
     void addLink(TdxBarLargeButton* item, bool beginGroup = false, bool visible = true);
     void setLinkBeginGroup(int index, bool beginGroup);

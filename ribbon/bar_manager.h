@@ -3,9 +3,9 @@
 // creation order), the font they are shown in and the image lists. Bar areas —
 // here the ribbons linked to it — follow it through its signals.
 //
-// Update bracket: between BeginUpdate and the matching EndUpdate, a bar that
+// Update bracket: between beginUpdate() and the matching endUpdate(), a bar that
 // needs recalculating is only marked and bar areas hold their repaints; the
-// outermost EndUpdate recalculates the marked bars once and asks every bar area
+// outermost endUpdate() recalculates the marked bars once and asks every bar area
 // to repaint once. revision() grows with every change a bar area must lay out
 // again, so an area that already laid out the current state can skip the
 // recalculation that follows. Each linked ribbon enters itself in barAreas(),
@@ -95,7 +95,7 @@ signals:
     void barRecalculated(ribbon::TdxBar* bar);
     // One item's look changed (down, enabled); its area repaints just that item.
     void itemRepaintRequested(ribbon::TdxBarLargeButton* item);
-    // The outermost EndUpdate: every bar area repaints once.
+    // The outermost endUpdate(): every bar area repaints once.
     void barAreasRepaintRequested();
     void fontChanged();
     // The manager has been read from the layout: its font is final.

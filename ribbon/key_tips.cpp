@@ -251,7 +251,7 @@ void KeyTipController::handleModeKey(QKeyEvent* event) {
     case Qt::Key_Left: move(-1); return;
     case Qt::Key_Right: move(1); return;
     case Qt::Key_Up: up(); return;
-    case Qt::Key_Down: Down(); return;
+    case Qt::Key_Down: down(); return;
     case Qt::Key_Tab: step(1); return;
     case Qt::Key_Backtab: step(-1); return;
     case Qt::Key_Return:
@@ -473,7 +473,7 @@ void KeyTipController::move(int step) {
 void KeyTipController::step(int step) {
     takeTipsDown();
     if (level_ == Level::Tabs) {
-        Down();
+        down();
         if (level_ == Level::Items && step < 0) frameFirst(true);
         return;
     }
@@ -499,7 +499,7 @@ void KeyTipController::up() {
     setFramed(ribbon_->activeTab());
 }
 
-void KeyTipController::Down() {
+void KeyTipController::down() {
     if (level_ != Level::Tabs) return;
     takeTipsDown();
     auto* tab = qobject_cast<TdxRibbonTab*>(framed_.data());

@@ -91,7 +91,7 @@ private:
     void step(int step);
     void takeTipsDown();
     void up();
-    void Down();
+    void down();
     void activate(QObject* target);
     void selectTab(TdxRibbonTab* tab);
     void showTabLevel();

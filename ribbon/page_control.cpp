@@ -161,31 +161,4 @@ bool TcxPageControl::event(QEvent* event) {
     return forms::TControl::event(event);
 }
 
-void registerPageControlClasses(forms::ClassRegistry& registry) {
-    using forms::LayoutError;
-    registry
-        .registerClass<TcxPageControl>(
-            QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
-            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
-                auto* widget = qobject_cast<QWidget*>(parent);
-                if (!widget) throw LayoutError(node.pos, QStringLiteral("a TcxPageControl needs a window to live in"));
-                return new TcxPageControl(widget);
-            })
-        .reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
-        .boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
-        .event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
-        .event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
-    registry
-        .registerClass<TcxTabSheet>(
-            QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
-            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
-                auto* control = qobject_cast<TcxPageControl*>(parent);
-                if (!control)
-                    throw LayoutError(node.pos, QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
-                return new TcxTabSheet(control);
-            })
-        .string(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
-        .integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
-}
-
 }  // namespace ribbon

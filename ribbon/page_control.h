@@ -88,6 +88,4 @@ private:
     forms::NotifyEvent onChange_;
 };
 
-void registerPageControlClasses(forms::ClassRegistry& registry);
-
 }  // namespace ribbon

@@ -52,7 +52,6 @@ struct TdxRibbon::State {
     int updateCount = 0;
     bool destroying = false;
     bool layoutPending = false;  // asked for while it could not be done
-    bool repaintPending = false;  // held back by an open bracket
 
     RibbonLayout layout;
     // Minimised, the active tab's groups as the drop-down would show them: laid out from this pass's
@@ -83,7 +82,7 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
-    installRibbonAccessibility(this);
+    followKeyboardFocus(this);
     d_->surface = new RibbonSurface(
         this, this, [this]() -> const RibbonLayout& { return d_->layout; },
         [this](int direction) { scrollGroups(direction); });
@@ -243,6 +242,7 @@ GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, GroupPopup* from) {
         from->scrollIntoView(group->dropDown);
     else
         scrollIntoView(group->dropDown);
+    // Scrolling lays out again and the old layout, with the group it held, is gone.
     group = (from ? from->shownLayout() : d_->layout).findGroup(bar);
     auto* popup = new GroupPopup(this, bar, from);
     if (popup->shownLayout().groups.isEmpty()) {
@@ -384,10 +384,8 @@ void TdxRibbon::recalculateLayout() {
 }
 
 void TdxRibbon::invalidate(const QRect& rect) {
-    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) {
-        d_->repaintPending = true;
-        return;
-    }
+    // Held back, not lost: closing the bracket lays out or repaints everything (see ribbon.h).
+    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) return;
     if (rect.isNull())
         update();
     else
@@ -407,12 +405,7 @@ void TdxRibbon::barRecalculated() {
 }
 
 void TdxRibbon::barAreasRepaint() {
-    if (d_->updateCount > 0) {
-        d_->repaintPending = true;
-        return;
-    }
-    d_->repaintPending = false;
-    update();
+    if (d_->updateCount == 0) update();
 }
 
 bool TdxRibbon::event(QEvent* event) {

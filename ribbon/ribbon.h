@@ -7,7 +7,7 @@
 //     areas through signals when a bar must be recalculated or repainted.
 //   TdxRibbon (this file) is the bar area: its tabs (ribbon_tab.h) are its child
 //     objects, and each tab's groups name bars of the manager.
-//   ComputeRibbonLayout (ribbon_layout.h) turns that model into rectangles once
+//   computeRibbonLayout (ribbon_layout.h) turns that model into rectangles once
 //     per change; painting (ribbon_painter.h), hit-testing, hints (hint_window.h)
 //     and accessibility (ribbon_accessibility.h) all read that one layout.
 //   ColorScheme (color_scheme.h) measures the layout for a font and draws every
@@ -21,6 +21,11 @@
 // nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
 // once, closing the manager's repaints it once, so a switch made inside both
 // costs one layout and one repaint, and no intermediate state reaches the screen.
+// Nothing remembers what was held back: a closing bracket lays out or repaints
+// everything anyway. The other half of the rule is the manager's revision number,
+// counted on every change (bar_manager.cpp): a ribbon already laid out at the
+// current revision skips the manager's closing recalculation, so an outer ribbon
+// bracket that closed first is not paid for twice.
 
 #include "forms/control.h"
 #include "ribbon_layout.h"

@@ -10,6 +10,7 @@
 #include "ribbon_layout.h"
 #include "ribbon_surface.h"
 #include "ribbon_tab.h"
+#include "status_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -485,7 +486,10 @@ public:
     }
 };
 
-QAccessibleInterface* ribbonFactory(const QString&, QObject* object) {
+QAccessibleInterface* ribbonFactory(const QString& className, QObject* object) {
+    // The status bar is Qt's own widget interface under another role.
+    if (className == QLatin1String(TdxRibbonStatusBar::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* hint = qobject_cast<HintWindow*>(object)) return new HintAccessible(hint);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);
@@ -497,10 +501,9 @@ QAccessibleInterface* ribbonFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-void installRibbonAccessibility(TdxRibbon* ribbon) {
-    QAccessible::installFactory(&ribbonFactory);
-    new KeyboardFocusNotifier(ribbon);
-}
+void installRibbonAccessibility() { QAccessible::installFactory(&ribbonFactory); }
+
+void followKeyboardFocus(TdxRibbon* ribbon) { new KeyboardFocusNotifier(ribbon); }
 
 void notifyButtonStateChanged(TdxBarLargeButton* button) {
     if (!button || !forms::accessibilityActive()) return;

@@ -11,7 +11,8 @@
 // keyboard frame or the key tips move, the tab, button or drop-down the
 // keyboard is on gets the accessibility focus (the tab, while Alt shows the
 // badges, says the key tips), and the window gets it back when the mode ends.
-// The hint window is a tool tip with its text.
+// The hint window is a tool tip with its text; the ribbon status bar is a
+// status bar.
 //
 // Every notification waits for a screen reader (forms::accessibilityActive).
 
@@ -22,9 +23,12 @@ namespace ribbon {
 class TdxBarLargeButton;
 class TdxRibbon;
 
-// Registers the interface factory (Qt keeps one however often asked) and follows
-// `ribbon`'s keyboard; called once its key tips exist.
-void installRibbonAccessibility(TdxRibbon* ribbon);
+// Registers the interface factory, from registerRibbonClasses as the forms layer
+// does; Qt keeps one however often asked.
+void installRibbonAccessibility();
+
+// Follows `ribbon`'s keyboard; called once its key tips exist.
+void followKeyboardFocus(TdxRibbon* ribbon);
 
 // Tells assistive technology that a button's checked or pressed state changed.
 void notifyButtonStateChanged(TdxBarLargeButton* button);

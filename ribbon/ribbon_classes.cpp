@@ -7,11 +7,12 @@
 #include "forms/image_list.h"
 #include "forms/layout_reader.h"
 #include "large_button.h"
+#include "page_control.h"
 #include "ribbon.h"
+#include "ribbon_accessibility.h"
 #include "ribbon_form.h"
 #include "ribbon_tab.h"
 #include "status_bar.h"
-#include "status_bar_accessibility.h"
 
 namespace ribbon {
 
@@ -216,14 +217,42 @@ void registerBars(forms::ClassRegistry& registry) {
         [](QObject* parent, const ObjectNode&) -> QObject* { return new forms::TCustomImageList(parent); });
 }
 
+void registerViewClasses(forms::ClassRegistry& registry) {
+    // A base for declared windows; it adds nothing to a form but its name.
+    registry.registerClass<TdxCustomRibbonForm>(QStringLiteral("TdxCustomRibbonForm"), QStringLiteral("TForm"));
+    registry
+        .registerClass<TcxPageControl>(
+            QStringLiteral("TcxPageControl"), QStringLiteral("TControl"),
+            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                auto* widget = qobject_cast<QWidget*>(parent);
+                if (!widget) throw LayoutError(node.pos, QStringLiteral("a TcxPageControl needs a window to live in"));
+                return new TcxPageControl(widget);
+            })
+        .reference<TcxTabSheet>(QStringLiteral("ActivePage"), &TcxPageControl::SetActivePage)
+        .boolean(QStringLiteral("HideTabs"), &TcxPageControl::SetHideTabs)
+        .event(QStringLiteral("OnPageChanging"), &TcxPageControl::SetOnPageChanging)
+        .event(QStringLiteral("OnChange"), &TcxPageControl::SetOnChange);
+    registry
+        .registerClass<TcxTabSheet>(
+            QStringLiteral("TcxTabSheet"), QStringLiteral("TControl"),
+            [](QObject* parent, const forms::ObjectNode& node) -> QObject* {
+                auto* control = qobject_cast<TcxPageControl*>(parent);
+                if (!control)
+                    throw LayoutError(node.pos, QStringLiteral("a TcxTabSheet belongs inside a TcxPageControl"));
+                return new TcxTabSheet(control);
+            })
+        .string(QStringLiteral("Caption"), &TcxTabSheet::SetCaption)
+        .integer(QStringLiteral("ImageIndex"), &TcxTabSheet::SetImageIndex);
+}
+
 }  // namespace
 
 void registerRibbonClasses(forms::ClassRegistry& registry) {
     forms::registerFormsClasses(registry);
+    installRibbonAccessibility();
     registerRibbon(registry);
     registerBars(registry);
-    registerRibbonFormClasses(registry);
-    installStatusBarAccessibility();
+    registerViewClasses(registry);
 }
 
 }  // namespace ribbon

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/class_registry.h"
 #include "forms/form.h"
 
 namespace ribbon {
@@ -13,9 +12,5 @@ class TdxCustomRibbonForm : public forms::TForm {
 public:
     explicit TdxCustomRibbonForm(QWidget* parent = nullptr) : forms::TForm(parent) {}
 };
-
-// TdxCustomRibbonForm (a base for declared windows) and the page control classes; part of
-// RegisterRibbonClasses.
-void registerRibbonFormClasses(forms::ClassRegistry& registry);
 
 }  // namespace ribbon

@@ -15,6 +15,9 @@
 // narrower collapsed; with no more to collapse and still too wide, the group area
 // scrolls between two arrows. In a window too small for any ribbon to be of use
 // the whole ribbon, tab row included, gives way to what is under it.
+//
+// A layout is a value replaced whole by the next pass: a pointer or reference into
+// it (a GroupBox, a ButtonBox) is good only until the owner lays out again.
 
 #include <QFont>
 #include <QList>

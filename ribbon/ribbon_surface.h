@@ -7,6 +7,16 @@
 //
 // It watches its widget with an event filter, so the widget keeps only what is
 // its own: the ribbon its double-click and wheel, a drop-down its press outside.
+//
+// A press outside a drop-down, end to end: the open drop-down grabs the pointer,
+// so the press reaches GroupPopup::mousePressEvent (group_popup.cpp), which
+// closes it and passes the press on to the drop-down it came from, or else to
+// TdxRibbon::pressFromDropDown (ribbon.cpp); that hands it to the ribbon's
+// surface as press() unless it only toggled the drop-down shut. WA_NoMouseReplay
+// on the drop-down keeps Qt from delivering the same press a second time. The
+// minimised ribbon's tab pressed again at double-click speed is restored there
+// already, so swallowDoubleClick makes the ribbon ignore the double-click Qt
+// sends it next.
 
 #include "ribbon_layout.h"
 

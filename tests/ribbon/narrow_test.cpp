@@ -57,7 +57,7 @@ protected:
         t->manager->storedFont().height = -24;
         t->manager->storedFontChanged();
     }
-    void Width(int width) {
+    void resizeTo(int width) {
         t->form->resize(width, t->form->height());
         QCoreApplication::processEvents();
         ASSERT_EQ(t->ribbon->width(), width);
@@ -66,12 +66,12 @@ protected:
     std::pair<QStringList, QStringList> sweep() {
         QStringList down, up;
         for (int width = 1022; width >= 200; width -= 2) {
-            Width(width);
+            resizeTo(width);
             if (down.isEmpty() || down.back() != state(t->ribbon->shownLayout()))
                 down << state(t->ribbon->shownLayout());
         }
         for (int width = 200; width <= 1022; width += 2) {
-            Width(width);
+            resizeTo(width);
             if (up.isEmpty() || up.back() != state(t->ribbon->shownLayout())) up << state(t->ribbon->shownLayout());
         }
         return {down, up};
@@ -101,7 +101,7 @@ TEST_P(Steps, ShrinkFromTheRightAndComeBackInReverse) {
     const auto [down, up] = sweep();
     EXPECT_EQ(down, c.steps);
     EXPECT_EQ(up, reversed(c.steps));
-    Width(1022);
+    resizeTo(1022);
     EXPECT_EQ(state(t->ribbon->shownLayout()), "full");
 }
 
@@ -152,9 +152,9 @@ TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
 TEST_F(Narrow, ScrollArrowsBringOneMoreGroupIntoViewEachAndStopAtTheEnds) {
     largeFont();
     int width = 1022;
-    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) Width(width);
+    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) resizeTo(width);
     ASSERT_GT(t->ribbon->shownLayout().maxScroll, 0) << "no width with arrows";
-    Width(std::max(300, width - 10));
+    resizeTo(std::max(300, width - 10));
     const RibbonLayout* l = &t->ribbon->shownLayout();
     EXPECT_TRUE(l->scrollLeft.isEmpty());
     ASSERT_FALSE(l->scrollRight.isEmpty());
@@ -183,7 +183,7 @@ TEST_F(Narrow, ScrollArrowsBringOneMoreGroupIntoViewEachAndStopAtTheEnds) {
 TEST_F(Narrow, TheKeyboardFrameScrollsWhatItFramesIntoView) {
     largeFont();
     int width = 1022;
-    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) Width(width);
+    for (; width >= 300 && t->ribbon->shownLayout().maxScroll == 0; --width) resizeTo(width);
     t->form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
     QTest::keyClick(t->form.get(), Qt::Key_F10);
@@ -202,7 +202,7 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
     largeFont();
     t->button("Options")->SetVisible(TdxBarItemVisible::ivNever);
     int width = 1022;
-    for (; width >= 300 && t->ribbon->shownLayout().collapsedCount < 2; --width) Width(width);
+    for (; width >= 300 && t->ribbon->shownLayout().collapsedCount < 2; --width) resizeTo(width);
     const GroupBox& msi = groupNamed(t->ribbon->shownLayout(), "MSI");
     ASSERT_TRUE(msi.collapsed);
     EXPECT_EQ(t->ribbon->shownLayout().buttonAt(msi.dropDown.center()), nullptr);
@@ -220,7 +220,7 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
     // The view pair's handler runs once for a click in the drop-down of the View group.
     t->ribbon->closeDropDowns();
     QCoreApplication::processEvents();
-    for (; width >= 300 && !groupNamed(t->ribbon->shownLayout(), "View").collapsed; --width) Width(width);
+    for (; width >= 300 && !groupNamed(t->ribbon->shownLayout(), "View").collapsed; --width) resizeTo(width);
     const GroupBox& view = groupNamed(t->ribbon->shownLayout(), "View");
     ASSERT_TRUE(view.collapsed);
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, view.dropDown.center());
@@ -239,7 +239,7 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
 TEST_F(Narrow, AHiddenBarStaysHiddenAtEveryWidth) {
     t->bar("Design")->SetVisible(false);
     for (int width : {1022, 500, 400, 330, 300}) {
-        Width(width);
+        resizeTo(width);
         EXPECT_FALSE(groupCaptions(t->ribbon->shownLayout()).contains("Design")) << width;
         for (const GroupBox& g : t->ribbon->shownLayout().groups)
             if (g.collapsed) {
@@ -252,7 +252,7 @@ TEST_F(Narrow, AHiddenBarStaysHiddenAtEveryWidth) {
 }
 
 TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
-    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) Width(width);
+    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) resizeTo(width);
     ASSERT_TRUE(groupNamed(t->ribbon->shownLayout(), "Run").collapsed);
     t->form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
@@ -293,7 +293,7 @@ QAccessibleInterface* named(QAccessibleInterface* node, const QString& name) {
 }
 
 TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown) {
-    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) Width(width);
+    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) resizeTo(width);
     QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(t->ribbon);
     QAccessibleInterface* group = named(ribbon, "Run");
     ASSERT_TRUE(group);
