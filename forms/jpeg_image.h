@@ -1,7 +1,7 @@
 #pragma once
 // A JPEG picture that stays compressed until it is first drawn.
 //
-// Loading keeps the file, shared rather than copied, and reads only its header. The first Draw
+// Loading keeps the file, shared rather than copied, and reads only its header. The first draw()
 // decodes once, straight into the rows of the bitmap that later draws copy
 // from; the picture then holds the file and that bitmap and nothing else of
 // size. When the screen showed 256 colours or fewer at start-up, the decode
