@@ -4,7 +4,7 @@ of its own (dbus-run-session), which the program joins."""
 
 import sys
 
-from atspi_bus import switch_on_accessibility
+from atspi_bus import accessibility_switched_on
 from x_session import run_tests
 
 PROGRAM = sys.argv[1]
@@ -233,12 +233,8 @@ def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
 
 
 if __name__ == "__main__":
-    bus = switch_on_accessibility()
-    import pyatspi  # noqa: E402 - finds the accessibility bus through the session, once it is up
-    from gi.repository import GLib  # noqa: E402 - pyatspi's events arrive through GLib's main loop
-    try:
+    with accessibility_switched_on():
+        import pyatspi  # noqa: E402 - finds the accessibility bus through the session, once it is up
+        from gi.repository import GLib  # noqa: E402 - pyatspi's events arrive through GLib's main loop
         code = run_tests(globals())
-    finally:
-        bus.terminate()
-        bus.wait(10)
     sys.exit(code)

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from atspi_bus import switch_on_accessibility
+from atspi_bus import accessibility_switched_on
 from x_session import XSession, run_tests
 
 PROGRAM = sys.argv[1]
@@ -157,10 +157,6 @@ def test_orca_says_what_a_sighted_user_sees(session):
 
 
 if __name__ == "__main__":
-    bus = switch_on_accessibility()
-    try:
+    with accessibility_switched_on():
         code = run_tests(globals())
-    finally:
-        bus.terminate()
-        bus.wait(10)
     sys.exit(code)
