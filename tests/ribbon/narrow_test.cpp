@@ -268,12 +268,12 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->bar(), t->bar("Run"));
-    EXPECT_EQ(t->ribbon->keyTips()->container(), popup);
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), &popup->surface());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup)->state().focused) << "the badges are on it";
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Items);
-    EXPECT_EQ(t->ribbon->keyTips()->container(), t->ribbon);
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), &t->ribbon->surface());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->tab("General"))->state().focused);
     key(Qt::Key_U);
     ASSERT_TRUE(t->ribbon->dropDown());
