@@ -11,14 +11,31 @@
 
 namespace ribbon {
 
-GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup)
+namespace {
+
+class DropDownSurface final : public RibbonSurface {
+public:
+    DropDownSurface(GroupPopup* popup, RibbonSurface* from)
+        : RibbonSurface(popup, popup->Ribbon(), from), popup_(popup) {}
+
+    const RibbonLayout& shownLayout() const override { return popup_->shownLayout(); }
+    void scrollBy(int direction) override { popup_->scrollBy(direction); }
+    void scrollIntoView(const QRect& rect) override { popup_->scrollIntoView(rect); }
+    TdxBar* groupBar() const override { return popup_->bar(); }
+    void close() override { popup_->close(); }
+
+private:
+    GroupPopup* popup_;
+};
+
+}  // namespace
+
+GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
     : QWidget(ribbon, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       ribbon_(ribbon),
       bar_(bar),
-      parent_(parentPopup),
-      surface_(new RibbonSurface(
-          this, ribbon, [this]() -> const RibbonLayout& { return layout_; },
-          [this](int direction) { scrollBy(direction); })) {
+      parent_(qobject_cast<GroupPopup*>(from ? from->widget() : nullptr)),
+      surface_(new DropDownSurface(this, from)) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A press outside is handled here, so the press that closes a drop-down never lands twice.
     setAttribute(Qt::WA_NoMouseReplay);

@@ -20,13 +20,12 @@ class TdxRibbon;
 class GroupPopup : public QWidget {
     Q_OBJECT
 public:
-    // `bar` null: the minimised ribbon's groups. `parentPopup`: the drop-down it was opened from.
-    GroupPopup(TdxRibbon* ribbon, TdxBar* bar, GroupPopup* parentPopup);
+    // `bar` null: the minimised ribbon's groups. `from`: the surface it drops down from.
+    GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from);
     ~GroupPopup() override;
 
     TdxRibbon* Ribbon() const { return ribbon_; }
     TdxBar* bar() const { return bar_; }
-    GroupPopup* parentPopup() const { return parent_; }
     // In the popup's own coordinates.
     const RibbonLayout& shownLayout() const { return layout_; }
     RibbonSurface& surface() const { return *surface_; }
@@ -51,6 +50,7 @@ private:
 
     QPointer<TdxRibbon> ribbon_;
     QPointer<TdxBar> bar_;
+    // The drop-down it was opened from, when that is one: a press outside this one may be meant for it.
     QPointer<GroupPopup> parent_;
     RibbonLayout layout_;
     int scrollOffset_ = 0;

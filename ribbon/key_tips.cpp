@@ -6,6 +6,7 @@
 #include "large_button.h"
 #include "ribbon.h"
 #include "ribbon_layout.h"
+#include "ribbon_surface.h"
 #include "ribbon_tab.h"
 
 #include <QApplication>
@@ -142,12 +143,15 @@ KeyTipController::KeyTipController(TdxRibbon* ribbon) : QObject(ribbon), ribbon_
 
 KeyTipController::~KeyTipController() = default;
 
+RibbonSurface* KeyTipController::surface() const { return surface_; }
+
 bool KeyTipController::owns(const QWidget* widget) const {
-    if (!widget) return false;
-    const QWidget* window = widget->window();
-    if (window == ribbon_->window()) return true;
-    const auto* popup = qobject_cast<const GroupPopup*>(window);
-    return popup && popup->Ribbon() == ribbon_;
+    return widget && (widget->window() == ribbon_->window() || isDropDown(widget->window()));
+}
+
+bool KeyTipController::isDropDown(const QWidget* window) const {
+    const RibbonSurface* surface = RibbonSurface::of(window);
+    return surface && surface->Ribbon() == ribbon_ && surface != &ribbon_->surface();
 }
 
 bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
@@ -157,8 +161,7 @@ bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     // A drop-down or the context menu holds the keyboard, so the window manager never sees the keys.
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    const auto* popup = qobject_cast<const GroupPopup*>(window);
-    if (!(popup && popup->Ribbon() == ribbon_) && !(window && window == ribbon_->contextMenu())) return false;
+    if (!isDropDown(window) && !(window && window == ribbon_->contextMenu())) return false;
     if (isActive()) stop(false, false);
     ribbon_->closeDropDowns();
     if (QMenu* menu = ribbon_->contextMenu()) menu->close();
@@ -265,18 +268,12 @@ void KeyTipController::handleModeKey(QKeyEvent* event) {
     if (!letter.isNull() && !(event->modifiers() & Qt::ControlModifier)) type(letter);
 }
 
-const RibbonLayout* KeyTipController::containerLayout() const {
-    if (container_ == ribbon_) return &ribbon_->shownLayout();
-    if (const auto* popup = qobject_cast<const GroupPopup*>(container_.data())) return &popup->shownLayout();
-    return nullptr;
-}
-
 QList<ShownItem> KeyTipController::targets() const {
     QList<ShownItem> targets;
-    const RibbonLayout* layout = level_ == Level::Tabs ? &ribbon_->shownLayout() : containerLayout();
-    if (!layout) return targets;
+    const RibbonSurface* surface = level_ == Level::Tabs ? &ribbon_->surface() : surface_.data();
+    if (!surface) return targets;
     const ShownItem::Kind tabs = ShownItem::Kind::Tab;
-    for (const ShownItem& item : layout->items)
+    for (const ShownItem& item : surface->shownLayout().items)
         if ((level_ == Level::Tabs) == (item.kind == tabs) && item.Enabled()) targets << item;
     return targets;
 }
@@ -295,7 +292,7 @@ void KeyTipController::enter() {
 
 void KeyTipController::showTabLevel() {
     level_ = Level::Tabs;
-    container_ = ribbon_;
+    surface_ = &ribbon_->surface();
     tips_ = tipsShown_ ? tabKeyTips(*ribbon_) : KeyTipMap();
     typed_.clear();
     repaint();
@@ -307,7 +304,7 @@ void KeyTipController::leave() {
 
 void KeyTipController::stop(bool restoreFocus, bool closeDropDowns) {
     level_ = Level::Off;
-    container_ = nullptr;
+    surface_ = nullptr;
     tips_.clear();
     typed_.clear();
     framed_ = nullptr;
@@ -336,17 +333,16 @@ void KeyTipController::back() {
     }
     if (level_ != Level::Items) return;
     const bool framed = framed_ != nullptr;
-    if (auto* popup = qobject_cast<GroupPopup*>(container_.data()); popup && popup->bar()) {
+    if (RibbonSurface* dropped = surface_; dropped && dropped->groupBar()) {
         // Out of a collapsed group's drop-down, back onto the group.
-        QWidget* from = popup->parentPopup() ? static_cast<QWidget*>(popup->parentPopup()) : ribbon_;
-        TdxBar* bar = popup->bar();
-        container_ = from;
-        popup->close();
+        TdxBar* bar = dropped->groupBar();
+        surface_ = dropped->openedFrom();
+        dropped->close();
         framed_ = framed ? bar : nullptr;
         repaint();
         return;
     }
-    if (auto* popup = qobject_cast<GroupPopup*>(container_.data())) popup->close();
+    if (surface_) surface_->close();
     showTabLevel();
     setFramed(framed ? ribbon_->activeTab() : nullptr);
 }
@@ -382,10 +378,9 @@ void KeyTipController::activate(QObject* target) {
     }
     if (auto* bar = qobject_cast<TdxBar*>(target)) {
         const bool framed = framed_ != nullptr;
-        auto* from = qobject_cast<GroupPopup*>(container_.data());
-        GroupPopup* popup = ribbon_->openGroupDropDown(bar, from);
+        GroupPopup* popup = ribbon_->openGroupDropDown(bar, surface_);
         if (!popup) return;
-        container_ = popup;
+        surface_ = &popup->surface();
         typed_.clear();
         framed_ = nullptr;
         if (framed) frameFirst();
@@ -411,14 +406,17 @@ void KeyTipController::selectTab(TdxRibbonTab* tab) {
         leave();
         return;
     }
-    QWidget* container = ribbon_;
-    if (ribbon_->minimized()) container = ribbon_->openMinimizedDropDown();
-    if (!container) {
+    RibbonSurface* surface = &ribbon_->surface();
+    if (ribbon_->minimized()) {
+        GroupPopup* popup = ribbon_->openMinimizedDropDown();
+        surface = popup ? &popup->surface() : nullptr;
+    }
+    if (!surface) {
         leave();
         return;
     }
     level_ = Level::Items;
-    container_ = container;
+    surface_ = surface;
     tips_ = tipsShown_ ? itemKeyTips(*tab, ribbon_->BarManager()) : KeyTipMap();
     typed_.clear();
     framed_ = nullptr;
@@ -427,15 +425,8 @@ void KeyTipController::selectTab(TdxRibbonTab* tab) {
 
 void KeyTipController::setFramed(QObject* target) {
     framed_ = target;
-    if (target && level_ == Level::Items) {
-        const RibbonLayout* layout = containerLayout();
-        if (const ShownItem* item = layout ? layout->findItem(target) : nullptr) {
-            if (container_ == ribbon_)
-                ribbon_->scrollIntoView(item->rect);
-            else if (auto* popup = qobject_cast<GroupPopup*>(container_.data()))
-                popup->scrollIntoView(item->rect);
-        }
-    }
+    if (target && level_ == Level::Items && surface_)
+        if (const ShownItem* item = surface_->shownLayout().findItem(target)) surface_->scrollIntoView(item->rect);
     repaint();
 }
 
@@ -492,9 +483,8 @@ void KeyTipController::step(int step) {
 void KeyTipController::up() {
     if (level_ != Level::Items) return;
     takeTipsDown();
-    auto* popup = qobject_cast<GroupPopup*>(container_.data());
-    if (popup && popup->bar()) return;  // a group's drop-down has no tab row above it
-    if (popup) popup->close();
+    if (surface_ && surface_->groupBar()) return;  // a group's drop-down has no tab row above it
+    if (surface_) surface_->close();
     showTabLevel();
     setFramed(ribbon_->activeTab());
 }
@@ -511,7 +501,7 @@ void KeyTipController::down() {
 
 void KeyTipController::repaint() {
     ribbon_->update();
-    for (GroupPopup* popup = ribbon_->dropDown(); popup; popup = popup->parentPopup()) popup->update();
+    for (GroupPopup* popup : ribbon_->dropDowns()) popup->update();
     emit changed();
 }
 

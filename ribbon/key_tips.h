@@ -24,7 +24,7 @@ class QWidget;
 
 namespace ribbon {
 
-class GroupPopup;
+class RibbonSurface;
 class TdxBarManager;
 class TdxRibbon;
 class TdxRibbonTab;
@@ -57,8 +57,8 @@ public:
 
     Level currentLevel() const { return level_; }
     bool isActive() const { return level_ != Level::Off; }
-    // The ribbon or the drop-down whose items show badges.
-    QWidget* container() const { return container_; }
+    // The ribbon's surface or the drop-down's whose items show badges.
+    RibbonSurface* surface() const;
     const KeyTipMap& tips() const { return tips_; }
     QString typed() const { return typed_; }
     // The tab, button or collapsed group's bar the frame is on; null before an arrow key.
@@ -76,14 +76,15 @@ protected:
 
 private:
     bool owns(const QWidget* widget) const;
+    // One of this ribbon's drop-downs, which are windows of their own.
+    bool isDropDown(const QWidget* window) const;
     // Alt+F4 while a drop-down or the menu holds the keyboard: all of it closes, the window too.
     bool closesTheWindow(QObject* watched, QEvent* event);
     bool handleKey(QKeyEvent* event);
     void handleModeKey(QKeyEvent* event);
     static QChar letter(const QKeyEvent* event);
-    // What the keyboard can reach at this level: the tabs, or the container's enabled items.
+    // What the keyboard can reach at this level: the tabs, or the surface's enabled items.
     QList<ShownItem> targets() const;
-    const RibbonLayout* containerLayout() const;
     void type(QChar key);
     // An arrow across: a tab on the tab row, else one item.
     void move(int step);
@@ -104,7 +105,7 @@ private:
 
     TdxRibbon* ribbon_;
     Level level_ = Level::Off;
-    QPointer<QWidget> container_;
+    QPointer<RibbonSurface> surface_;
     KeyTipMap tips_;
     QString typed_;
     QPointer<QObject> framed_;

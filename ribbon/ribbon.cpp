@@ -37,6 +37,19 @@ RibbonLayout minimizedDropDownLayout(RibbonLayoutInput input, int scrollOffset) 
     return computeRibbonLayout(input);
 }
 
+// The ribbon's own surface: the tab row and the group area, which every drop-down starts from.
+class GroupAreaSurface final : public RibbonSurface {
+public:
+    explicit GroupAreaSurface(TdxRibbon* ribbon) : RibbonSurface(ribbon, ribbon, nullptr), ribbon_(ribbon) {}
+
+    const RibbonLayout& shownLayout() const override { return ribbon_->shownLayout(); }
+    void scrollBy(int direction) override { ribbon_->scrollGroups(direction); }
+    void scrollIntoView(const QRect& rect) override { ribbon_->scrollIntoView(rect); }
+
+private:
+    TdxRibbon* ribbon_;
+};
+
 }  // namespace
 
 struct TdxRibbon::State {
@@ -83,9 +96,7 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
     followKeyboardFocus(this);
-    d_->surface = new RibbonSurface(
-        this, this, [this]() -> const RibbonLayout& { return d_->layout; },
-        [this](int direction) { scrollGroups(direction); });
+    d_->surface = new GroupAreaSurface(this);
 }
 
 TdxRibbon::~TdxRibbon() {
@@ -231,19 +242,16 @@ QList<GroupPopup*> TdxRibbon::dropDowns() const {
 
 GroupPopup* TdxRibbon::dropDown() const { return dropDowns().value(0); }
 
-GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, GroupPopup* from) {
-    const RibbonLayout& layout = from ? from->shownLayout() : d_->layout;
-    const GroupBox* group = layout.findGroup(bar);
+GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, RibbonSurface* from) {
+    if (!from) from = d_->surface;
+    const GroupBox* group = from->shownLayout().findGroup(bar);
     if (!group || !group->collapsed) return nullptr;
     hideHint();
     if (d_->groupPopup) d_->groupPopup->close();
-    QWidget* host = from ? static_cast<QWidget*>(from) : this;
-    if (from)
-        from->scrollIntoView(group->dropDown);
-    else
-        scrollIntoView(group->dropDown);
+    QWidget* host = from->widget();
+    from->scrollIntoView(group->dropDown);
     // Scrolling lays out again and the old layout, with the group it held, is gone.
-    group = (from ? from->shownLayout() : d_->layout).findGroup(bar);
+    group = from->shownLayout().findGroup(bar);
     auto* popup = new GroupPopup(this, bar, from);
     if (popup->shownLayout().groups.isEmpty()) {
         delete popup;
@@ -259,7 +267,7 @@ GroupPopup* TdxRibbon::openMinimizedDropDown() {
     if (!d_->minimized || d_->layout.tabRow.isEmpty()) return nullptr;
     hideHint();
     closeDropDowns();
-    auto* popup = new GroupPopup(this, nullptr, nullptr);
+    auto* popup = new GroupPopup(this, nullptr, d_->surface);
     if (popup->shownLayout().groupArea.isEmpty()) {
         delete popup;
         return nullptr;
@@ -275,17 +283,17 @@ void TdxRibbon::closeDropDowns() {
     if (d_->minimizedPopup) d_->minimizedPopup->close();
 }
 
-GroupPopup* TdxRibbon::dropDownFrom(const QWidget* surface) const {
-    const GroupPopup* popup = d_->groupPopup;
-    if (!popup || !popup->isVisible()) return nullptr;
-    const QWidget* from = popup->parentPopup() ? static_cast<const QWidget*>(popup->parentPopup()) : this;
-    return from == surface ? d_->groupPopup.data() : nullptr;
+GroupPopup* TdxRibbon::dropDownFrom(const RibbonSurface* surface) const {
+    GroupPopup* popup = d_->groupPopup;
+    return popup && popup->isVisible() && popup->surface().openedFrom() == surface ? popup : nullptr;
 }
 
 void TdxRibbon::dropDownClosed(GroupPopup* popup) {
     if (d_->destroying) return;
-    // The pointer may have left while the drop-down held it: the ribbon's hover is what it is now.
-    if (!popup->parentPopup()) d_->surface->hoverFromCursor();
+    // The pointer may have left while the drop-down held it: the ribbon's hover is what it is now,
+    // unless the drop-down it came from is still up to take it.
+    const RibbonSurface* from = popup->surface().openedFrom();
+    if (!from || from == d_->surface) d_->surface->hoverFromCursor();
     update();
 }
 

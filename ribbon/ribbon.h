@@ -112,13 +112,13 @@ public:
     QList<GroupPopup*> dropDowns() const;
     // The first of them; null when none is open.
     GroupPopup* dropDown() const;
-    // Opens a collapsed group's drop-down under it; `from` is the drop-down that shows the group, if any.
-    GroupPopup* openGroupDropDown(TdxBar* bar, GroupPopup* from = nullptr);
+    // Opens a collapsed group's drop-down under it; `from` is the surface that shows the group, null for ours.
+    GroupPopup* openGroupDropDown(TdxBar* bar, RibbonSurface* from = nullptr);
     // While minimised: the active tab's groups under the tab row.
     GroupPopup* openMinimizedDropDown();
     void closeDropDowns();
-    // The collapsed group's drop-down opened from `surface` (the ribbon or a drop-down); null when none.
-    GroupPopup* dropDownFrom(const QWidget* surface) const;
+    // The collapsed group's drop-down opened from `surface` (the ribbon's or a drop-down's); null when none.
+    GroupPopup* dropDownFrom(const RibbonSurface* surface) const;
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
     RibbonLayout dropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
     // Where the active tab's groups are laid out now: this layout or, minimised, the open drop-down's,

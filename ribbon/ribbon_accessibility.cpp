@@ -35,8 +35,8 @@ const RibbonLayout* hostLayout(const QWidget* host) {
 
 // A collapsed group's own drop-down stands for the group: it holds the group's buttons itself.
 const TdxBar* dropDownBar(const QWidget* host) {
-    const auto* popup = qobject_cast<const GroupPopup*>(host);
-    return popup ? popup->bar() : nullptr;
+    const RibbonSurface* surface = RibbonSurface::of(host);
+    return surface ? surface->groupBar() : nullptr;
 }
 
 // What a host lists: its tabs, the minimised ribbon's open drop-down, then one container per group
@@ -135,7 +135,7 @@ const QObject* keyboardTarget(const TdxRibbon* ribbon) {
     const KeyTipController* keys = ribbon ? ribbon->keyTips() : nullptr;
     if (!keys || !keys->isActive()) return nullptr;
     if (keys->framed()) return keys->framed();
-    if (dropDownBar(keys->container())) return keys->container();
+    if (const RibbonSurface* surface = keys->surface(); surface && surface->groupBar()) return surface->widget();
     return ribbon->activeTab();
 }
 
@@ -313,7 +313,7 @@ public:
     void doAction(const QString& name) override {
         if (name != showMenuAction() && name != pressAction()) return;
         QWidget* host = hostShowing(bar_);
-        if (TdxRibbon* ribbon = ribbonOf(host)) ribbon->openGroupDropDown(bar_, qobject_cast<GroupPopup*>(host));
+        if (TdxRibbon* ribbon = ribbonOf(host)) ribbon->openGroupDropDown(bar_, RibbonSurface::of(host));
     }
     QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(bar_)); }
 
@@ -321,7 +321,7 @@ private:
     GroupPopup* openDropDown() const {
         QWidget* host = hostShowing(bar_);
         const TdxRibbon* ribbon = ribbonOf(host);
-        GroupPopup* open = ribbon ? ribbon->dropDownFrom(host) : nullptr;
+        GroupPopup* open = ribbon ? ribbon->dropDownFrom(RibbonSurface::of(host)) : nullptr;
         return open && open->isVisible() && open->bar() == bar_ ? open : nullptr;
     }
 

@@ -20,8 +20,8 @@
 
 namespace ribbon {
 
-RibbonSurface::RibbonSurface(QWidget* widget, TdxRibbon* ribbon, LayoutSource layout, Scroller scroll)
-    : QObject(widget), widget_(widget), ribbon_(ribbon), layout_(std::move(layout)), scroll_(std::move(scroll)) {
+RibbonSurface::RibbonSurface(QWidget* widget, TdxRibbon* ribbon, RibbonSurface* openedFrom)
+    : QObject(widget), widget_(widget), ribbon_(ribbon), openedFrom_(openedFrom) {
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
     hintTimer_.setSingleShot(true);
@@ -31,6 +31,8 @@ RibbonSurface::RibbonSurface(QWidget* widget, TdxRibbon* ribbon, LayoutSource la
 }
 
 RibbonSurface::~RibbonSurface() {
+    // The subclass that gives the layout is gone already: no event may ask for it now.
+    widget_->removeEventFilter(this);
     for (const auto& window : badgeWindows_) delete window;
 }
 
@@ -141,16 +143,14 @@ void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
     move(pos);
     if (const int scroll = shownLayout().scrollAt(pos)) {
-        scroll_(scroll);
+        scrollBy(scroll);
         return;
     }
     const ShownItem* item = shownLayout().itemAt(pos);
     if (!item || !item->Enabled()) return;
     switch (item->kind) {
     case ShownItem::Kind::Tab: ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object)); return;
-    case ShownItem::Kind::Group:
-        ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), qobject_cast<GroupPopup*>(widget_));
-        return;
+    case ShownItem::Kind::Group: ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), this); return;
     case ShownItem::Kind::Button: {
         auto* pressed = static_cast<TdxBarLargeButton*>(item->object);
         pressed_ = pressed;
@@ -208,10 +208,10 @@ void RibbonSurface::paint(QPainter& painter, const QRect& clip, const TdxRibbonT
     state.hotGroup = qobject_cast<const TdxBar*>(hot_.data());
     state.pressedButton = pressed_;
     state.hotScroll = hotScroll_;
-    if (const GroupPopup* open = ribbon_->dropDownFrom(widget_)) state.openGroup = open->bar();
+    if (const GroupPopup* open = ribbon_->dropDownFrom(this)) state.openGroup = open->bar();
     state.largeImages = ribbon_->BarManager() ? ribbon_->BarManager()->LargeImages() : nullptr;
     const KeyTipController* keys = ribbon_->keyTips();
-    const bool keyboard = keys->isActive() && keys->container() == widget_;
+    const bool keyboard = keys->isActive() && keys->surface() == this;
     if (keyboard) {
         state.framed = keys->framed();
         state.keyTips = &keys->tips();
@@ -224,7 +224,7 @@ void RibbonSurface::paint(QPainter& painter, const QRect& clip, const TdxRibbonT
 void RibbonSurface::updateBadgeWindows() {
     QList<KeyTipBadge> outside;
     const KeyTipController* keys = ribbon_ ? ribbon_->keyTips() : nullptr;
-    if (keys && keys->isActive() && keys->container() == widget_ && widget_->isVisible()) {
+    if (keys && keys->isActive() && keys->surface() == this && widget_->isVisible()) {
         const QFontMetrics font(ribbon_->ribbonFont());
         for (const KeyTipBadge& badge :
              keyTipBadges(shownLayout(), ribbon_->scheme(), font, keys->tips(), keys->typed(), widget_->rect()))

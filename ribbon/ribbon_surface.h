@@ -3,7 +3,10 @@
 // group area, the minimised ribbon's drop-down, a collapsed group's drop-down.
 // Hover, press, drag off and click, the hint's delay and place, the keyboard's
 // frame and badges and the context menu are all here, once; a surface brings
-// only its layout, how it scrolls, and (in its own widget) what closes it.
+// only its layout, how it scrolls, what it was opened from and what closes it,
+// as a subclass beside its widget (the ribbon's in ribbon.cpp, a drop-down's in
+// group_popup.cpp). Everything that asks "the ribbon or a drop-down?" asks the
+// surface instead, so another kind of surface is one more subclass.
 //
 // It watches its widget with an event filter, so the widget keeps only what is
 // its own: the ribbon its double-click and wheel, a drop-down its press outside.
@@ -25,13 +28,12 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
-
 class QPainter;
 
 namespace ribbon {
 
 class KeyTipWindow;
+class TdxBar;
 class TdxBarLargeButton;
 class TdxRibbon;
 class TdxRibbonTab;
@@ -39,11 +41,8 @@ class TdxRibbonTab;
 class RibbonSurface : public QObject {
     Q_OBJECT
 public:
-    using LayoutSource = std::function<const RibbonLayout&()>;
-    using Scroller = std::function<void(int direction)>;
-
-    // A child of `widget`, which it watches; `layout` is read anew at every event.
-    RibbonSurface(QWidget* widget, TdxRibbon* ribbon, LayoutSource layout, Scroller scroll);
+    // A child of `widget`, which it watches; `openedFrom` is the surface it drops down from, if any.
+    RibbonSurface(QWidget* widget, TdxRibbon* ribbon, RibbonSurface* openedFrom);
     ~RibbonSurface() override;
 
     // The surface of a ribbon or drop-down widget; null for any other widget.
@@ -51,7 +50,18 @@ public:
 
     QWidget* widget() const { return widget_; }
     TdxRibbon* Ribbon() const { return ribbon_; }
-    const RibbonLayout& shownLayout() const { return layout_(); }
+    // Null for the ribbon's own surface, which is where every drop-down starts.
+    RibbonSurface* openedFrom() const { return openedFrom_; }
+
+    // In the widget's coordinates, read anew at every event: a pass may have replaced it.
+    virtual const RibbonLayout& shownLayout() const = 0;
+    // One arrow step; `rect` (of the shown layout) scrolled clear of the arrows.
+    virtual void scrollBy(int direction) = 0;
+    virtual void scrollIntoView(const QRect& rect) = 0;
+    // A collapsed group's drop-down stands for that group; null for every other surface.
+    virtual TdxBar* groupBar() const { return nullptr; }
+    // Gone from the screen, as Esc takes it; the ribbon's own stays.
+    virtual void close() {}
 
     // The tab, button or collapsed group's bar under the pointer; null when none.
     const QObject* hot() const { return hot_; }
@@ -85,8 +95,7 @@ private:
 
     QWidget* widget_;
     QPointer<TdxRibbon> ribbon_;
-    LayoutSource layout_;
-    Scroller scroll_;
+    QPointer<RibbonSurface> openedFrom_;
     QPointer<QObject> hot_;
     int hotScroll_ = 0;
     QPointer<TdxBarLargeButton> pressed_;

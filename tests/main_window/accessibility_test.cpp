@@ -181,7 +181,8 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
              f.tdxr->setMinimized(true);
-             f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, f.tdxr->openMinimizedDropDown());
+             if (ribbon::GroupPopup* minimized = f.tdxr->openMinimizedDropDown())
+                 f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, &minimized->surface());
          },
          2, kMsiButtons, &TForm1::dxBarLargeButton9,
          "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",

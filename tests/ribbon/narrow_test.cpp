@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace ribbon;
 using namespace ribbon_test;
 
@@ -32,6 +35,29 @@ QString state(const RibbonLayout& l) {
         state +=
             QStringLiteral(" arrows %1%2").arg(l.scrollLeft.isEmpty() ? "-" : "<", l.scrollRight.isEmpty() ? "-" : ">");
     return state;
+}
+
+// The distinct states `ribbon` meets going from `widest` down to 200 pixels, then those met going back up.
+std::pair<QStringList, QStringList> sweepStates(const TdxRibbon& ribbon, const std::function<void(int)>& resizeTo,
+                                                int widest) {
+    QStringList down, up;
+    const auto record = [&ribbon](QStringList& states) {
+        if (states.isEmpty() || states.back() != state(ribbon.shownLayout())) states << state(ribbon.shownLayout());
+    };
+    for (int width = widest; width >= 200; width -= 2) {
+        resizeTo(width);
+        record(down);
+    }
+    for (int width = 200; width <= widest; width += 2) {
+        resizeTo(width);
+        record(up);
+    }
+    return {down, up};
+}
+
+QStringList reversed(QStringList list) {
+    std::reverse(list.begin(), list.end());
+    return list;
 }
 
 class Narrow : public testing::Test {
@@ -62,28 +88,13 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(t->ribbon->width(), width);
     }
-    // The distinct states met going from 1022 down to 200 pixels, then those met going back up.
     std::pair<QStringList, QStringList> sweep() {
-        QStringList down, up;
-        for (int width = 1022; width >= 200; width -= 2) {
-            resizeTo(width);
-            if (down.isEmpty() || down.back() != state(t->ribbon->shownLayout()))
-                down << state(t->ribbon->shownLayout());
-        }
-        for (int width = 200; width <= 1022; width += 2) {
-            resizeTo(width);
-            if (up.isEmpty() || up.back() != state(t->ribbon->shownLayout())) up << state(t->ribbon->shownLayout());
-        }
-        return {down, up};
+        return sweepStates(
+            *t->ribbon, [this](int width) { resizeTo(width); }, 1022);
     }
 
     std::unique_ptr<TestRibbon> t;
 };
-
-QStringList reversed(QStringList list) {
-    std::reverse(list.begin(), list.end());
-    return list;
-}
 
 struct SweepCase {
     const char* name;
@@ -119,6 +130,63 @@ INSTANTIATE_TEST_SUITE_P(
                     // Its one-button Run group is no narrower collapsed, so it is passed over and stays whole.
                     SweepCase{"DesignViewLarge", 0, true, {"full", "Design", "View+Design", "hidden"}}),
     [](const testing::TestParamInfo<SweepCase>& p) { return std::string(p.param.name); });
+
+// Two groups on one tab, built in code with the buttons asked for: which collapses when
+// follows from their widths alone, not from the main window's captions.
+class TwoGroups {
+public:
+    TwoGroups(const QStringList& left, const QStringList& right) {
+        ribbon_.SetBarManager(manager_);
+        auto* tab = new TdxRibbonTab(&ribbon_);
+        tab->SetCaption(QStringLiteral("Tab"));
+        for (const auto& [caption, buttons] :
+             {std::pair{QStringLiteral("Left"), left}, {QStringLiteral("Right"), right}}) {
+            auto* bar = new TdxBar(manager_);
+            bar->SetCaption(caption);
+            for (const QString& text : buttons) {
+                auto* button = new TdxBarLargeButton(manager_);
+                button->SetCaption(text);
+                bar->addLink(button);
+            }
+            tab->Groups()->add()->SetToolBar(bar);
+        }
+        tab->SetActive(true);
+        // A hidden widget hears of a resize only once it shows.
+        ribbon_.show();
+    }
+
+    std::pair<QStringList, QStringList> sweep() {
+        return sweepStates(
+            ribbon_, [this](int width) { ribbon_.resize(width, ribbon_.height()); }, 900);
+    }
+
+private:
+    QObject owner_;
+    TdxBarManager* manager_ = new TdxBarManager(&owner_);
+    TdxRibbon ribbon_{nullptr};
+};
+
+TEST(CollapseOrder, FromTheRightPassingOverAGroupNoNarrowerCollapsed) {
+    const QStringList eight{"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+    const struct {
+        const char* what;
+        QStringList left, right;
+        QStringList steps;
+    } table[] = {
+        {"alike", eight, eight, {"full", "Right", "Left+Right", "hidden"}},
+        {"a narrower one on the right still first", eight, {"One", "Two"}, {"full", "Right", "Left+Right", "hidden"}},
+        {"one on the right no narrower collapsed", eight, {"X"}, {"full", "Left", "hidden"}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        TwoGroups groups(row.left, row.right);
+        const auto [down, up] = groups.sweep();
+        // As text, so that a failure reads as the states.
+        const auto text = [](const QStringList& states) { return states.join(" / ").toStdString(); };
+        EXPECT_EQ(text(down), text(row.steps));
+        EXPECT_EQ(text(up), text(reversed(row.steps)));
+    }
+}
 
 TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
     const int full = t->ribbon->height();
@@ -268,12 +336,12 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->bar(), t->bar("Run"));
-    EXPECT_EQ(t->ribbon->keyTips()->container(), popup);
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), &popup->surface());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup)->state().focused) << "the badges are on it";
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Items);
-    EXPECT_EQ(t->ribbon->keyTips()->container(), t->ribbon);
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), &t->ribbon->surface());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->tab("General"))->state().focused);
     key(Qt::Key_U);
     ASSERT_TRUE(t->ribbon->dropDown());

@@ -142,7 +142,7 @@ TEST_F(States, MinimisedKeyTipsDropTheTabDown) {
     key(Qt::Key_G);
     GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(t->ribbon->keyTips()->container(), popup);
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), &popup->surface());
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Tabs);

@@ -165,11 +165,10 @@ const Case kCases[] = {
          EXPECT_FALSE(f.hintShown()) << "hints off";
      }},
     {"KeyboardFrameAndBadgesOnTheSurface",
-     [](Surfaces& f, RibbonSurface&, QWidget* w) {
+     [](Surfaces& f, RibbonSurface& opened, QWidget*) {
          // The keys open their own drop-down.
-         const auto* opened = qobject_cast<GroupPopup*>(w);
-         const bool popup = opened;
-         const TdxBar* bar = opened ? opened->bar() : nullptr;
+         const bool popup = opened.openedFrom();
+         const TdxBar* bar = opened.groupBar();
          f.t->ribbon->closeDropDowns();
          // The test platform hands the activation back to the window after a popup in its own time.
          QTest::qWait(50);
@@ -185,13 +184,10 @@ const Case kCases[] = {
          key(Qt::Key_F10);
          key(Qt::Key_G);
          if (bar) key(Qt::Key_U);
-         const auto* container = qobject_cast<GroupPopup*>(keys->container());
-         ASSERT_EQ(container != nullptr, popup);
-         if (container) {
-             EXPECT_EQ(container->bar(), bar);
-         }
-         const RibbonSurface* s = RibbonSurface::of(keys->container());
+         const RibbonSurface* s = keys->surface();
          ASSERT_TRUE(s);
+         ASSERT_EQ(s->openedFrom() != nullptr, popup);
+         EXPECT_EQ(s->groupBar(), bar);
          EXPECT_EQ(keys->tips().value(f.t->button("Debug")), "B");
          key(Qt::Key_Right);
          ASSERT_TRUE(keys->framed());
