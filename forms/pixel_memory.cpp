@@ -62,8 +62,8 @@ PixelMemory PixelMemory::allocate(std::size_t bytes) {
     void* mapping = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return memory;
     auto* const base = static_cast<unsigned char*>(mapping);
-    auto* const start = base + (roundUp(reinterpret_cast<std::uintptr_t>(base), kLargePage) -
-                                reinterpret_cast<std::uintptr_t>(base));
+    auto* const start =
+        base + (roundUp(reinterpret_cast<std::uintptr_t>(base), kLargePage) - reinterpret_cast<std::uintptr_t>(base));
     if (start != base) ::munmap(base, std::size_t(start - base));
     ::munmap(start + length, std::size_t(base + length + kLargePage - (start + length)));
     // Advice only: without large pages the mapping simply keeps small ones.
