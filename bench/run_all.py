@@ -191,7 +191,9 @@ def memory(runs):
     rows.append(("sum: resident set", f"{total['ours']:.2f}", f"{total['text']:.2f}",
                  f"{total['ours'] - total['text']:+.2f}"))
     for key, label in (("heap_used_kb", "of the heap: in use (malloc)"), ("heap_free_kb", "of the heap: free, kept"),
-                       ("heap_mmapped_kb", "of the heap: large blocks (mmap)"), ("hwm_frame_kb", "peak (VmHWM)")):
+                       ("heap_mmapped_kb", "of the heap: large blocks (mmap)"),
+                       ("pixels_mapped_kb", "of the anonymous memory: the pictures' own mappings"),
+                       ("hwm_frame_kb", "peak (VmHWM)")):
         o, t = mb("ours", key), mb("text", key)
         rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
     return rows
