@@ -6,7 +6,8 @@
 // for the design picture's 530 pages that was about 5 ms of the first frame on a virtual
 // machine, where one large page takes a tenth of it. The memory held is the same either
 // way (the rest of the bitmap is small pages); a kernel that gives no large pages maps
-// small ones, as before. Smaller bitmaps come from the allocator.
+// small ones, as before. Smaller bitmaps come from the allocator. Like the allocator, it
+// keeps the mapping given back last for the next bitmap that fits it.
 
 #include <cstddef>
 
@@ -29,7 +30,8 @@ public:
     // Whether the memory is a mapping of its own rather than the allocator's.
     bool mapped() const { return mapped_ != 0; }
 
-    // What all mappings of their own hold now, in bytes: the allocator does not see them.
+    // What the mappings of their own in use hold now, in bytes (the allocator does not see
+    // them); the one kept for reuse is not counted.
     static std::size_t mappedNow();
 
 private:

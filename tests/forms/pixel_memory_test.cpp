@@ -26,7 +26,7 @@ TEST(PixelMemory, EverySizeIsWritableWholeAndGivenBack) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.data()) % kLargePage, 0u)
                     << "the first 2 MB cannot be one large page";
                 EXPECT_GE(PixelMemory::mappedNow() - mappedBefore, bytes);
-                EXPECT_LT(PixelMemory::mappedNow() - mappedBefore, bytes + 4096);
+                EXPECT_LT(PixelMemory::mappedNow() - mappedBefore, bytes + kLargePage);
             }
             if (bytes > 0) {
                 std::memset(memory.data(), 0x5a, bytes);
@@ -47,6 +47,31 @@ TEST(PixelMemory, MovesOwnershipOnce) {
     second = PixelMemory::allocate(16);  // the mapping is given back as it is replaced
     EXPECT_EQ(PixelMemory::mappedNow(), mappedBefore);
     EXPECT_FALSE(second.mapped());
+}
+
+// A picture decoded again after one was dropped writes to the pages the dropped one had,
+// as it would with the allocator's memory; a much smaller bitmap does not take them.
+TEST(PixelMemory, TheMappingGivenBackLastIsReusedWhereItFits) {
+    constexpr std::size_t kDesign = 2167520;
+    unsigned char* dropped = nullptr;
+    {
+        const PixelMemory first = PixelMemory::allocate(kDesign);
+        dropped = first.data();
+    }
+    const std::size_t mappedBefore = PixelMemory::mappedNow();
+    const PixelMemory again = PixelMemory::allocate(kDesign - 100);
+    EXPECT_EQ(again.data(), dropped);
+    EXPECT_GE(PixelMemory::mappedNow() - mappedBefore, kDesign - 100) << "a reused mapping is in use again";
+    const PixelMemory larger = PixelMemory::allocate(kDesign + kLargePage);
+    EXPECT_NE(larger.data(), dropped);
+
+    unsigned char* spare = nullptr;
+    {
+        const PixelMemory big = PixelMemory::allocate(3 * kLargePage);
+        spare = big.data();
+    }
+    const PixelMemory small = PixelMemory::allocate(kLargePage);
+    EXPECT_NE(small.data(), spare) << "a 2 MB bitmap took a 6 MB mapping";
 }
 
 TEST(PixelMemory, SizeBeyondTheAddressSpaceIsRefused) {
