@@ -180,13 +180,15 @@ void BM_FirstDraw(benchmark::State& state) {
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_of_sums"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(bare);
 
-    // What one decoded picture keeps, by its own account and by the allocator's
-    // (the latter includes its small bookkeeping: the object, the QImage header).
-    const long long before = heapInUse();
+    // What one decoded picture keeps, by its own account and by the allocator's with the
+    // pixel mappings the allocator does not see (it includes its small bookkeeping: the
+    // object, the QImage header).
+    const auto held = [] { return heapInUse() + static_cast<long long>(forms::PixelMemory::mappedNow()); };
+    const long long before = held();
     auto picture = std::make_unique<forms::TJPEGImage>();
     picture->loadFromBytes(file);
     picture->decode();
-    const long long heap = heapInUse() - before;
+    const long long heap = held() - before;
     const double goal = double(picture->fileBytes() + picture->bitmapBytes());
     state.counters["file_bytes"] = double(picture->fileBytes());
     state.counters["bitmap_bytes"] = double(picture->bitmapBytes());

@@ -21,7 +21,10 @@ FONTS = {"FONTCONFIG_FILE": os.path.join(TOP, "bench", "fonts.conf")}
 
 
 def probe(display, program):
-    env = dict(display.env, **FONTS, BENCH_SPAWN_NS=str(time.monotonic_ns()))
+    # A desktop session has a D-Bus session bus, which the accessibility bridge of every Qt window
+    # connects to; without one, libdbus forks the probe to try to start one, which no user pays.
+    env = dict(display.env, **FONTS, DBUS_SESSION_BUS_ADDRESS=display.private_bus(),
+               BENCH_SPAWN_NS=str(time.monotonic_ns()))
     out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
@@ -188,7 +191,9 @@ def memory(runs):
     rows.append(("sum: resident set", f"{total['ours']:.2f}", f"{total['text']:.2f}",
                  f"{total['ours'] - total['text']:+.2f}"))
     for key, label in (("heap_used_kb", "of the heap: in use (malloc)"), ("heap_free_kb", "of the heap: free, kept"),
-                       ("heap_mmapped_kb", "of the heap: large blocks (mmap)"), ("hwm_frame_kb", "peak (VmHWM)")):
+                       ("heap_mmapped_kb", "of the heap: large blocks (mmap)"),
+                       ("pixels_mapped_kb", "of the anonymous memory: the pictures' own mappings"),
+                       ("hwm_frame_kb", "peak (VmHWM)")):
         o, t = mb("ours", key), mb("text", key)
         rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
     return rows

@@ -47,6 +47,7 @@
 #include "app/entry_sequence.h"
 #include "forms/jpeg_image.h"
 #include "forms/milestone.h"
+#include "forms/pixel_memory.h"
 #include "main_window/form1.h"
 #include "ribbon/ribbon_layout.h"
 #elif defined(PROBE_PLAIN)
@@ -170,6 +171,15 @@ long peakRssKb() {
 long g_frameHwm = 0;
 Resident g_frameResident;
 struct mallinfo2 g_frameHeap {};
+std::size_t g_framePixelMappings = 0;  // the pictures' own mappings, which malloc does not count
+
+std::size_t pixelMappings() {
+#if defined(PROBE_OURS)
+    return forms::PixelMemory::mappedNow();
+#else
+    return 0;
+#endif
+}
 
 // BENCH_SMAPS_TO names a file to copy the mappings to at the first frame, for an account by mapping.
 void copySmaps() {
@@ -189,13 +199,14 @@ void firstFrameDone() {
     stamp(kFrame);
     g_frameHwm = peakRssKb();
     g_frameHeap = mallinfo2();
+    g_framePixelMappings = pixelMappings();
     g_frameResident = residentSet();
     copySmaps();
 }
 
 void report(long msiHwm, double constructMs, const std::string& extra = {}) {
     std::string line;
-    char field[96];
+    char field[160];
     for (int m = 0; m < kMoments; ++m) {
         std::snprintf(field, sizeof field, "%s=%.3f ", kKeys[m], g_at[m]);
         line += field;
@@ -211,8 +222,10 @@ void report(long msiHwm, double constructMs, const std::string& extra = {}) {
     std::snprintf(field, sizeof field, "rss_qt_kb=%ld rss_libraries_kb=%ld rss_fonts_kb=%ld rss_other_kb=%ld ", r.qt,
                   r.libraries, r.fonts, r.other);
     line += field;
-    std::snprintf(field, sizeof field, "heap_used_kb=%zu heap_free_kb=%zu heap_mmapped_kb=%zu",
+    std::snprintf(field, sizeof field, "heap_used_kb=%zu heap_free_kb=%zu heap_mmapped_kb=%zu ",
                   g_frameHeap.uordblks >> 10, g_frameHeap.fordblks >> 10, g_frameHeap.hblkhd >> 10);
+    line += field;
+    std::snprintf(field, sizeof field, "pixels_mapped_kb=%zu", g_framePixelMappings >> 10);
     line += field;
     std::printf("%s%s\n", line.c_str(), extra.c_str());
     std::fflush(stdout);

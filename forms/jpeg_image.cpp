@@ -2,6 +2,7 @@
 
 #include "bitmap_copy.h"
 #include "milestone.h"
+#include "pixel_memory.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <jpeglib.h>
@@ -260,7 +262,7 @@ void TJPEGImage::loadFromBytes(const QByteArray& file) {
     coefficientBytes_ = facts.coefficientBytes;
     state_ = State::Loaded;
     bitmap_ = QImage();
-    pixels_.reset();
+    pixels_ = PixelMemory();
     bitmapSize_ = 0;
     warnings_ = 0;
     firstWarning_ = 0;
@@ -284,21 +286,21 @@ void TJPEGImage::decode() {
         state_ = State::Failed;
         throw overBudget(width_, height_, bytes + working);
     }
-    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
+    PixelMemory pixels = PixelMemory::allocate(bytes);
     if (!pixels) {
         state_ = State::Failed;
         throw JpegError(JERR_OUT_OF_MEMORY);
     }
     // The decoder writes whole pixels only; the padding would otherwise stay undefined.
     if (const std::size_t used = std::size_t(width_) * (indexed ? 1 : 3); used < stride)
-        for (int y = 0; y < height_; ++y) std::memset(pixels.get() + y * stride + used, 0, stride - used);
+        for (int y = 0; y < height_; ++y) std::memset(pixels.data() + y * stride + used, 0, stride - used);
 
     // Large (it holds the library's state): keep it off the stack frame that paints.
     auto session = std::make_unique<Session>();
     auto job = std::make_unique<DecodeJob>();
     job->file = reinterpret_cast<const unsigned char*>(file_.constData());
     job->fileSize = static_cast<unsigned long>(fileSize_);
-    job->pixels = pixels.get();
+    job->pixels = pixels.data();
     job->stride = stride;
     job->width = static_cast<JDIMENSION>(width_);
     job->height = static_cast<JDIMENSION>(height_);
@@ -320,7 +322,7 @@ void TJPEGImage::decode() {
 
     pixels_ = std::move(pixels);
     bitmapSize_ = bytes;
-    bitmap_ = QImage(pixels_.get(), width_, height_, qsizetype(stride),
+    bitmap_ = QImage(pixels_.data(), width_, height_, qsizetype(stride),
                      indexed ? QImage::Format_Indexed8 : QImage::Format_BGR888);
     if (indexed) bitmap_.setColorTable(QList<QRgb>(job->palette, job->palette + job->colors));
     state_ = State::Decoded;

@@ -13,12 +13,12 @@
 
 #include "exception.h"
 #include "graphic.h"
+#include "pixel_memory.h"
 
 #include <QByteArray>
 #include <QImage>
 
 #include <cstddef>
-#include <memory>
 
 namespace forms {
 
@@ -103,7 +103,7 @@ private:
     std::size_t coefficientBytes_ = 0;  // the whole-file buffers a multi-scan decode needs
 
     State state_ = State::Empty;
-    std::unique_ptr<unsigned char[]> pixels_;
+    PixelMemory pixels_;
     std::size_t bitmapSize_ = 0;
     QImage bitmap_;
     int decodes_ = 0;
