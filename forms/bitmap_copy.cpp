@@ -27,6 +27,10 @@ void rowPortable(const unsigned char* source, quint32* target, int count) {
     for (int x = 0; x < count; ++x, source += 3) target[x] = opaque(source);
 }
 
+void rowDoubledPortable(const unsigned char* source, quint32* target, int count) {
+    for (int x = 0; x < count; ++x) target[x] = opaque(source + 3 * (x / 2));
+}
+
 #if defined(FORMS_HAVE_SSSE3_ROW)
 // Four pixels per step from a 16-byte load; the tail, where that load would
 // reach past the row's pixels, goes through the portable loop.
@@ -39,6 +43,21 @@ __attribute__((target("ssse3"))) void rowSsse3(const unsigned char* source, quin
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha));
     }
     rowPortable(source + 3 * x, target + x, count - x);
+}
+
+// Four source pixels become eight target pixels per step, as in rowSsse3.
+__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const int pixels = (count + 1) / 2;  // source pixels the row reads
+    int x = 0;
+    for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
+        const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), _mm_unpackhi_epi32(four, four));
+    }
+    rowDoubledPortable(source + 3 * x, target + 2 * x, count - 2 * x);
 }
 
 bool hasSsse3() {
@@ -95,6 +114,13 @@ void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
     rowPortable(source, target, count);
 }
 
+void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, int count) {
+#if defined(FORMS_HAVE_SSSE3_ROW)
+    if (hasSsse3()) return rowDoubledSsse3(source, target, count);
+#endif
+    rowDoubledPortable(source, target, count);
+}
+
 bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
     if (bitmap.format() != QImage::Format_BGR888) return false;
     PixelGrid grid;
@@ -120,6 +146,10 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
             auto* to = reinterpret_cast<quint32*>(targetBits + y * targetStride) + r.left();
             if (n == 1) {
                 bgrRowToRgb32(from, to, r.width());
+            } else if (n == 2 && (y == r.top() || (y - origin.y()) % 2 == 0)) {
+                // A block cut at its left edge starts with the second half of its first pixel.
+                if (phase == 1) *to = opaque(from);
+                bgrRowToRgb32Doubled(from + 3 * phase, to + phase, r.width() - phase);
             } else if (y > r.top() && (y - origin.y()) % n != 0) {
                 std::memcpy(to, reinterpret_cast<const uchar*>(to) - targetStride, sizeof(quint32) * r.width());
             } else {

@@ -31,4 +31,8 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
 // One row: `count` pixels of blue, green, red to opaque 32-bit pixels.
 void bgrRowToRgb32(const unsigned char* source, quint32* target, int count);
 
+// The same at twice the width: `count` target pixels, each source pixel written twice
+// (the last once when `count` is odd).
+void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, int count);
+
 }  // namespace forms
