@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -27,8 +28,9 @@ void rowPortable(const unsigned char* source, quint32* target, int count) {
     for (int x = 0; x < count; ++x, source += 3) target[x] = opaque(source);
 }
 
-void rowDoubledPortable(const unsigned char* source, quint32* target, int count) {
+void rowDoubledPortable(const unsigned char* source, quint32* target, quint32* below, int count) {
     for (int x = 0; x < count; ++x) target[x] = opaque(source + 3 * (x / 2));
+    if (below) std::memcpy(below, target, sizeof(quint32) * std::size_t(count));
 }
 
 #if defined(FORMS_HAVE_SSSE3_ROW)
@@ -45,8 +47,10 @@ __attribute__((target("ssse3"))) void rowSsse3(const unsigned char* source, quin
     rowPortable(source + 3 * x, target + x, count - x);
 }
 
-// Four source pixels become eight target pixels per step, as in rowSsse3.
-__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, int count) {
+// Four source pixels become eight target pixels per step, as in rowSsse3, stored to
+// both rows at once rather than read back for the second.
+__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, quint32* below,
+                                                      int count) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
     const int pixels = (count + 1) / 2;  // source pixels the row reads
@@ -54,10 +58,15 @@ __attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* sourc
     for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
         const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
         const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x), _mm_unpacklo_epi32(four, four));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), _mm_unpackhi_epi32(four, four));
+        const __m128i low = _mm_unpacklo_epi32(four, four), high = _mm_unpackhi_epi32(four, four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), high);
+        if (below) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), high);
+        }
     }
-    rowDoubledPortable(source + 3 * x, target + 2 * x, count - 2 * x);
+    rowDoubledPortable(source + 3 * x, target + 2 * x, below ? below + 2 * x : nullptr, count - 2 * x);
 }
 
 bool hasSsse3() {
@@ -114,11 +123,11 @@ void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
     rowPortable(source, target, count);
 }
 
-void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, int count) {
+void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, quint32* below, int count) {
 #if defined(FORMS_HAVE_SSSE3_ROW)
-    if (hasSsse3()) return rowDoubledSsse3(source, target, count);
+    if (hasSsse3()) return rowDoubledSsse3(source, target, below, count);
 #endif
-    rowDoubledPortable(source, target, count);
+    rowDoubledPortable(source, target, below, count);
 }
 
 bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
@@ -146,10 +155,18 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
             auto* to = reinterpret_cast<quint32*>(targetBits + y * targetStride) + r.left();
             if (n == 1) {
                 bgrRowToRgb32(from, to, r.width());
-            } else if (n == 2 && (y == r.top() || (y - origin.y()) % 2 == 0)) {
-                // A block cut at its left edge starts with the second half of its first pixel.
-                if (phase == 1) *to = opaque(from);
-                bgrRowToRgb32Doubled(from + 3 * phase, to + phase, r.width() - phase);
+            } else if (n == 2) {
+                // Both rows of the block where the area holds both; a block cut at its
+                // left edge starts with the second half of its first pixel.
+                const bool pair = (y - origin.y()) % 2 == 0 && y < r.bottom();
+                quint32* below =
+                    pair ? reinterpret_cast<quint32*>(targetBits + (y + 1) * targetStride) + r.left() : nullptr;
+                if (phase == 1) {
+                    *to = opaque(from);
+                    if (below) *below = *to;
+                }
+                bgrRowToRgb32Doubled(from + 3 * phase, to + phase, below ? below + phase : nullptr, r.width() - phase);
+                y += pair;
             } else if (y > r.top() && (y - origin.y()) % n != 0) {
                 std::memcpy(to, reinterpret_cast<const uchar*>(to) - targetStride, sizeof(quint32) * r.width());
             } else {
@@ -159,6 +176,13 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
         }
     }
     return true;
+}
+
+void fillInBands(QPainter& painter, const QRect& rect, const QBrush& brush) {
+    const qreal scale = std::max<qreal>(1, std::abs(painter.deviceTransform().m22()));
+    const int band = std::max(1, int(64 / scale));
+    for (int top = rect.top(); top <= rect.bottom(); top += band)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), brush);
 }
 
 void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {

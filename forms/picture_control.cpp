@@ -1,6 +1,7 @@
 #include "picture_control.h"
 
 #include "application.h"
+#include "bitmap_copy.h"
 #include "exception.h"
 
 #include <QEvent>
@@ -34,22 +35,13 @@ QBrush TImage::pageBrush() const {
     return brush;
 }
 
-void TImage::updateOpacity() {
-    setAttribute(Qt::WA_OpaquePaintEvent, picture_ && pageBrush().style() != Qt::NoBrush);
-}
+void TImage::updateOpacity() { setAttribute(Qt::WA_OpaquePaintEvent, picture_ && pageBrush().style() != Qt::NoBrush); }
 
 bool TImage::event(QEvent* event) {
     // What the page fills with may have changed; a page's own switch of its fill sends
     // nothing, so the check is repeated whenever the control is shown again.
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::PaletteChange:
-    case QEvent::Show:
-        updateOpacity();
-        break;
-    default:
-        break;
-    }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ParentChange || type == QEvent::PaletteChange || type == QEvent::Show) updateOpacity();
     return TControl::event(event);
 }
 
@@ -69,7 +61,7 @@ void TImage::paintEvent(QPaintEvent* event) {
                 picture_->failed() ? QRect() : QRect(0, 0, picture_->Width(), picture_->Height()) & rect();
             QBrush brush = pageBrush();
             if (brush.style() == Qt::NoBrush) brush = palette().brush(backgroundRole());  // the page changed since
-            for (const QRect& r : event->region().subtracted(shown)) painter.fillRect(r, brush);
+            for (const QRect& r : event->region().subtracted(shown)) fillInBands(painter, r, brush);
         }
     }
     // Reported with the painter closed; the picture has marked itself failed, so
