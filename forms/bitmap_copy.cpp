@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,11 @@ void rowPortable(const unsigned char* source, quint32* target, int count) {
     for (int x = 0; x < count; ++x, source += 3) target[x] = opaque(source);
 }
 
+void rowDoubledPortable(const unsigned char* source, quint32* target, quint32* below, int count) {
+    for (int x = 0; x < count; ++x) target[x] = opaque(source + 3 * (x / 2));
+    if (below) std::memcpy(below, target, sizeof(quint32) * std::size_t(count));
+}
+
 #if defined(FORMS_HAVE_SSSE3_ROW)
 // Four pixels per step from a 16-byte load; the tail, where that load would
 // reach past the row's pixels, goes through the portable loop.
@@ -39,6 +45,45 @@ __attribute__((target("ssse3"))) void rowSsse3(const unsigned char* source, quin
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha));
     }
     rowPortable(source + 3 * x, target + x, count - x);
+}
+
+// Four source pixels become eight target pixels per step, as in rowSsse3, stored to
+// both rows at once rather than read back for the second, streamed where aligned.
+__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, quint32* below,
+                                                      int count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const int pixels = (count + 1) / 2;  // source pixels the row reads
+    int x = 0;
+    // The rows go to the window's surface, which this paint does not read again: streaming
+    // stores spare reading each line into the cache only to overwrite it.
+    const bool aligned = (reinterpret_cast<quintptr>(target) | reinterpret_cast<quintptr>(below)) % 16 == 0;
+    if (aligned) {
+        for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
+            const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
+            const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
+            const __m128i low = _mm_unpacklo_epi32(four, four), high = _mm_unpackhi_epi32(four, four);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(target + 2 * x), low);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), high);
+            if (below) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), high);
+            }
+        }
+        _mm_sfence();
+    }
+    for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
+        const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
+        const __m128i low = _mm_unpacklo_epi32(four, four), high = _mm_unpackhi_epi32(four, four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), high);
+        if (below) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), high);
+        }
+    }
+    rowDoubledPortable(source + 3 * x, target + 2 * x, below ? below + 2 * x : nullptr, count - 2 * x);
 }
 
 bool hasSsse3() {
@@ -95,6 +140,13 @@ void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
     rowPortable(source, target, count);
 }
 
+void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, quint32* below, int count) {
+#if defined(FORMS_HAVE_SSSE3_ROW)
+    if (hasSsse3()) return rowDoubledSsse3(source, target, below, count);
+#endif
+    rowDoubledPortable(source, target, below, count);
+}
+
 bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {
     if (bitmap.format() != QImage::Format_BGR888) return false;
     PixelGrid grid;
@@ -120,6 +172,18 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
             auto* to = reinterpret_cast<quint32*>(targetBits + y * targetStride) + r.left();
             if (n == 1) {
                 bgrRowToRgb32(from, to, r.width());
+            } else if (n == 2) {
+                // Both rows of the block where the area holds both; a block cut at its
+                // left edge starts with the second half of its first pixel.
+                const bool pair = (y - origin.y()) % 2 == 0 && y < r.bottom();
+                quint32* below =
+                    pair ? reinterpret_cast<quint32*>(targetBits + (y + 1) * targetStride) + r.left() : nullptr;
+                if (phase == 1) {
+                    *to = opaque(from);
+                    if (below) *below = *to;
+                }
+                bgrRowToRgb32Doubled(from + 3 * phase, to + phase, below ? below + phase : nullptr, r.width() - phase);
+                y += pair;
             } else if (y > r.top() && (y - origin.y()) % n != 0) {
                 std::memcpy(to, reinterpret_cast<const uchar*>(to) - targetStride, sizeof(quint32) * r.width());
             } else {
@@ -129,6 +193,13 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
         }
     }
     return true;
+}
+
+void fillInBands(QPainter& painter, const QRect& rect, const QBrush& brush) {
+    const qreal scale = std::max<qreal>(1, std::abs(painter.deviceTransform().m22()));
+    const int band = std::max(1, int(64 / scale));
+    for (int top = rect.top(); top <= rect.bottom(); top += band)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), brush);
 }
 
 void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {

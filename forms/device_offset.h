@@ -25,11 +25,4 @@ inline std::optional<PixelGrid> wholePixelGrid(const QPainter& painter) {
     return PixelGrid{QPoint(int(device.dx()), int(device.dy())), int(scale)};
 }
 
-// One unit is one device pixel.
-inline std::optional<QPoint> wholePixelOffset(const QPainter& painter) {
-    const std::optional<PixelGrid> grid = wholePixelGrid(painter);
-    if (!grid || grid->scale != 1) return std::nullopt;
-    return grid->offset;
-}
-
 }  // namespace forms

@@ -16,6 +16,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     bool empty() const { return Width() <= 0 || Height() <= 0; }
+    // A picture that could not be made ready; it draws nothing from then on.
+    virtual bool failed() const { return false; }
 
     // Paints at natural size, one picture pixel per unit of the painter's coordinates,
     // with the top-left pixel at rect's top-left corner; whatever lies outside `rect`

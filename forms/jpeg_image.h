@@ -54,7 +54,7 @@ public:
     // the picture then stays failed, draws nothing and never throws again.
     void decode();
     bool decoded() const { return state_ == State::Decoded; }
-    bool failed() const { return state_ == State::Failed; }
+    bool failed() const override { return state_ == State::Failed; }
     int decodeCount() const { return decodes_; }
     // Warnings the library gave during the decode (data it had to pad or skip).
     int decodeWarnings() const { return warnings_; }

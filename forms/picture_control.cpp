@@ -1,9 +1,13 @@
 #include "picture_control.h"
 
 #include "application.h"
+#include "bitmap_copy.h"
 #include "exception.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <exception>
 
@@ -19,10 +23,29 @@ TImage::~TImage() = default;
 
 void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {
     picture_ = std::move(picture);
+    updateOpacity();
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+QBrush TImage::pageBrush() const {
+    const QWidget* page = parentWidget();
+    if (!page || !page->autoFillBackground()) return Qt::NoBrush;
+    const QBrush brush = page->palette().brush(page->backgroundRole());
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return Qt::NoBrush;
+    return brush;
+}
+
+void TImage::updateOpacity() { setAttribute(Qt::WA_OpaquePaintEvent, picture_ && pageBrush().style() != Qt::NoBrush); }
+
+bool TImage::event(QEvent* event) {
+    // What the page fills with may have changed; a page's own switch of its fill sends
+    // nothing, so the check is repeated whenever the control is shown again.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ParentChange || type == QEvent::PaletteChange || type == QEvent::Show) updateOpacity();
+    return TControl::event(event);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
     if (!picture_) return;
     std::exception_ptr error;
     {
@@ -32,6 +55,13 @@ void TImage::paintEvent(QPaintEvent*) {
             picture_->draw(painter, rect());
         } catch (...) {
             error = std::current_exception();
+        }
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            const QRect shown =
+                picture_->failed() ? QRect() : QRect(0, 0, picture_->Width(), picture_->Height()) & rect();
+            QBrush brush = pageBrush();
+            if (brush.style() == Qt::NoBrush) brush = palette().brush(backgroundRole());  // the page changed since
+            for (const QRect& r : event->region().subtracted(shown)) fillInBands(painter, r, brush);
         }
     }
     // Reported with the painter closed; the picture has marked itself failed, so

@@ -7,9 +7,15 @@
 // stretched, shrunk or centred to the control; where the control is larger
 // nothing is painted, so the page behind shows. A picture that cannot be decoded
 // is reported once (through the application's error box) and leaves the control blank.
+//
+// On a page that fills itself with one plain colour, the control paints that colour
+// where the picture does not reach and counts as opaque, so that a repaint does not
+// fill the whole page first only to cover it with the picture.
 
 #include "control.h"
 #include "graphic.h"
+
+#include <QBrush>
 
 #include <memory>
 
@@ -26,8 +32,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The plain colour the page behind fills with, or no brush when it shows something else.
+    QBrush pageBrush() const;
+    void updateOpacity();
+
     std::unique_ptr<TGraphic> picture_;
 };
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -138,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Ratios, CopyInBlocks,
                                                 {1, 0},
                                                 {},
                                                 {21, 17},
-                                                QRegion(4, 5, 17, 22) + QRegion(30, 40, 25, 3)}),
+                                                QRegion(4, 5, 17, 22) + QRegion(30, 40, 25, 3)},
+                                         Blocks{"exposed_pieces_cut_through_double_blocks",
+                                                2,
+                                                {1, 0},
+                                                {},
+                                                {21, 17},
+                                                QRegion(4, 5, 17, 22) + QRegion(30, 31, 9, 1)}),
                          [](const testing::TestParamInfo<Blocks>& param) { return std::string(param.param.name); });
 
 // Whatever the copy cannot do exactly, it leaves to Qt, untouched.
@@ -194,6 +202,33 @@ TEST(bgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
         }
         EXPECT_EQ(target[count], 0xdeadbeefu) << "wrote past the row";
     }
+}
+
+// The same lengths at twice the width, odd ones ending on half a pixel, with and without the row below.
+TEST(bgrRowToRgb32Doubled, EveryLengthRepeatsEachPixelOnBothRowsAndNoFurther) {
+    std::vector<unsigned char> source(3 * 21);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = uchar(i * 29 + 3);
+    for (const int shift : {0, 1})  // rows on 16-byte boundaries take another path than rows off them
+        for (const bool withBelow : {false, true})
+            for (int count = 0; count <= 41; ++count) {
+                SCOPED_TRACE(testing::Message()
+                             << count << (withBelow ? " with the row below" : "") << " shifted " << shift);
+                alignas(16) quint32 targetRow[44], belowRow[44];
+                std::fill(std::begin(targetRow), std::end(targetRow), 0xdeadbeefu);
+                std::fill(std::begin(belowRow), std::end(belowRow), 0xdeadbeefu);
+                quint32* target = targetRow + shift;
+                quint32* below = belowRow + shift;
+                forms::bgrRowToRgb32Doubled(source.data(), target, withBelow ? below : nullptr, count);
+                for (int x = 0; x < count; ++x) {
+                    const unsigned char* p = &source[3 * (x / 2)];
+                    ASSERT_EQ(target[x], qRgb(p[2], p[1], p[0])) << "pixel " << x;
+                    if (withBelow) {
+                        ASSERT_EQ(below[x], target[x]) << "pixel " << x << " below";
+                    }
+                }
+                EXPECT_EQ(target[count], 0xdeadbeefu) << "wrote past the row";
+                EXPECT_EQ(below[withBelow ? count : 0], 0xdeadbeefu) << "wrote past the row below";
+            }
 }
 
 }  // namespace

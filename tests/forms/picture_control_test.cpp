@@ -1,4 +1,5 @@
 #include "jpeg_fixture.h"
+#include "paint_watch.h"
 
 #include "forms/form.h"
 #include "forms/jpeg_image.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
+#include <QTest>
 #include <QWidget>
 
 #include <ostream>
@@ -102,6 +105,34 @@ TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
             EXPECT_NE(shot.pixel(1022 - strip - 1, y), kPage) << "last picture column";
             for (int x = 1022 - strip; x < 1022; ++x) ASSERT_EQ(shot.pixel(x, y), kPage) << x << ", " << y;
         }
+    }
+}
+
+// Where the page is one plain colour the control paints it itself, so a repaint of the
+// control leaves the page alone; any other page must be painted behind the control.
+TEST(PictureOnPage, ARepaintPaintsThePageBehindOnlyWhenItIsNotOnePlainColour) {
+    QLinearGradient gradient(0, 0, 90, 0);
+    gradient.setColorAt(0, QColor(kPage));
+    gradient.setColorAt(1, Qt::white);
+    const struct {
+        const char* name;
+        QBrush brush;
+        bool pagePainted;
+    } cases[] = {{"plain", QBrush(QColor(kPage)), false},
+                 {"gradient", QBrush(gradient), true},
+                 {"translucent", QBrush(QColor(0x12, 0x90, 0x56, 0x80)), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page({90, 70}, {7, 5, 64, 48}, picture_test::makeJpeg({.width = 40, .height = 30}));
+        QPalette palette = page.page.palette();
+        palette.setBrush(QPalette::Window, c.brush);
+        page.page.setPalette(palette);
+        page.page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.page));
+        const PaintWatch pagePaints(&page.page);
+        page.image->repaint();
+        EXPECT_EQ(pagePaints.paints > 0, c.pagePainted);
+        if (!c.pagePainted) expectPictureAtControlOrigin(page.grab(), {7, 5, 64, 48}, page.jpegPicture->Bitmap());
     }
 }
 

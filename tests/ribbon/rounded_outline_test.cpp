@@ -23,10 +23,17 @@ TEST(strokeRoundedOutline, DrawsThePixelsOfTheAntialiasedPen) {
     };
     const QColor frame(0x64, 0x78, 0x96), glow(255, 255, 255, 150);
     const std::vector<Case> cases = {
-        {{0, 24, 300, 93}, 2.5, frame, {}, 1, {}}, {{3, 3, 57, 70}, 3, glow, {}, 1, {}},
-        {{5, 7, 40, 20}, 2, glow, {11, 4}, 1, {}}, {{2, 2, 60, 50}, 2, frame, {}, 1, {0, 0, 30, 200}},
+        {{0, 24, 300, 93}, 2.5, frame, {}, 1, {}},
+        {{3, 3, 57, 70}, 3, glow, {}, 1, {}},
+        {{5, 7, 40, 20}, 2, glow, {11, 4}, 1, {}},
+        {{2, 2, 60, 50}, 2, frame, {}, 1, {0, 0, 30, 200}},
         {{4, 4, 7, 7}, 2.5, frame, {}, 1, {}},  // smaller than its four corners
-        {{1, 1, 40, 30}, 3, glow, {}, 2, {}},      {{1, 1, 40, 30}, 2, frame, {}, 1.5, {}},
+        {{1, 1, 40, 30}, 3, glow, {}, 2, {}},
+        {{1, 1, 40, 30}, 2, frame, {}, 1.5, {}},
+        {{0, 24, 190, 93}, 2.5, frame, {}, 2, {}},
+        {{5, 7, 40, 20}, 2, glow, {11, 4}, 2, {}},
+        {{2, 2, 60, 50}, 2, frame, {}, 2, {0, 0, 30, 200}},
+        {{1, 1, 40, 30}, 2, frame, {}, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rect " << c.rect.x() << "," << c.rect.y() << " " << c.rect.width() << "x"
