@@ -48,40 +48,45 @@ __attribute__((target("ssse3"))) void rowSsse3(const unsigned char* source, quin
 }
 
 // Four source pixels become eight target pixels per step, as in rowSsse3, stored to
-// both rows at once rather than read back for the second, streamed where aligned.
-__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, quint32* below,
-                                                      int count) {
+// both rows at once rather than read back for the second; returns the source pixels done.
+template <bool Stream>
+__attribute__((target("ssse3"))) int doubledSteps(const unsigned char* source, quint32* target, quint32* below,
+                                                  int count) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const auto store = [](quint32* to, __m128i value) {
+        if constexpr (Stream)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to), value);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
+    };
     const int pixels = (count + 1) / 2;  // source pixels the row reads
     int x = 0;
-    // The rows go to the window's surface, which this paint does not read again: streaming
-    // stores spare reading each line into the cache only to overwrite it.
-    const bool aligned = (reinterpret_cast<quintptr>(target) | reinterpret_cast<quintptr>(below)) % 16 == 0;
-    if (aligned) {
-        for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
-            const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
-            const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
-            const __m128i low = _mm_unpacklo_epi32(four, four), high = _mm_unpackhi_epi32(four, four);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(target + 2 * x), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), high);
-            if (below) {
-                _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
-                _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), high);
-            }
-        }
-        _mm_sfence();
-    }
     for (; 3 * x + 16 <= 3 * pixels && 2 * x + 8 <= count; x += 4) {
         const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * x));
         const __m128i four = _mm_or_si128(_mm_shuffle_epi8(bgr, spread), alpha);
         const __m128i low = _mm_unpacklo_epi32(four, four), high = _mm_unpackhi_epi32(four, four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * x + 4), high);
+        store(target + 2 * x, low);
+        store(target + 2 * x + 4, high);
         if (below) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), high);
+            store(below + 2 * x, low);
+            store(below + 2 * x + 4, high);
         }
+    }
+    return x;
+}
+
+__attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* source, quint32* target, quint32* below,
+                                                      int count) {
+    // The rows go to the window's surface, which this paint does not read again: streaming
+    // stores spare reading each line into the cache only to overwrite it.
+    const bool aligned = (reinterpret_cast<quintptr>(target) | reinterpret_cast<quintptr>(below)) % 16 == 0;
+    int x = 0;
+    if (aligned) {
+        x = doubledSteps<true>(source, target, below, count);
+        _mm_sfence();
+    } else {
+        x = doubledSteps<false>(source, target, below, count);
     }
     rowDoubledPortable(source + 3 * x, target + 2 * x, below ? below + 2 * x : nullptr, count - 2 * x);
 }
