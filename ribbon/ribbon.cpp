@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 
 namespace ribbon {
 
@@ -52,6 +54,20 @@ private:
 
 }  // namespace
 
+// What the tab row shows, as far as a layout pass decides it; hover, the keyboard's frame and
+// the drop-downs repaint their own changes.
+struct TabRowLook {
+    const ColorScheme* scheme = nullptr;
+    QFont font;
+    const TdxRibbonTab* activeTab = nullptr;
+    bool minimized = false;
+    int height = 0;
+    QRect row;
+    QList<std::pair<const TdxRibbonTab*, QRect>> tabs;
+    QStringList captions;
+    bool operator==(const TabRowLook&) const = default;
+};
+
 struct TdxRibbon::State {
     QPointer<TdxBarManager> manager;
     QList<QMetaObject::Connection> managerConnections;
@@ -74,6 +90,10 @@ struct TdxRibbon::State {
     RibbonLayoutInput layoutInput;
     int layoutWidth = -1;
     quint64 layoutRevision = 0;  // the manager's revision the layout shows
+    TabRowLook tabRowLook;  // as the last pass left it
+    // What a bracket held back from the screen, repainted when the last one closes.
+    QRegion heldBack;
+    bool heldBackAll = false;
 
     RibbonSurface* surface = nullptr;
     QPointer<HintWindow> hint;
@@ -376,6 +396,7 @@ void TdxRibbon::recalculateLayout() {
 
     d_->layoutInput = layoutInput();
     const RibbonLayoutInput& input = d_->layoutInput;
+    const QRect oldGroupArea = d_->layout.groupArea;
     d_->layout = computeRibbonLayout(input);
     forms::milestone("ribbon laid out");
     d_->groupsLayout.reset();
@@ -388,16 +409,36 @@ void TdxRibbon::recalculateLayout() {
     // SetHeight asks the parent to arrange its children again.
     if (d_->layout.height != height()) SetHeight(d_->layout.height);
     emit layoutRecalculated();
-    invalidate();
+
+    // A pass that leaves the tab row as it was repaints the group area alone: at a view switch
+    // the tabs are a good part of what the ribbon would otherwise draw again unchanged.
+    TabRowLook look{d_->scheme, input.font, d_->activeTab, d_->minimized, d_->layout.height, d_->layout.tabRow, {}, {}};
+    for (const TabBox& box : d_->layout.tabs) {
+        look.tabs.append({box.tab, box.rect});
+        look.captions.append(box.tab->Caption());
+    }
+    const QRect groups = oldGroupArea.united(d_->layout.groupArea);
+    const bool tabsAsTheyWere = look == d_->tabRowLook && !groups.isEmpty();
+    d_->tabRowLook = std::move(look);
+    invalidate(tabsAsTheyWere ? groups : QRect());
 }
 
 void TdxRibbon::invalidate(const QRect& rect) {
-    // Held back, not lost: closing the bracket lays out or repaints everything (see ribbon.h).
-    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) return;
     if (rect.isNull())
+        d_->heldBackAll = true;
+    else
+        d_->heldBack += rect;
+    // Held back, not lost: the last bracket to close repaints it (see ribbon.h).
+    if (d_->updateCount > 0 || (d_->manager && d_->manager->isUpdating())) return;
+    repaintHeldBack();
+}
+
+void TdxRibbon::repaintHeldBack() {
+    if (std::exchange(d_->heldBackAll, false))
         update();
     else
-        update(rect);
+        update(d_->heldBack);
+    d_->heldBack = QRegion();
 }
 
 void TdxRibbon::invalidateButton(const TdxBarLargeButton* button) {
@@ -413,7 +454,10 @@ void TdxRibbon::barRecalculated() {
 }
 
 void TdxRibbon::barAreasRepaint() {
-    if (d_->updateCount == 0) update();
+    if (d_->updateCount > 0) return;
+    // The bars show in the group area; anything else a change touched has been held back.
+    d_->heldBack += d_->layout.groupArea;
+    repaintHeldBack();
 }
 
 bool TdxRibbon::event(QEvent* event) {

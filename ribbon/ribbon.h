@@ -21,11 +21,14 @@
 // nothing of the ribbon is laid out or painted; closing the ribbon's lays it out
 // once, closing the manager's repaints it once, so a switch made inside both
 // costs one layout and one repaint, and no intermediate state reaches the screen.
-// Nothing remembers what was held back: a closing bracket lays out or repaints
-// everything anyway. The other half of the rule is the manager's revision number,
-// counted on every change (bar_manager.cpp): a ribbon already laid out at the
-// current revision skips the manager's closing recalculation, so an outer ribbon
-// bracket that closed first is not paid for twice.
+// What was held back is kept as a region and repainted when the last bracket
+// closes: a layout pass adds the group area, or the whole ribbon when it changed
+// what the tab row shows; the manager's close adds the group area, where its
+// bars show; a button's change adds its rectangle. The other half of the rule
+// is the manager's revision number, counted on every change (bar_manager.cpp):
+// a ribbon already laid out at the current revision skips the manager's closing
+// recalculation, so an outer ribbon bracket that closed first is not paid for
+// twice.
 
 #include "forms/control.h"
 #include "ribbon_layout.h"
@@ -169,6 +172,7 @@ private:
     void watchWindow();
     void barRecalculated();
     void barAreasRepaint();
+    void repaintHeldBack();
 
     std::unique_ptr<State> d_;
 };

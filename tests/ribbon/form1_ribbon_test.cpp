@@ -4,6 +4,8 @@
 #include "main_window/form1.h"
 #include "paint_watch.h"
 #include "reported_errors.h"
+#include "ribbon/bar_manager.h"
+#include "ribbon/color_scheme.h"
 #include "ribbon/group_popup.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/ribbon_layout.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QSet>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -85,7 +89,10 @@ struct ShownForm {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         QCoreApplication::processEvents();
     }
-    void reset() { layouts = ribbonPaints.paints = mixedPaints = 0; }
+    void reset() {
+        layouts = ribbonPaints.paints = mixedPaints = 0;
+        ribbonPaints.painted = QRegion();
+    }
 
     QWidget* receiver() {
         if (QWidget* focus = QApplication::focusWidget()) return focus;
@@ -154,6 +161,49 @@ TEST(Form1KeyTips, TheMsiKeyTipsGiveWhatAMouseClickGives) {
     EXPECT_EQ(keys.now().groups, (QStringList{"View", "Design", "Run"}));
     EXPECT_EQ(keys.now().design, true);
     EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join('\n').toStdString();
+}
+
+// A view switch leaves the tabs as they are, so only the group area is drawn again; a change that
+// does touch the tab row repaints it, also when a bracket held it back, also when no tab moved.
+TEST(Form1Repaint, TheTabRowIsRepaintedOnlyWhenWhatItShowsChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> prepare, change;
+        bool tabRowRepainted;
+    };
+    const QString otherScheme = ColorSchemes::names().value(1);
+    ASSERT_FALSE(otherScheme.isEmpty());
+    const auto caption = [](const QString& text) { return [text](TForm1& f) { f.tdxrTab2->SetCaption(text); }; };
+    const QList<Case> cases{
+        {"view switch", {}, [](TForm1& f) { f.dxBarLargeButton4->click(); }, false},
+        {"scheme held back by the manager's bracket",
+         {},
+         [&](TForm1& f) {
+             f.dxBarManager1->beginUpdate();
+             f.tdxr->SetColorSchemeName(otherScheme);
+             f.dxBarManager1->endUpdate();
+         },
+         true},
+        // Figures are all as wide as each other, so the tab keeps its rectangle.
+        {"caption as wide as before", caption("General 1"), caption("General 2"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownForm s;
+        if (c.prepare) c.prepare(s.form);
+        QCoreApplication::processEvents();
+        const QRect tabBefore = s.form.tdxr->shownLayout().findTab(s.form.tdxrTab2)->rect;
+        s.reset();
+        c.change(s.form);
+        QCoreApplication::processEvents();
+        const RibbonLayout& layout = s.form.tdxr->shownLayout();
+        ASSERT_EQ(layout.findTab(s.form.tdxrTab2)->rect, tabBefore);
+        ASSERT_GE(s.ribbonPaints.paints, 1);
+        EXPECT_TRUE(s.ribbonPaints.painted.contains(layout.groupArea));
+        // The selected tab reaches over the area's top line: the row above it is the tabs' own.
+        const QRect tabsAboveTheArea = layout.tabRow.adjusted(0, 0, 0, -1);
+        EXPECT_EQ(s.ribbonPaints.painted.intersects(tabsAboveTheArea), c.tabRowRepainted);
+    }
 }
 
 // One line per width: what the layout shows, enough to tell every shrink step apart.

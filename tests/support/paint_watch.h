@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <functional>
 
-// Counts the paint events one object receives, and runs `onPaint` as each arrives, before the
-// object paints, so a test can look at the state being painted.
+// Counts the paint events one object receives and gathers the region they paint, and runs
+// `onPaint` as each arrives, before the object paints, so a test can look at the state being
+// painted.
 class PaintWatch : public QObject {
 public:
     explicit PaintWatch(QObject* watched, std::function<void()> onPaint = {}) : onPaint_(std::move(onPaint)) {
@@ -14,11 +17,13 @@ public:
     }
 
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
             if (onPaint_) onPaint_();
         }
         return false;
