@@ -5,7 +5,6 @@
 #include <QPaintEngine>
 #include <QRegion>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -198,13 +197,6 @@ bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSiz
         }
     }
     return true;
-}
-
-void fillInBands(QPainter& painter, const QRect& rect, const QBrush& brush) {
-    const qreal scale = std::max<qreal>(1, std::abs(painter.deviceTransform().m22()));
-    const int band = std::max(1, int(64 / scale));
-    for (int top = rect.top(); top <= rect.bottom(); top += band)
-        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1)), brush);
 }
 
 void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap) {

@@ -12,7 +12,6 @@
 // anything else (a fractional scale, a clip of the painter's own, opacity,
 // another surface) is left to Qt.
 
-#include <QBrush>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -28,10 +27,6 @@ void drawBitmap(QPainter& painter, const QRect& rect, const QImage& bitmap);
 // at `topLeft` in the painter's logical coordinates. Returns false, having drawn
 // nothing, when this painter needs Qt's own drawing.
 bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size);
-
-// QPainter::fillRect in bands of at most 64 device rows, for narrow areas: Qt hands a
-// taller fill to its thread pool, and waking it costs far more than a narrow fill.
-void fillInBands(QPainter& painter, const QRect& rect, const QBrush& brush);
 
 // One row: `count` pixels of blue, green, red to opaque 32-bit pixels.
 void bgrRowToRgb32(const unsigned char* source, quint32* target, int count);

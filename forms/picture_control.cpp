@@ -1,7 +1,7 @@
 #include "picture_control.h"
 
 #include "application.h"
-#include "bitmap_copy.h"
+#include "banded_fill.h"
 #include "exception.h"
 
 #include <QEvent>

@@ -3,9 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -15,7 +13,8 @@ namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-std::atomic<std::size_t> g_mapped{0};
+// Pictures are made and painted on the one thread the program has, so plain counters do.
+std::size_t g_mapped = 0;
 
 // The mapping given back last, kept for the next bitmap it fits, as the allocator keeps a
 // freed block: a picture decoded again after one was dropped then writes to pages it has.
@@ -23,7 +22,6 @@ struct Spare {
     unsigned char* data = nullptr;
     std::size_t length = 0;
 };
-std::mutex g_spareMutex;
 Spare g_spare;
 
 std::size_t roundUp(std::size_t n, std::size_t multiple) { return (n + multiple - 1) / multiple * multiple; }
@@ -52,11 +50,7 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
 void PixelMemory::release() {
     if (mapped_) {
         g_mapped -= mapped_;
-        Spare previous;
-        {
-            const std::lock_guard lock(g_spareMutex);
-            previous = std::exchange(g_spare, Spare{data_, mapped_});
-        }
+        const Spare previous = std::exchange(g_spare, Spare{data_, mapped_});
         if (previous.data) ::munmap(previous.data, previous.length);
     } else {
         delete[] data_;
@@ -73,15 +67,12 @@ PixelMemory PixelMemory::allocate(std::size_t bytes) {
     }
     if (bytes > SIZE_MAX - 2 * kLargePage) return memory;
     const std::size_t length = roundUp(bytes, pageSize());
-    {
-        const std::lock_guard lock(g_spareMutex);
-        // Not one much larger than asked for: that would hold what the bitmap does not need.
-        if (g_spare.data && g_spare.length >= length && g_spare.length - length < kLargePage) {
-            memory.data_ = std::exchange(g_spare.data, nullptr);
-            memory.mapped_ = std::exchange(g_spare.length, 0);
-            g_mapped += memory.mapped_;
-            return memory;
-        }
+    // Not one much larger than asked for: that would hold what the bitmap does not need.
+    if (g_spare.data && g_spare.length >= length && g_spare.length - length < kLargePage) {
+        memory.data_ = std::exchange(g_spare.data, nullptr);
+        memory.mapped_ = std::exchange(g_spare.length, 0);
+        g_mapped += memory.mapped_;
+        return memory;
     }
     // Room to start on a large page's boundary; what is left over on either side is given back.
     void* mapping = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -1,6 +1,6 @@
 #include "rounded_outline.h"
 
-#include "forms/bitmap_copy.h"
+#include "forms/banded_fill.h"
 #include "forms/device_offset.h"
 
 #include <QPen>
