@@ -20,7 +20,7 @@ from run_all import FONTS  # noqa: E402 - the bench's own font set-up
 from x_session import open_session  # noqa: E402
 
 FILES = ("startup_ours", "libjpeg.so", "libpng16.so")
-NAMED = re.compile(r"^(c?ob|c?fn|c?fi|c?fe|fl)=\((\d+)\)(?: (.*))?$")
+NAMED = re.compile(r"^(c?ob|c?fn)=\((\d+)\)(?: (.*))?$")
 
 
 def profile(program, out):
@@ -58,7 +58,7 @@ def executed(path):
             elif first[:1] in ("+", "-"):
                 address += int(first)
             elif first != "*":
-                continue  # a header, a call count or a blank line
+                continue  # a header, a file's name, a call count or a blank line
             addresses[obj].add(address)
     return addresses, functions
 
