@@ -16,7 +16,7 @@ import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from run_all import FONTS  # noqa: E402 - the bench's own font set-up
+from run_all import probe_env  # noqa: E402 - the environment every start-up probe runs in
 from x_session import open_session  # noqa: E402
 
 FILES = ("startup_ours", "libjpeg.so", "libpng16.so")
@@ -26,9 +26,8 @@ NAMED = re.compile(r"^(c?ob|c?fn)=\((\d+)\)(?: (.*))?$")
 def profile(program, out):
     display = open_session()
     try:
-        env = dict(display.env, **FONTS, DBUS_SESSION_BUS_ADDRESS=display.private_bus(), BENCH_FIRST_FRAME_ONLY="1")
         subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=yes", f"--callgrind-out-file={out}", program],
-                       env=env, check=True, capture_output=True, timeout=600)
+                       env=probe_env(display, BENCH_FIRST_FRAME_ONLY="1"), check=True, capture_output=True, timeout=600)
     finally:
         display.close()
 

@@ -20,11 +20,14 @@ GOALS = {"startup_vs_plain": 0.9, "startup_vs_text": 1.10, "switch_vs_plain": 0.
 FONTS = {"FONTCONFIG_FILE": os.path.join(TOP, "bench", "fonts.conf")}
 
 
-def probe(display, program):
+def probe_env(display, **extra):
     # A desktop session has a D-Bus session bus, which the accessibility bridge of every Qt window
     # connects to; without one, libdbus forks the probe to try to start one, which no user pays.
-    env = dict(display.env, **FONTS, DBUS_SESSION_BUS_ADDRESS=display.private_bus(),
-               BENCH_SPAWN_NS=str(time.monotonic_ns()))
+    return dict(display.env, **FONTS, DBUS_SESSION_BUS_ADDRESS=display.private_bus(), **extra)
+
+
+def probe(display, program):
+    env = probe_env(display, BENCH_SPAWN_NS=str(time.monotonic_ns()))
     out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
