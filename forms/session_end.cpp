@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +12,21 @@ namespace forms {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+// Whether a loop reads the pipe, and whether it has been asked once already.
+std::atomic<bool> g_listened{false};
+std::atomic<bool> g_asked{false};
 
-extern "C" void onSessionSignal(int) {
+extern "C" void onSessionSignal(int signal) {
+    // Asked twice, or with no loop to ask: whatever the program waits for (a display
+    // that never answers, say), the signal's own action ends it.
+    if (!g_listened.load() || g_asked.exchange(true)) {
+        struct sigaction original = {};
+        original.sa_handler = SIG_DFL;
+        sigemptyset(&original.sa_mask);
+        ::sigaction(signal, &original, nullptr);
+        ::raise(signal);  // delivered as this handler returns
+        return;
+    }
     const char byte = 1;
     // Nothing else is async-signal-safe enough to do here.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
@@ -23,8 +37,6 @@ extern "C" void onSessionSignal(int) {
 void catchSessionEndSignals() {
     if (g_pipe[0] >= 0) return;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    // The handlers stay to the very end: a signal while the program is already
-    // ending finds its byte unread, and the end goes on in order.
     struct sigaction action = {};
     action.sa_handler = onSessionSignal;
     sigemptyset(&action.sa_mask);
@@ -42,6 +54,10 @@ SessionEndWatcher::SessionEndWatcher(QObject* parent) : QObject(parent) {
         }
         emit sessionEnding();
     });
+    // From here a signal's byte is read by the loop, the first turn of which may still be to come.
+    g_listened.store(true);
 }
+
+SessionEndWatcher::~SessionEndWatcher() { g_listened.store(false); }
 
 }  // namespace forms

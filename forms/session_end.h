@@ -8,16 +8,19 @@ namespace forms {
 
 // Turns SIGINT, SIGTERM and SIGHUP (Ctrl+C in the terminal, the end of the user's
 // session) into an orderly end of the event loop: the signal handler only writes
-// a byte to a pipe, and the loop reads it like any other event.
+// a byte to a pipe, and the loop reads it like any other event. A loop that does not
+// come to read it must not keep the program alive: a second signal, or the first
+// before a watcher exists, takes the signal's default action and ends the process.
 
 // Installs the handlers; safe to call again. Call it before anything else: a signal
-// that comes before the loop runs waits in the pipe, and the loop ends on its first turn.
+// that comes once a watcher exists waits in the pipe, and the loop ends on its first turn.
 void catchSessionEndSignals();
 
 class SessionEndWatcher : public QObject {
     Q_OBJECT
 public:
     explicit SessionEndWatcher(QObject* parent);
+    ~SessionEndWatcher() override;
 
 signals:
     void sessionEnding();

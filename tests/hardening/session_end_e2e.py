@@ -1,8 +1,11 @@
 """End-to-end: INT (Ctrl+C in a terminal), TERM and HUP end the real program in
-order, with exit code 0, whether they come while it starts or while it runs."""
+order, with exit code 0, once its loop is there to end; before that, and when the
+program is stuck where its loop never comes (a display that accepts and then stays
+silent), the signal's own action ends it."""
 
 import os
 import signal
+import socket
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -36,14 +39,70 @@ def make_test(sig, moment):
         process = session.start(PROGRAM)
         moment(session, process)
         process.send_signal(sig)
-        assert process.wait(20) == 0, f"{sig.name} {moment.__name__}: ended with {process.returncode}"
+        # At the start it is a race whether the loop is there yet: either end is in order.
+        ends = (0, -sig) if moment is at_start else (0,)
+        assert process.wait(20) in ends, f"{sig.name} {moment.__name__}: ended with {process.returncode}"
         assert "terminate called" not in session.stderr_of(process)
     return test
+
+
+def silent_x_display(session):
+    """An X display whose socket (the abstract one, which clients try first) takes connections
+    and never answers them."""
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    for n in range(300, 400):
+        try:
+            listener.bind(f"\0/tmp/.X11-unix/X{n}")
+            break
+        except OSError:
+            continue
+    listener.listen(4)
+    return listener, {"DISPLAY": f":{n}"}
+
+
+def silent_wayland_display(session):
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(os.path.join(session.runtime, "silent-0"))
+    listener.listen(4)
+    return listener, {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "silent-0"}
+
+
+def make_stuck_test(display):
+    def test(session):
+        listener, variables = display(session)
+        with listener:
+            process = session.start(PROGRAM, variables)
+            listener.settimeout(20)
+            listener.accept()  # the program is connected, and waits for an answer that never comes
+            process.send_signal(signal.SIGTERM)
+            assert process.wait(20) == -signal.SIGTERM, f"ended with {process.returncode}"
+    return test
+
+
+def test_a_second_term_ends_a_program_whose_display_stopped_answering(session):
+    """The loop is asked first; where it cannot end because the display does not answer
+    (the X server stopped), the second TERM ends the program."""
+    process = session.start(PROGRAM)
+    session.find_window("Form1", process)
+    session.xvfb.send_signal(signal.SIGSTOP)
+    try:
+        process.send_signal(signal.SIGTERM)
+        if session.holds_within(lambda: process.poll() is not None, timeout=2):
+            assert process.returncode == 0, f"ended with {process.returncode}"
+            return
+        process.send_signal(signal.SIGTERM)
+        assert process.wait(20) == -signal.SIGTERM, f"ended with {process.returncode}"
+    finally:
+        session.xvfb.send_signal(signal.SIGCONT)
 
 
 for s in SIGNALS:
     for m in (at_start, while_running):
         globals()[f"test_{s.name.lower()}_{m.__name__}"] = make_test(s, m)
+
+for d in (silent_x_display, silent_wayland_display):
+    globals()[f"test_term_ends_a_start_stuck_on_a_{d.__name__}"] = make_stuck_test(d)
+
 
 if __name__ == "__main__":
     sys.exit(run_tests(globals()))
