@@ -1,9 +1,12 @@
 #include "display_failure.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -27,46 +30,104 @@ std::mutex g_mutex;
 std::vector<HeldMessage> g_held;
 QtMessageHandler g_previous = nullptr;
 
-// The variables that choose the display, as they are set; a value that would break the line is shown safely.
-QByteArray displayVariables(QByteArray* names) {
-    QByteArray shown;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        QByteArray value = qgetenv(name);
-        if (value.isEmpty()) continue;
-        for (char& c : value)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        if (!shown.isEmpty()) {
-            shown += ", ";
-            *names += " and ";
-        }
-        shown += name + ('=' + value);
-        *names += name;
-    }
-    return shown;
+const char kAdvice[] = ", or run it under a virtual one: xvfb-run -a installer-ribbon\n";
+
+// A variable's value as it is set, with what would break the line shown safely; null when unset.
+QByteArray shownValue(const char* name) {
+    QByteArray value = qgetenv(name);
+    for (char& c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return value;
 }
 
-QByteArray failureLine() {
-    QByteArray names;
-    const QByteArray shown = displayVariables(&names);
-    const QByteArray why = shown.isEmpty() ? QByteArray("(DISPLAY is not set); run it on a desktop")
-                                           : "(cannot reach " + shown + "); check " + names;
-    return "installer-ribbon: no display to open the window on " + why +
-           ", or run it under a virtual one: xvfb-run -a installer-ribbon\n";
+// The variable that names where a platform plugin connects, for the plugins that connect to a
+// display server; null for the rest, whose failure is not about reaching anything.
+const char* addressVariable(const QString& plugin) {
+    if (plugin == QLatin1String("xcb")) return "DISPLAY";
+    if (plugin.startsWith(QLatin1String("wayland"))) return "WAYLAND_DISPLAY";
+    return nullptr;
+}
+
+// The display variables of the plugins Qt tried and could not start, in the order it tried them,
+// as its plugin loader says: `Could not load the Qt platform plugin "xcb" in "" even though it was found.`
+std::vector<const char*> unreachedDisplays(const std::vector<HeldMessage>& held) {
+    const QLatin1String lead("Could not load the Qt platform plugin \"");
+    std::vector<const char*> variables;
+    for (const HeldMessage& m : held) {
+        if (m.category != "qt.qpa.plugin" || !m.text.startsWith(lead)) continue;
+        const qsizetype end = m.text.indexOf(u'"', lead.size());
+        const char* variable = addressVariable(m.text.mid(lead.size(), end - lead.size()));
+        if (variable && std::find(variables.begin(), variables.end(), variable) == variables.end())
+            variables.push_back(variable);
+    }
+    return variables;
+}
+
+QByteArray joined(const std::vector<QByteArray>& parts, const char* separator) {
+    QByteArray text;
+    for (const QByteArray& part : parts) text += (text.isEmpty() ? "" : separator) + part;
+    return text;
+}
+
+// Our line for the displays that were tried, each by its variable: what it was set to, or that it was not.
+QByteArray failureLine(const std::vector<const char*>& tried) {
+    std::vector<QByteArray> reached, unset, check;
+    for (const char* name : tried) {
+        const QByteArray value = shownValue(name);
+        if (value.isEmpty()) {
+            unset.push_back(name);
+        } else {
+            reached.push_back(name + ('=' + value));
+            check.push_back(name);
+        }
+    }
+    std::vector<QByteArray> why;
+    if (!reached.empty()) why.push_back("cannot reach " + joined(reached, ", "));
+    if (!unset.empty()) why.push_back(joined(unset, " and ") + (unset.size() == 1 ? " is not set" : " are not set"));
+    QByteArray said = joined(why, "; ");
+    if (const QByteArray platform = shownValue("QT_QPA_PLATFORM"); !platform.isEmpty()) {
+        said = "QT_QPA_PLATFORM=" + platform + ": " + said;
+        check.push_back("QT_QPA_PLATFORM");
+    }
+    const QByteArray advice = check.empty() ? QByteArray("run it on a desktop") : "check " + joined(check, " and ");
+    return "installer-ribbon: no display to open the window on (" + said + "); " + advice + kAdvice;
+}
+
+void passOn(const std::vector<HeldMessage>& held) {
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        g_previous(m.type, context, m.text);
+    }
 }
 
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        // Qt would abort next; nothing of the half-made application is worth unwinding.
-        std::fputs(failureLine().constData(), stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
     const std::lock_guard lock(g_mutex);
     g_held.push_back({type, context.file, context.line, context.function, context.category, text});
+    if (type != QtFatalMsg) return;
+    // Qt would abort next; nothing of the half-made application is worth unwinding. A display
+    // that could not be reached is said in our line; anything else in Qt's own words.
+    const std::vector<HeldMessage> held = std::move(g_held);
+    if (const std::vector<const char*> tried = unreachedDisplays(held); !tried.empty())
+        std::fputs(failureLine(tried).constData(), stderr);
+    else
+        passOn(held);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Qt aborts right after passing on a message that these make fatal: held back, it would be lost.
+bool warningsAreFatal() {
+    return !qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
 }
 
 }  // namespace
 
-DisplayFailureGuard::DisplayFailureGuard() { g_previous = qInstallMessageHandler(holdOrEnd); }
+DisplayFailureGuard::DisplayFailureGuard() {
+    g_previous = qInstallMessageHandler(holdOrEnd);
+    if (warningsAreFatal()) qInstallMessageHandler(g_previous);
+}
 
 DisplayFailureGuard::~DisplayFailureGuard() {
     qInstallMessageHandler(g_previous);
@@ -75,12 +136,19 @@ DisplayFailureGuard::~DisplayFailureGuard() {
         const std::lock_guard lock(g_mutex);
         held.swap(g_held);
     }
-    for (const HeldMessage& m : held) {
-        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
-                                         m.function.isNull() ? nullptr : m.function.constData(),
-                                         m.category.isNull() ? nullptr : m.category.constData());
-        qt_message_output(m.type, context, m.text);
-    }
+    passOn(held);
+}
+
+bool checkScreenDepth() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Qt's X backing store has no image format below 15 bits: every paint would fail.
+    if (!screen || screen->depth() >= 15) return true;
+    std::fprintf(stderr,
+                 "installer-ribbon: the screen's colour depth of %d bits is not supported (DISPLAY=%s); "
+                 "run it on a screen of 15 bits or more%s",
+                 screen->depth(), shownValue("DISPLAY").constData(), kAdvice);
+    return false;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "forms/session_end.h"
 #include "main_window/form1.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -21,6 +22,7 @@ int runEntrySequence(int argc, char** argv) {
     std::optional<DisplayFailureGuard> displayGuard(std::in_place);
     forms::TApplication application(qtArgc, argv);
     displayGuard.reset();
+    if (!checkScreenDepth()) return EXIT_FAILURE;
     application.setMainFormOnTaskBar(true);
     try {
         application.createForm(main_window::Form1);

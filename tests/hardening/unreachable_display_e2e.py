@@ -1,10 +1,15 @@
 """End-to-end: the program started where no display answers (an X display with no
-server, a name that is no display, a Wayland socket that is not there, a platform
-that cannot start). Each ends at once with exit code 1, not by a signal (so with no
-core dump), and with one line that names what could not be reached and what to do."""
+server, a name that is no display, a Wayland socket that is not there), where Qt
+cannot start for another reason (a platform that does not exist, a set-uid start),
+or on a screen Qt cannot paint. Each ends at once with exit code 1, not by a signal
+(so with no core dump), and says what is wrong in one line: our own, naming the
+display that was tried and what to do, or Qt's own words where it was not about
+reaching a display."""
 
 import os
+import pwd
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,6 +17,8 @@ import tempfile
 PROGRAM = os.path.abspath(sys.argv[1])
 LEAD = "installer-ribbon: no display to open the window on "
 ADVICE = "or run it under a virtual one: xvfb-run -a installer-ribbon"
+NO_PLUGIN = ("This application failed to start because no Qt platform plugin could be initialized. "
+             "Reinstalling the application may fix this problem.")
 
 
 def free_display():
@@ -23,24 +30,54 @@ def free_display():
 
 
 NO_SERVER = free_display()
+X_SERVER = "x server"  # stands for the display of the X server of the case's own depth
 
-# case: (the variables that choose the display, what the line says of them)
+
+def ours(said):
+    return lambda err, display: err == LEAD + said + ADVICE + "\n"
+
+
+def qts(*lines):
+    """Qt's own words: the lines it said, then its list of the plugins there are, xcb among them."""
+    def check(err, display):
+        said, _, plugins = err.partition("\n\nAvailable platform plugins are: ")
+        return said.split("\n") == [*lines, NO_PLUGIN] and "xcb" in plugins.split(", ")
+    return check
+
+
+# case: (the variables that choose the display, the depth of an X server to start or None,
+#        what is said)
 CASES = {
-    "nothing_set": ({}, "(DISPLAY is not set); run it on a desktop, "),
-    "x_display_without_server": ({"DISPLAY": NO_SERVER}, f"(cannot reach DISPLAY={NO_SERVER}); check DISPLAY, "),
-    "not_a_display_name": ({"DISPLAY": "nonsense:foo"}, "(cannot reach DISPLAY=nonsense:foo); check DISPLAY, "),
-    "wayland_socket_missing": ({"WAYLAND_DISPLAY": "nowhere"},
-                               "(cannot reach WAYLAND_DISPLAY=nowhere); check WAYLAND_DISPLAY, "),
-    "neither_answers": ({"DISPLAY": NO_SERVER, "WAYLAND_DISPLAY": "nowhere"},
-                        f"(cannot reach DISPLAY={NO_SERVER}, WAYLAND_DISPLAY=nowhere); "
-                        "check DISPLAY and WAYLAND_DISPLAY, "),
-    "wayland_platform_without_compositor": ({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "nowhere"},
-                                            "(cannot reach WAYLAND_DISPLAY=nowhere, QT_QPA_PLATFORM=wayland); "
-                                            "check WAYLAND_DISPLAY and QT_QPA_PLATFORM, "),
-    "x_platform_without_display": ({"QT_QPA_PLATFORM": "xcb"},
-                                   "(cannot reach QT_QPA_PLATFORM=xcb); check QT_QPA_PLATFORM, "),
-    "unknown_platform": ({"QT_QPA_PLATFORM": "nonsense"},
-                         "(cannot reach QT_QPA_PLATFORM=nonsense); check QT_QPA_PLATFORM, "),
+    "nothing_set": ({}, None, ours("(DISPLAY is not set); run it on a desktop, ")),
+    "x_display_without_server": ({"DISPLAY": NO_SERVER}, None,
+                                 ours(f"(cannot reach DISPLAY={NO_SERVER}); check DISPLAY, ")),
+    "not_a_display_name": ({"DISPLAY": "nonsense:foo"}, None,
+                           ours("(cannot reach DISPLAY=nonsense:foo); check DISPLAY, ")),
+    # Qt tries Wayland first where a socket is named, then X.
+    "wayland_socket_missing": ({"WAYLAND_DISPLAY": "nowhere"}, None,
+                               ours("(cannot reach WAYLAND_DISPLAY=nowhere; DISPLAY is not set); "
+                                    "check WAYLAND_DISPLAY, ")),
+    "neither_answers": ({"DISPLAY": NO_SERVER, "WAYLAND_DISPLAY": "nowhere"}, None,
+                        ours(f"(cannot reach WAYLAND_DISPLAY=nowhere, DISPLAY={NO_SERVER}); "
+                             "check WAYLAND_DISPLAY and DISPLAY, ")),
+    "wayland_platform_without_compositor": ({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "nowhere"}, None,
+                                            ours("(QT_QPA_PLATFORM=wayland: cannot reach WAYLAND_DISPLAY=nowhere); "
+                                                 "check WAYLAND_DISPLAY and QT_QPA_PLATFORM, ")),
+    # The X display answers; it is not the one that was tried.
+    "wayland_platform_beside_an_x_display": ({"QT_QPA_PLATFORM": "wayland", "DISPLAY": X_SERVER}, 24,
+                                             ours("(QT_QPA_PLATFORM=wayland: WAYLAND_DISPLAY is not set); "
+                                                  "check QT_QPA_PLATFORM, ")),
+    "x_platform_without_display": ({"QT_QPA_PLATFORM": "xcb"}, None,
+                                   ours("(QT_QPA_PLATFORM=xcb: DISPLAY is not set); check QT_QPA_PLATFORM, ")),
+    "unknown_platform": ({"QT_QPA_PLATFORM": "nonsense"}, None,
+                         qts('qt.qpa.plugin: Could not find the Qt platform plugin "nonsense" in ""')),
+    "unknown_platform_beside_an_x_display": ({"QT_QPA_PLATFORM": "nonsense", "DISPLAY": X_SERVER}, 24,
+                                             qts('qt.qpa.plugin: Could not find the Qt platform plugin '
+                                                 '"nonsense" in ""')),
+    "eight_bit_x_screen": ({"DISPLAY": X_SERVER}, 8,
+                           lambda err, display: err == "installer-ribbon: the screen's colour depth of 8 bits is "
+                                                       f"not supported (DISPLAY={display}); run it on a screen of "
+                                                       "15 bits or more, " + ADVICE + "\n"),
 }
 
 
@@ -50,29 +87,80 @@ def allow_core_dumps():
     resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
-def check(variables, said):
+def x_server(depth):
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", f"640x480x{depth}", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    number = server.stdout.readline().decode().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    return server, f":{number}"
+
+
+def run(variables, program=PROGRAM, code=1):
+    """Runs the program in a folder of its own with only `variables` choosing its display;
+    returns what it said on stderr, having checked how it ended."""
     with tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
         os.chmod(runtime, 0o700)
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
         env.update(variables, XDG_RUNTIME_DIR=runtime)
-        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60, cwd=runtime,
+        result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60, cwd=runtime,
                                 preexec_fn=allow_core_dumps)
-        assert result.returncode == 1, f"ended with {result.returncode}: {result.stderr}"
-        assert result.stderr == LEAD + said + ADVICE + "\n", result.stderr
-        assert not [f for f in os.listdir(runtime) if f.startswith("core")], "a core dump was written"
+        assert result.returncode == code, f"ended with {result.returncode}: {result.stderr}"
+        if code == 1:
+            assert not [f for f in os.listdir(runtime) if f.startswith("core")], "a core dump was written"
+        return result.stderr
+
+
+def check(variables, depth, said):
+    server = display = None
+    try:
+        if depth:
+            server, display = x_server(depth)
+            variables = {k: display if v == X_SERVER else v for k, v in variables.items()}
+        err = run(variables)
+        assert said(err, display), err
+    finally:
+        if server:
+            server.terminate()
+            server.wait(10)
+
+
+def test_set_uid_start():
+    """Qt refuses to run set-uid; that is said in its words, not as a display that is missing."""
+    if os.geteuid() != 0:
+        print("SKIP set_uid_start: needs root to make a set-uid copy", flush=True)
+        return
+    nobody = pwd.getpwnam("nobody")
+    with tempfile.TemporaryDirectory(prefix="e2e-setuid-") as folder:
+        os.chmod(folder, 0o755)
+        copy = os.path.join(folder, "installer-ribbon")
+        shutil.copy(PROGRAM, copy)
+        os.chown(copy, nobody.pw_uid, nobody.pw_gid)
+        os.chmod(copy, 0o4755)
+        err = run({"DISPLAY": NO_SERVER}, program=copy)
+    assert err == "FATAL: The application binary appears to be running setuid, this is a security hole.\n", err
+
+
+def test_fatal_warnings_keep_what_qt_said():
+    """Where QT_FATAL_WARNINGS makes Qt abort at its first warning, as asked, that warning is said first."""
+    err = run({"DISPLAY": NO_SERVER, "QT_FATAL_WARNINGS": "1"}, code=-6)
+    assert err.startswith(f"qt.qpa.xcb: could not connect to display {NO_SERVER}\n"), err
 
 
 def main():
+    tests = {name: (lambda c=case: check(*c)) for name, case in CASES.items()}
+    tests.update(set_uid_start=test_set_uid_start,
+                 fatal_warnings_keep_what_qt_said=test_fatal_warnings_keep_what_qt_said)
     failed = 0
-    for name, (variables, said) in CASES.items():
+    for name, test in tests.items():
         try:
-            check(variables, said)
+            test()
             print(f"PASS {name}", flush=True)
         except Exception as error:  # noqa: BLE001 - every case is reported, then the next one runs
             failed += 1
             print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
-    print(f"{len(CASES) - failed} passed, {failed} failed")
+    print(f"{len(tests) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
