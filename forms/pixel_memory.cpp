@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <new>
 #include <utility>
 
 namespace forms {
 
 namespace {
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 // Pictures are made and painted on the one thread the program has, so plain counters do.
 std::size_t g_mapped = 0;
@@ -31,6 +30,17 @@ std::size_t pageSize() {
     return size;
 }
 
+// The transparent large pages' size as the kernel gives it; 0 for a kernel or a build
+// that has none, or a size that is not a whole number of small pages.
+std::size_t readLargePage() {
+#if defined(MADV_HUGEPAGE)
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+    std::size_t size = 0;
+    if (file >> size && size > pageSize() && size % pageSize() == 0) return size;
+#endif
+    return 0;
+}
+
 }  // namespace
 
 PixelMemory::~PixelMemory() { release(); }
@@ -47,6 +57,16 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
     return *this;
 }
 
+void PixelMemory::discard() {
+    if (mapped_) {
+        g_mapped -= mapped_;
+        ::munmap(data_, mapped_);
+        data_ = nullptr;
+        mapped_ = 0;
+    }
+    release();
+}
+
 void PixelMemory::release() {
     if (mapped_) {
         g_mapped -= mapped_;
@@ -61,29 +81,32 @@ void PixelMemory::release() {
 
 PixelMemory PixelMemory::allocate(std::size_t bytes) {
     PixelMemory memory;
-    if (bytes < kLargePage) {
+    const std::size_t large = largePage();
+    if (large == 0 || bytes < large) {
         memory.data_ = new (std::nothrow) unsigned char[bytes ? bytes : 1];
         return memory;
     }
-    if (bytes > SIZE_MAX - 2 * kLargePage) return memory;
+    if (bytes > SIZE_MAX - 2 * large) return memory;
     const std::size_t length = roundUp(bytes, pageSize());
     // Not one much larger than asked for: that would hold what the bitmap does not need.
-    if (g_spare.data && g_spare.length >= length && g_spare.length - length < kLargePage) {
+    if (g_spare.data && g_spare.length >= length && g_spare.length - length < large) {
         memory.data_ = std::exchange(g_spare.data, nullptr);
         memory.mapped_ = std::exchange(g_spare.length, 0);
         g_mapped += memory.mapped_;
         return memory;
     }
     // Room to start on a large page's boundary; what is left over on either side is given back.
-    void* mapping = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapping = ::mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return memory;
     auto* const base = static_cast<unsigned char*>(mapping);
     auto* const start =
-        base + (roundUp(reinterpret_cast<std::uintptr_t>(base), kLargePage) - reinterpret_cast<std::uintptr_t>(base));
+        base + (roundUp(reinterpret_cast<std::uintptr_t>(base), large) - reinterpret_cast<std::uintptr_t>(base));
     if (start != base) ::munmap(base, std::size_t(start - base));
-    ::munmap(start + length, std::size_t(base + length + kLargePage - (start + length)));
+    ::munmap(start + length, std::size_t(base + length + large - (start + length)));
+#if defined(MADV_HUGEPAGE)
     // Advice only: without large pages the mapping simply keeps small ones.
-    ::madvise(start, length / kLargePage * kLargePage, MADV_HUGEPAGE);
+    ::madvise(start, length / large * large, MADV_HUGEPAGE);
+#endif
     memory.data_ = start;
     memory.mapped_ = length;
     g_mapped += length;
@@ -91,5 +114,12 @@ PixelMemory PixelMemory::allocate(std::size_t bytes) {
 }
 
 std::size_t PixelMemory::mappedNow() { return g_mapped; }
+
+std::size_t PixelMemory::keptNow() { return g_spare.length; }
+
+std::size_t PixelMemory::largePage() {
+    static const std::size_t size = readLargePage();
+    return size;
+}
 
 }  // namespace forms

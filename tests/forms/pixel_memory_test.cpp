@@ -10,10 +10,11 @@ namespace {
 
 using forms::PixelMemory;
 
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
+const std::size_t kLargePage = PixelMemory::largePage();
 
 // Either side of the size that gets a mapping of its own, and a bitmap of the design picture's size.
 TEST(PixelMemory, EverySizeIsWritableWholeAndGivenBack) {
+    if (!kLargePage) GTEST_SKIP() << "the kernel has no large pages: every bitmap is the allocator's";
     for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, kLargePage - 1, kLargePage,
                                     kLargePage + 1, std::size_t{2167520}, 5 * kLargePage + 123}) {
         SCOPED_TRACE(bytes);
@@ -24,7 +25,7 @@ TEST(PixelMemory, EverySizeIsWritableWholeAndGivenBack) {
             EXPECT_EQ(memory.mapped(), bytes >= kLargePage);
             if (memory.mapped()) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.data()) % kLargePage, 0u)
-                    << "the first 2 MB cannot be one large page";
+                    << "the first large page's worth cannot be one large page";
                 EXPECT_GE(PixelMemory::mappedNow() - mappedBefore, bytes);
                 EXPECT_LT(PixelMemory::mappedNow() - mappedBefore, bytes + kLargePage);
             }
@@ -52,6 +53,7 @@ TEST(PixelMemory, MovesOwnershipOnce) {
 // A picture decoded again after one was dropped writes to the pages the dropped one had,
 // as it would with the allocator's memory; a much smaller bitmap does not take them.
 TEST(PixelMemory, TheMappingGivenBackLastIsReusedWhereItFits) {
+    if (!kLargePage) GTEST_SKIP() << "the kernel has no large pages";
     constexpr std::size_t kDesign = 2167520;
     unsigned char* dropped = nullptr;
     {
@@ -71,7 +73,20 @@ TEST(PixelMemory, TheMappingGivenBackLastIsReusedWhereItFits) {
         spare = big.data();
     }
     const PixelMemory small = PixelMemory::allocate(kLargePage);
-    EXPECT_NE(small.data(), spare) << "a 2 MB bitmap took a 6 MB mapping";
+    EXPECT_NE(small.data(), spare) << "a one-page bitmap took a three-page mapping";
+}
+
+TEST(PixelMemory, DiscardedMemoryIsNotKeptForReuse) {
+    if (!kLargePage) GTEST_SKIP() << "the kernel has no large pages";
+    { const PixelMemory dropped = PixelMemory::allocate(kLargePage); }
+    ASSERT_EQ(PixelMemory::keptNow(), kLargePage);
+    const std::size_t mappedBefore = PixelMemory::mappedNow();
+    PixelMemory taken = PixelMemory::allocate(kLargePage);
+    EXPECT_EQ(PixelMemory::keptNow(), 0u) << "the kept mapping was not reused";
+    taken.discard();
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(PixelMemory::keptNow(), 0u);
+    EXPECT_EQ(PixelMemory::mappedNow(), mappedBefore);
 }
 
 TEST(PixelMemory, SizeBeyondTheAddressSpaceIsRefused) {
