@@ -90,11 +90,12 @@ __attribute__((target("ssse3"))) void rowDoubledSsse3(const unsigned char* sourc
     rowDoubledPortable(source + 3 * x, target + 2 * x, below ? below + 2 * x : nullptr, count - 2 * x);
 }
 
-bool hasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
+
+const RowConversion& fastest() {
+    static const RowConversion& conversion = rowConversions().back();
+    return conversion;
+}
 
 bool isOpaque32(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
@@ -137,18 +138,21 @@ bool wholeNumberScale(const QPainter& painter) {
 
 }  // namespace
 
-void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) {
+const std::vector<RowConversion>& rowConversions() {
+    static const std::vector<RowConversion> conversions = [] {
+        std::vector<RowConversion> all{{"portable", rowPortable, rowDoubledPortable}};
 #if defined(FORMS_HAVE_SSSE3_ROW)
-    if (hasSsse3()) return rowSsse3(source, target, count);
+        if (__builtin_cpu_supports("ssse3")) all.push_back({"ssse3", rowSsse3, rowDoubledSsse3});
 #endif
-    rowPortable(source, target, count);
+        return all;
+    }();
+    return conversions;
 }
 
+void bgrRowToRgb32(const unsigned char* source, quint32* target, int count) { fastest().row(source, target, count); }
+
 void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, quint32* below, int count) {
-#if defined(FORMS_HAVE_SSSE3_ROW)
-    if (hasSsse3()) return rowDoubledSsse3(source, target, below, count);
-#endif
-    rowDoubledPortable(source, target, below, count);
+    fastest().doubled(source, target, below, count);
 }
 
 bool copyBgrBitmap(QPainter& painter, QPoint topLeft, const QImage& bitmap, QSize size) {

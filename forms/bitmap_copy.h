@@ -18,6 +18,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 namespace forms {
 
 // The bitmap's top-left pixel at rect's top-left corner, clipped by rect.
@@ -34,5 +36,15 @@ void bgrRowToRgb32(const unsigned char* source, quint32* target, int count);
 // The same at twice the width: `count` target pixels, each source pixel written twice
 // (the last once when `count` is odd); the same pixels to `below` too unless it is null.
 void bgrRowToRgb32Doubled(const unsigned char* source, quint32* target, quint32* below, int count);
+
+// The implementations of the two row conversions that this processor can run, the portable
+// one first; the functions above use the last. They give the same pixels, which a test of
+// each shows on a machine whose processor would pick only one of them.
+struct RowConversion {
+    const char* name;
+    void (*row)(const unsigned char* source, quint32* target, int count);
+    void (*doubled)(const unsigned char* source, quint32* target, quint32* below, int count);
+};
+const std::vector<RowConversion>& rowConversions();
 
 }  // namespace forms

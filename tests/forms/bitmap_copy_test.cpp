@@ -188,14 +188,18 @@ TEST(copyBgrBitmap, DeclinesPaintersItCannotServeExactlyAndDrawsNothing) {
     }
 }
 
+// Each implementation the processor can run, not only the one it picks: the portable one
+// otherwise runs only as the vector one's short tails here, and whole rows elsewhere.
+class RowConversions : public testing::TestWithParam<forms::RowConversion> {};
+
 // Row lengths around the four-pixel steps and the tail that is done one by one.
-TEST(bgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
+TEST_P(RowConversions, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
     std::vector<unsigned char> source(3 * 40);
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = uchar(i * 31 + 5);
     for (int count = 0; count <= 40; ++count) {
         SCOPED_TRACE(count);
         std::vector<quint32> target(41, 0xdeadbeef);
-        forms::bgrRowToRgb32(source.data(), target.data(), count);
+        GetParam().row(source.data(), target.data(), count);
         for (int x = 0; x < count; ++x) {
             const unsigned char* p = &source[3 * x];
             ASSERT_EQ(target[x], qRgb(p[2], p[1], p[0])) << "pixel " << x;
@@ -205,7 +209,7 @@ TEST(bgrRowToRgb32, EveryLengthGivesOpaquePixelsInRedGreenBlueOrder) {
 }
 
 // The same lengths at twice the width, odd ones ending on half a pixel, with and without the row below.
-TEST(bgrRowToRgb32Doubled, EveryLengthRepeatsEachPixelOnBothRowsAndNoFurther) {
+TEST_P(RowConversions, DoubledEveryLengthRepeatsEachPixelOnBothRowsAndNoFurther) {
     std::vector<unsigned char> source(3 * 21);
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = uchar(i * 29 + 3);
     for (const int shift : {0, 1})  // rows on 16-byte boundaries take another path than rows off them
@@ -218,7 +222,7 @@ TEST(bgrRowToRgb32Doubled, EveryLengthRepeatsEachPixelOnBothRowsAndNoFurther) {
                 std::fill(std::begin(belowRow), std::end(belowRow), 0xdeadbeefu);
                 quint32* target = targetRow + shift;
                 quint32* below = belowRow + shift;
-                forms::bgrRowToRgb32Doubled(source.data(), target, withBelow ? below : nullptr, count);
+                GetParam().doubled(source.data(), target, withBelow ? below : nullptr, count);
                 for (int x = 0; x < count; ++x) {
                     const unsigned char* p = &source[3 * (x / 2)];
                     ASSERT_EQ(target[x], qRgb(p[2], p[1], p[0])) << "pixel " << x;
@@ -230,5 +234,8 @@ TEST(bgrRowToRgb32Doubled, EveryLengthRepeatsEachPixelOnBothRowsAndNoFurther) {
                 EXPECT_EQ(below[withBelow ? count : 0], 0xdeadbeefu) << "wrote past the row below";
             }
 }
+
+INSTANTIATE_TEST_SUITE_P(OnThisProcessor, RowConversions, testing::ValuesIn(forms::rowConversions()),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
