@@ -4,6 +4,7 @@
 // at most 1.05; the picture holding its file and its bitmap and nothing more.
 
 #include "forms/jpeg_image.h"
+#include "jpeg_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
 #include <malloc.h>
 
 // Every allocation of the process passes through here, so that what a picture
@@ -92,22 +92,7 @@ unsigned char* bareDecode(const QByteArray& file, bool indexed) {
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()),
-                 static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = cinfo.scale_denom = 1;
-    cinfo.dct_method = JDCT_FLOAT;
-    cinfo.do_fancy_upsampling = TRUE;
-    if (indexed) {
-        cinfo.out_color_space = JCS_RGB;
-        cinfo.quantize_colors = TRUE;
-        cinfo.desired_number_of_colors = 236;
-        cinfo.two_pass_quantize = TRUE;
-        cinfo.dither_mode = JDITHER_FS;
-    } else {
-        cinfo.out_color_space = JCS_EXT_BGR;
-    }
-    jpeg_start_decompress(&cinfo);
+    picture_test::startReferenceDecode(cinfo, file, indexed);
     const std::size_t stride = (std::size_t(cinfo.output_width) * cinfo.output_components + 3) & ~std::size_t{3};
     auto* pixels = new unsigned char[stride * cinfo.output_height];
     while (cinfo.output_scanline < cinfo.output_height) {

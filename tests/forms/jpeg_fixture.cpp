@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
-
 namespace picture_test {
 
 namespace {
@@ -55,6 +53,7 @@ QByteArray makeJpeg(const JpegRecipe& recipe) {
     if (recipe.components == 3 && !recipe.subsampled)
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (recipe.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     std::uint32_t seed = 12345;
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -94,6 +93,25 @@ Reference referenceDecode(const QByteArray& file, bool indexed) {
         return ref;
     }
     jpeg_create_decompress(&cinfo);
+    startReferenceDecode(cinfo, file, indexed);
+    ref.width = int(cinfo.output_width);
+    ref.height = int(cinfo.output_height);
+    ref.stride = (std::size_t(cinfo.output_width) * cinfo.output_components + 3) & ~std::size_t{3};
+    ref.rows.assign(ref.stride * cinfo.output_height, 0);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = ref.rows.data() + cinfo.output_scanline * ref.stride;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (indexed)
+        for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
+            ref.palette << qRgb(cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i]);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    ref.ok = true;
+    return ref;
+}
+
+void startReferenceDecode(jpeg_decompress_struct& cinfo, const QByteArray& file, bool indexed) {
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.constData()),
                  static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
@@ -110,21 +128,6 @@ Reference referenceDecode(const QByteArray& file, bool indexed) {
         cinfo.out_color_space = JCS_EXT_BGR;
     }
     jpeg_start_decompress(&cinfo);
-    ref.width = int(cinfo.output_width);
-    ref.height = int(cinfo.output_height);
-    ref.stride = (std::size_t(cinfo.output_width) * cinfo.output_components + 3) & ~std::size_t{3};
-    ref.rows.assign(ref.stride * cinfo.output_height, 0);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = ref.rows.data() + cinfo.output_scanline * ref.stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    if (indexed)
-        for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
-            ref.palette << qRgb(cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i]);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    ref.ok = true;
-    return ref;
 }
 
 qsizetype findSegment(const QByteArray& file, std::uint8_t marker) {

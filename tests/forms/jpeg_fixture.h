@@ -7,7 +7,10 @@
 #include <QList>
 
 #include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace picture_test {
 
@@ -17,6 +20,7 @@ struct JpegRecipe {
     int components = 3;  // 1 grey, 3 colour (YCbCr), 4 CMYK
     bool progressive = false;
     bool subsampled = true;  // 4:2:0, else 4:4:4
+    bool arithmetic = false;  // arithmetic coding, else Huffman
     int quality = 90;
 };
 
@@ -33,6 +37,10 @@ struct Reference {
     QList<QRgb> palette;  // indexed only
 };
 Reference referenceDecode(const QByteArray& file, bool indexed);
+
+// The same up to its first row: reads `file`'s header into `cinfo` (created, with an error
+// manager that does not return) and starts the decode with the program's settings.
+void startReferenceDecode(jpeg_decompress_struct& cinfo, const QByteArray& file, bool indexed);
 
 // Offset of the first marker segment 0xFF `marker` before the scan data, or -1.
 qsizetype findSegment(const QByteArray& file, std::uint8_t marker);
