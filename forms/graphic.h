@@ -18,6 +18,8 @@ public:
     bool empty() const { return Width() <= 0 || Height() <= 0; }
     // A picture that could not be made ready; it draws nothing from then on.
     virtual bool failed() const { return false; }
+    // Whether draw() paints the picture now: not once it failed, nor while it could not yet be made ready.
+    virtual bool ready() const { return !failed(); }
 
     // Paints at natural size, one picture pixel per unit of the painter's coordinates,
     // with the top-left pixel at rect's top-left corner; whatever lies outside `rect`

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h: which warning codes exist depends on the library's configuration.
@@ -152,7 +153,30 @@ struct DecodeJob {
     QRgb palette[256];
     int colors;
     bool mismatch;
+    bool secondEnd;  // what the decode stopped at was not the file's last end-of-image marker
+    bool unfinished;  // a progressive file's scans left coefficients unsent
 };
+
+// Arithmetic-coded data is read up to any marker and padded past it without a word, so an
+// end-of-image marker put inside a scan cuts the picture silently; the real end then still
+// follows in what the library left unread.
+bool holdsAnotherEnd(j_decompress_ptr cinfo) {
+    const JOCTET* rest = cinfo->src->next_input_byte;
+    const std::size_t left = cinfo->src->bytes_in_buffer;
+    for (std::size_t i = 0; i + 1 < left; ++i)
+        if (rest[i] == 0xFF && rest[i + 1] == JPEG_EOI) return true;
+    return false;
+}
+
+// A coefficient no scan sent (its bit position still -1): the file stopped before the scans
+// that bring the picture's detail, which the library then leaves out as if it were zero.
+bool missesCoefficients(j_decompress_ptr cinfo) {
+    if (!cinfo->progressive_mode || !cinfo->coef_bits) return false;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo->coef_bits[c][k] < 0) return true;
+    return false;
+}
 
 bool runDecode(Session* s, DecodeJob* job) {
     prepare(*s);
@@ -201,7 +225,9 @@ bool runDecode(Session* s, DecodeJob* job) {
         for (int i = 0; i < job->colors; ++i)
             job->palette[i] = qRgb(cinfo->colormap[0][i], cinfo->colormap[1][i], cinfo->colormap[2][i]);
     }
+    job->unfinished = missesCoefficients(cinfo);
     jpeg_finish_decompress(cinfo);
+    job->secondEnd = holdsAnotherEnd(cinfo);
     jpeg_destroy_decompress(cinfo);
     return true;
 }
@@ -238,6 +264,13 @@ Exception overBudget(int width, int height, std::uint64_t needed) {
             .arg(need, mb(budget())));
 }
 
+Exception outOfMemory(int width, int height) {
+    return Exception(QStringLiteral("There was not enough memory to show a JPEG picture of %1 x %2 pixels; "
+                                    "it is tried again when it is next shown.")
+                         .arg(width)
+                         .arg(height));
+}
+
 }  // namespace
 
 JpegError::JpegError(int code) : Exception(QStringLiteral("JPEG error #%1").arg(code)), code_(code) {}
@@ -266,8 +299,10 @@ void TJPEGImage::loadFromBytes(const QByteArray& file) {
     bitmapSize_ = 0;
     warnings_ = 0;
     firstWarning_ = 0;
-    damage_ = 0;
+    damage_ = Damage::None;
+    damageWarning_ = 0;
     damageReported_ = false;
+    memoryReported_ = false;
 }
 
 void TJPEGImage::decode() {
@@ -287,10 +322,8 @@ void TJPEGImage::decode() {
         throw overBudget(width_, height_, bytes + working);
     }
     PixelMemory pixels = PixelMemory::allocate(bytes);
-    if (!pixels) {
-        state_ = State::Failed;
-        throw JpegError(JERR_OUT_OF_MEMORY);
-    }
+    // Not a fault of the picture: it stays loaded, for the next draw to try again.
+    if (!pixels) throw outOfMemory(width_, height_);
     // The decoder writes whole pixels only; the padding would otherwise stay undefined.
     if (const std::size_t used = std::size_t(width_) * (indexed ? 1 : 3); used < stride)
         for (int y = 0; y < height_; ++y) std::memset(pixels.data() + y * stride + used, 0, stride - used);
@@ -311,6 +344,9 @@ void TJPEGImage::decode() {
     warnings_ = session->err.warnings;
     firstWarning_ = session->err.firstWarning;
     if (!ok) {
+        // Whatever the decode wrote is of no use; kept as the spare, it would stay resident for nothing.
+        pixels.discard();
+        if (session->err.pub.msg_code == JERR_OUT_OF_MEMORY && !job->mismatch) throw outOfMemory(width_, height_);
         state_ = State::Failed;
         if (job->mismatch)
             throw Exception(QStringLiteral("the JPEG picture does not decode to the size its header gives"));
@@ -318,7 +354,17 @@ void TJPEGImage::decode() {
         if (session->err.pub.msg_code == JERR_NO_BACKING_STORE) throw overBudget(width_, height_, 0);
         throw JpegError(session->err.pub.msg_code);
     }
-    damage_ = session->err.firstDamage;
+    damageWarning_ = session->err.firstDamage;
+    if (damageWarning_ == JWRN_EXTRANEOUS_DATA)
+        damage_ = Damage::StrayBytes;
+    else if (damageWarning_ == JWRN_JPEG_EOF || damageWarning_ == JWRN_HIT_MARKER)
+        damage_ = Damage::EndsEarly;
+    else if (damageWarning_)
+        damage_ = Damage::Corrupt;
+    else if (job->secondEnd)
+        damage_ = Damage::EndsEarly;
+    else if (job->unfinished)
+        damage_ = Damage::Unfinished;
 
     pixels_ = std::move(pixels);
     bitmapSize_ = bytes;
@@ -334,19 +380,46 @@ std::size_t TJPEGImage::memoryHeld() const {
     return fileSize_ + bitmapSize_ + std::size_t(bitmap_.colorCount()) * sizeof(QRgb);
 }
 
+QString TJPEGImage::damageMessage() const {
+    // The library's number only where it was the library that said so.
+    const QString warning = damageWarning_ ? QStringLiteral(" (JPEG warning #%1)").arg(damageWarning_) : QString();
+    switch (damage_) {
+    case Damage::None: break;
+    case Damage::EndsEarly:
+        return QStringLiteral("The picture's JPEG data ends early%1: it is shown as far as it could be decoded.")
+            .arg(warning);
+    case Damage::Unfinished:
+        return QStringLiteral(
+            "The picture's JPEG data ends before its last scans: it is shown with only the "
+            "detail of the first ones.");
+    // Not "damaged": where the bytes lay between whole segments, the picture is whole.
+    case Damage::StrayBytes:
+        return QStringLiteral(
+                   "The picture's JPEG data holds bytes that belong to no part of it%1: the picture is "
+                   "shown as decoded without them.")
+            .arg(warning);
+    case Damage::Corrupt:
+        return QStringLiteral("The picture's JPEG data is damaged%1: it is shown as far as it could be decoded.")
+            .arg(warning);
+    }
+    return {};
+}
+
 void TJPEGImage::draw(QPainter& painter, const QRect& rect) {
     if (state_ == State::Empty || state_ == State::Failed || rect.isEmpty()) return;
-    decode();
+    try {
+        decode();
+    } catch (...) {
+        // Short of memory, the picture stays loaded and each draw tries again; it is said once.
+        if (state_ == State::Failed || !std::exchange(memoryReported_, true)) throw;
+        return;
+    }
 
     drawBitmap(painter, rect, bitmap_);
 
-    if (damage_ && !damageReported_) {
+    if (damage_ != Damage::None && !damageReported_) {
         damageReported_ = true;
-        const bool endsEarly = damage_ == JWRN_JPEG_EOF || damage_ == JWRN_HIT_MARKER;
-        throw Exception(QStringLiteral("The picture's JPEG data %1 (JPEG warning #%2): "
-                                       "it is shown as far as it could be decoded.")
-                            .arg(endsEarly ? QStringLiteral("ends early") : QStringLiteral("is damaged"))
-                            .arg(damage_));
+        throw Exception(damageMessage());
     }
 }
 

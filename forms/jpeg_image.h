@@ -51,20 +51,24 @@ public:
 
     // Decodes now unless decoded already or failed before. The first failure
     // throws JpegError, or forms::Exception for a picture over the decode budget;
-    // the picture then stays failed, draws nothing and never throws again.
+    // the picture then stays failed, draws nothing and never throws again. Running
+    // out of memory throws forms::Exception too, but leaves the picture loaded: the
+    // next decode tries again (and draw() says so only the first time).
     void decode();
     bool decoded() const { return state_ == State::Decoded; }
     bool failed() const override { return state_ == State::Failed; }
+    bool ready() const override { return decoded(); }
     int decodeCount() const { return decodes_; }
     // Warnings the library gave during the decode (data it had to pad or skip).
     int decodeWarnings() const { return warnings_; }
     int firstWarningCode() const { return firstWarning_; }
-    // The library warned that data the picture needed was missing or corrupt (the file or
-    // a scan ended early, say): the bitmap holds what was decoded, and what the library
-    // made of the rest (grey rows, or detail left out). damageCode() is the first such
-    // warning's code (a JWRN_ symbol of jerror.h), 0 for a whole picture.
-    bool damaged() const { return damage_ != 0; }
-    int damageCode() const { return damage_; }
+    // Data the picture needed was missing or corrupt (the file or a scan ended early,
+    // say): the bitmap holds what was decoded, and what the library made of the rest
+    // (grey rows, or detail left out). damageCode() is the code of the library's warning
+    // that said so (a JWRN_ symbol of jerror.h); 0 for a whole picture, and for damage the
+    // library passes over without a word, which the decode looks for itself.
+    bool damaged() const { return damage_ != Damage::None; }
+    int damageCode() const { return damageWarning_; }
 
     // Null until decoded; then Format_BGR888, or Format_Indexed8 with its palette,
     // over the picture's own rows (padded to 4 bytes).
@@ -92,6 +96,9 @@ public:
 
 private:
     enum class State { Empty, Loaded, Decoded, Failed };
+    enum class Damage { None, EndsEarly, Unfinished, StrayBytes, Corrupt };
+
+    QString damageMessage() const;
 
     QByteArray file_;
     std::size_t fileSize_ = 0;
@@ -109,8 +116,10 @@ private:
     int decodes_ = 0;
     int warnings_ = 0;
     int firstWarning_ = 0;
-    int damage_ = 0;
+    Damage damage_ = Damage::None;
+    int damageWarning_ = 0;
     bool damageReported_ = false;
+    bool memoryReported_ = false;
 };
 
 }  // namespace forms

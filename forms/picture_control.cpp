@@ -58,7 +58,7 @@ void TImage::paintEvent(QPaintEvent* event) {
         }
         if (testAttribute(Qt::WA_OpaquePaintEvent)) {
             const QRect shown =
-                picture_->failed() ? QRect() : QRect(0, 0, picture_->Width(), picture_->Height()) & rect();
+                picture_->ready() ? QRect(0, 0, picture_->Width(), picture_->Height()) & rect() : QRect();
             QBrush brush = pageBrush();
             if (brush.style() == Qt::NoBrush) brush = palette().brush(backgroundRole());  // the page changed since
             for (const QRect& r : event->region().subtracted(shown)) fillInBands(painter, r, brush);

@@ -9,7 +9,8 @@
 //
 // An input that decodes whole is then damaged on purpose, in the middle of its first
 // scan: cut there, the damage must be reported; with an end-of-image marker put
-// there, it must be reported unless the picture came out the same.
+// there, it must be reported unless the picture came out the same, whether its data
+// is Huffman- or arithmetic-coded.
 
 #include "forms/exception.h"
 #include "forms/jpeg_image.h"
@@ -93,14 +94,12 @@ Outcome decodeAt(const QByteArray& file, int depth) {
 struct Scan {
     qsizetype begin;  // the first byte of coded data
     qsizetype end;  // the marker that ends it
-    bool arithmetic;  // arithmetic coding, where a marker inside the data is legal and padded silently
 };
 
 // The first scan's coded data, walking the segments as the decoder does; none for a
 // file the walk cannot follow, which the library would not have decoded whole either.
 std::optional<Scan> firstScan(const QByteArray& file) {
     const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(file[at]); };
-    bool arithmetic = false;
     qsizetype at = 2;
     while (at + 4 <= file.size() && byte(at) == 0xFF) {
         const unsigned char marker = byte(at + 1);
@@ -109,13 +108,12 @@ std::optional<Scan> firstScan(const QByteArray& file) {
             continue;
         }
         const qsizetype length = (qsizetype(byte(at + 2)) << 8) | byte(at + 3);
-        if (marker >= 0xC9 && marker <= 0xCF && marker != 0xCC) arithmetic = true;
         if (marker == 0xDA) {
             const qsizetype begin = at + 2 + length;
             for (qsizetype p = begin; p + 1 < file.size(); ++p) {
                 const unsigned char next = byte(p + 1);
                 if (byte(p) == 0xFF && next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
-                    return Scan{begin, p, arithmetic};
+                    return Scan{begin, p};
             }
             return std::nullopt;
         }
@@ -133,7 +131,7 @@ void damageOnPurpose(const QByteArray& file, const Outcome& whole) {
     if (!scan || scan->end - scan->begin < 2) return;
     const qsizetype middle = scan->begin + (scan->end - scan->begin) / 2;
     if (!decodeAt(file.left(middle), 24).reported) fail("a file cut in its first scan was not reported");
-    if (scan->arithmetic || scan->end - middle <= kReadAhead) return;
+    if (scan->end - middle <= kReadAhead) return;
     const Outcome marked = decodeAt(file.left(middle) + QByteArray("\xFF\xD9", 2) + file.mid(middle), 24);
     if (!marked.reported && marked.bitmap != whole.bitmap)
         fail("a marker in the middle of the first scan changed the picture unreported");

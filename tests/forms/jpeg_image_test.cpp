@@ -1,6 +1,7 @@
 #include "jpeg_fixture.h"
 
 #include "forms/jpeg_image.h"
+#include "forms/pixel_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST_P(DecodeMatchesLibrary, ByteForByteInBothDepths) {
         EXPECT_EQ(bitmap.bytesPerLine() % 4, 0);
         EXPECT_EQ(rows(bitmap), expected.rows);
         EXPECT_EQ(bitmap.colorTable(), expected.palette);
+        EXPECT_FALSE(picture.damaged());
         EXPECT_EQ(picture.memoryHeld(),
                   std::size_t(file.size()) + expected.rows.size() + expected.palette.size() * sizeof(QRgb));
     }
@@ -134,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DecodeMatchesLibrary,
                                          DecodeCase{"oddSizePadded", {.width = 37, .height = 23}},
                                          DecodeCase{"full444", {.width = 33, .height = 17, .subsampled = false}},
                                          DecodeCase{"progressive", {.width = 45, .height = 30, .progressive = true}},
+                                         DecodeCase{"arithmetic", {.width = 40, .height = 24, .arithmetic = true}},
                                          DecodeCase{"grey", {.width = 31, .height = 9, .components = 1}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -190,7 +193,8 @@ struct Damage {
     const char* name;
     std::function<QByteArray()> make;
     Outcome outcome;
-    int code;  // the jerror.h code of the error, or of the first warning
+    int code;  // the jerror.h code of the error, or of the first warning; 0 where the library says nothing
+    const char* says = nullptr;  // for damage, what the report tells of it
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
@@ -232,8 +236,8 @@ QByteArray scanDataScrambled() {
 }
 
 // The end-of-image marker put halfway into the scan's data, ahead of what the decoder still needs.
-QByteArray markerHalfwayThroughTheScan() {
-    QByteArray file = good();
+QByteArray markerHalfwayThroughTheScan(const JpegRecipe& recipe = {}) {
+    QByteArray file = makeJpeg(recipe);
     const qsizetype scan = file.indexOf("\xFF\xDA");
     return file.insert(scan + (file.size() - scan) / 2, "\xFF\xD9", 2);
 }
@@ -243,6 +247,13 @@ QByteArray markerHalfwayThroughTheScan() {
 QByteArray bytesBeforeTheEndMarker() {
     QByteArray file = good();
     return file.insert(file.size() - 2, QByteArray(64, '\x01'));
+}
+
+// A progressive file that ends after its first scan, which holds only each block's average.
+QByteArray firstScanOnly() {
+    const QByteArray file = makeJpeg({.width = 64, .height = 48, .progressive = true});
+    const qsizetype second = file.indexOf("\xFF\xDA", file.indexOf("\xFF\xDA") + 2);
+    return file.left(second) + QByteArray("\xFF\xD9", 2);
 }
 
 QByteArray taller(int extraRows) {
@@ -314,19 +325,28 @@ const Damage kDamage[] = {
      Outcome::DecodeFails, JERR_BAD_HUFF_TABLE},
     {"cmyk", [] { return makeJpeg({.components = 4}); }, Outcome::DecodeFails, JERR_CONVERSION_NOTIMPL},
     // The library pads what is missing or skips what it cannot use, and carries on.
-    {"scanDataHalved", [] { return scanDataHalved(false); }, Outcome::Damaged, JWRN_JPEG_EOF},
-    {"progressiveScanDataHalved", [] { return scanDataHalved(true); }, Outcome::Damaged, JWRN_JPEG_EOF},
+    {"scanDataHalved", [] { return scanDataHalved(false); }, Outcome::Damaged, JWRN_JPEG_EOF, "ends early"},
+    {"progressiveScanDataHalved", [] { return scanDataHalved(true); }, Outcome::Damaged, JWRN_JPEG_EOF, "ends early"},
     {"cutRightAfterTheScanHeader",
      [] {
          const QByteArray f = good();
          const qsizetype sos = f.indexOf("\xFF\xDA");
          return f.left(sos + 2 + ((uchar(f[sos + 2]) << 8) | uchar(f[sos + 3])));
      },
-     Outcome::Damaged, JWRN_JPEG_EOF},
-    {"markerHalfwayThroughTheScan", markerHalfwayThroughTheScan, Outcome::Damaged, JWRN_HIT_MARKER},
-    {"headerTallerThanItsData", [] { return taller(32); }, Outcome::Damaged, JWRN_HIT_MARKER},
-    {"bytesBeforeTheEndMarker", bytesBeforeTheEndMarker, Outcome::Damaged, JWRN_EXTRANEOUS_DATA},
-    {"scanDataScrambled", scanDataScrambled, Outcome::Damaged, JWRN_EXTRANEOUS_DATA},
+     Outcome::Damaged, JWRN_JPEG_EOF, "ends early"},
+    {"markerHalfwayThroughTheScan", [] { return markerHalfwayThroughTheScan(); }, Outcome::Damaged, JWRN_HIT_MARKER,
+     "ends early"},
+    {"headerTallerThanItsData", [] { return taller(32); }, Outcome::Damaged, JWRN_HIT_MARKER, "ends early"},
+    // The picture is whole, but the bytes stood where data was expected; the same warning
+    // follows scan data the decoder misread, so it is said what was done, not that all is well.
+    {"bytesBeforeTheEndMarker", bytesBeforeTheEndMarker, Outcome::Damaged, JWRN_EXTRANEOUS_DATA,
+     "holds bytes that belong to no part of it"},
+    {"scanDataScrambled", scanDataScrambled, Outcome::Damaged, JWRN_EXTRANEOUS_DATA,
+     "bytes that belong to no part of it"},
+    // Damage the library passes over silently.
+    {"arithmeticMarkerHalfwayThroughTheScan", [] { return markerHalfwayThroughTheScan({.arithmetic = true}); },
+     Outcome::Damaged, 0, "ends early"},
+    {"progressiveFirstScanOnly", firstScanOnly, Outcome::Damaged, 0, "ends before its last scans"},
     // Nothing shown changes.
     {"unknownJfifRevision", [] { return jfifRevision(3); }, Outcome::DecodesWithWarning, JWRN_JFIF_MAJOR},
 };
@@ -376,8 +396,8 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
         EXPECT_EQ(picture.decodeCount(), 0);
         return;
     case Outcome::Damaged:
-        EXPECT_TRUE(error.contains(QStringLiteral("(JPEG warning #%1)").arg(damage.code))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QLatin1String(damage.code == JWRN_EXTRANEOUS_DATA ? "is damaged" : "ends early")))
+        EXPECT_TRUE(error.contains(QLatin1String(damage.says))) << error.toStdString();
+        EXPECT_EQ(error.contains(QStringLiteral("(JPEG warning #%1)").arg(damage.code)), damage.code != 0)
             << error.toStdString();
         EXPECT_EQ(picture.damageCode(), damage.code);
         // Drawn before it was reported: what the file held is on show.
@@ -390,13 +410,28 @@ TEST_P(DamagedFile, GivesItsOwnOutcome) {
         break;
     }
     EXPECT_TRUE(picture.decoded());
-    EXPECT_GT(picture.decodeWarnings(), 0);
+    EXPECT_EQ(picture.decodeWarnings() > 0, damage.code != 0);
     EXPECT_EQ(picture.firstWarningCode(), damage.code);
     EXPECT_EQ(rows(picture.Bitmap()), referenceDecode(file, false).rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedFile, testing::ValuesIn(kDamage),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A bitmap large enough for a mapping of its own, written by a decode that then fails.
+TEST(JpegImage, ADecodeThatFailsGivesItsBitmapBack) {
+    using forms::PixelMemory;
+    constexpr std::size_t kBitmap = 3036 * 714;  // 1011 x 714, rows padded to 4 bytes
+    if (!PixelMemory::largePage() || kBitmap < PixelMemory::largePage()) GTEST_SKIP() << "no mapping of its own";
+    TJPEGImage picture;
+    picture.loadFromBytes(makeJpeg({.width = 1011, .height = 714, .components = 4}));
+    { const PixelMemory dropped = PixelMemory::allocate(kBitmap); }  // kept, for the decode to take
+    ASSERT_GT(PixelMemory::keptNow(), 0u);
+    const std::size_t mappedBefore = PixelMemory::mappedNow();
+    EXPECT_THROW(picture.decode(), JpegError);
+    EXPECT_EQ(PixelMemory::keptNow(), 0u) << "kept, resident, for no bitmap";
+    EXPECT_EQ(PixelMemory::mappedNow(), mappedBefore);
+}
 
 }  // namespace
 
