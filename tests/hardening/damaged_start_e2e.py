@@ -4,13 +4,14 @@ the picture is first shown; the window comes up and works, and closing it ends
 with 0. A layout that cannot be read shows its error and ends with a failure code."""
 
 import os
+import resource
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from x_session import run_tests  # noqa: E402
-from view_e2e import Expected, click_button, ribbon_matches, view_matches  # noqa: E402
+from view_e2e import Expected, click_button, region, ribbon_matches, view_matches  # noqa: E402
 
 PROGRAM, PROBE, CLIPBOARD, CASES_DIR, JPEG_CODES = sys.argv[1:6]
 TITLE = os.path.basename(PROGRAM)
@@ -29,25 +30,31 @@ def jpeg_damage(how, symbol):
 
 
 TOO_LARGE = "is too large to show"
+BLANK = 0  # nothing of the damaged picture is shown: the page shows where it would be
 WHOLE = -1  # the damaged picture is shown whole, as far as the view area reaches
+BLURRED = None  # shown, but none of its rows as decoded from the real file
 
 # case: (the picture that is damaged, or "layout"; what its box says;
 #        how many of its first rows are still shown as decoded from the real file)
 CASES = {
-    "empty": ("msi", jpeg_error("JERR_INPUT_EMPTY"), 0),
-    "cut_in_header": ("msi", jpeg_error("JERR_BAD_HUFF_TABLE"), 0),
-    "huge_header": ("msi", "a JPEG picture of 65500 x 65500 pixels " + TOO_LARGE, 0),
-    "zero_height": ("msi", jpeg_error("JERR_EMPTY_IMAGE"), 0),
-    "twelve_bit": ("msi", jpeg_error("JERR_BAD_PRECISION"), 0),
-    "lossless": ("msi", jpeg_error("JERR_SOF_UNSUPPORTED"), 0),
-    "png_bytes": ("msi", jpeg_error("JERR_NO_SOI"), 0),
+    "empty": ("msi", jpeg_error("JERR_INPUT_EMPTY"), BLANK),
+    "cut_in_header": ("msi", jpeg_error("JERR_BAD_HUFF_TABLE"), BLANK),
+    "huge_header": ("msi", "a JPEG picture of 65500 x 65500 pixels " + TOO_LARGE, BLANK),
+    "zero_height": ("msi", jpeg_error("JERR_EMPTY_IMAGE"), BLANK),
+    "twelve_bit": ("msi", jpeg_error("JERR_BAD_PRECISION"), BLANK),
+    "lossless": ("msi", jpeg_error("JERR_SOF_UNSUPPORTED"), BLANK),
+    "png_bytes": ("msi", jpeg_error("JERR_NO_SOI"), BLANK),
     "scan_cut_halfway": ("msi", jpeg_damage("ends early", "JWRN_JPEG_EOF"), 64),
     "marker_mid_scan": ("msi", jpeg_damage("ends early", "JWRN_HIT_MARKER"), 64),
-    "extraneous_bytes": ("msi", jpeg_damage("is damaged", "JWRN_EXTRANEOUS_DATA"), WHOLE),
+    "arithmetic_marker_mid_scan": ("msi", "JPEG data ends early: it is shown as far as it could be decoded", 64),
+    "progressive_first_scan_only": ("msi", "JPEG data ends before its last scans", BLURRED),
+    "extraneous_bytes": ("msi", jpeg_damage("holds bytes that belong to no part of it",
+                                                       "JWRN_EXTRANEOUS_DATA"),
+                         WHOLE),
     "taller_than_data": ("msi", jpeg_damage("ends early", "JWRN_HIT_MARKER"), WHOLE),
-    "progressive_huge": ("msi", "a JPEG picture of 12000 x 12000 pixels " + TOO_LARGE, 0),
-    "design_cut_in_header": ("design", jpeg_error("JERR_BAD_HUFF_TABLE"), 0),
-    "layout_cut": ("layout", "layout line", 0),
+    "progressive_huge": ("msi", "a JPEG picture of 12000 x 12000 pixels " + TOO_LARGE, BLANK),
+    "design_cut_in_header": ("design", jpeg_error("JERR_BAD_HUFF_TABLE"), BLANK),
+    "layout_cut": ("layout", "layout line", BLANK),
 }
 
 
@@ -90,6 +97,17 @@ def shows(expected, view, damaged):
         view == damaged or view_matches(shot, client, expected, view))
 
 
+def view_area_blank(expected, view):
+    """Nothing but the page's own colour where the view's picture would be: not what was there before."""
+    def check(shot, client):
+        vx, vy, _, _ = expected.geometry[view]["view_area"]
+        pw, ph, _ = expected.image(view)
+        w, h = min(pw, client[2] - vx), min(ph, client[3] - vy - 23)
+        background = bytes.fromhex(expected.geometry["background"][1:])
+        return all(region(shot, client[0] + vx, client[1] + vy + r, w, 1) == background * w for r in range(h))
+    return check
+
+
 def upper_rows_match(expected, rows):
     """The MSI picture's first rows, as far as its data reached, pixel for pixel."""
     def check(shot, client):
@@ -103,9 +121,8 @@ def upper_rows_match(expected, rows):
 
 
 def start_case(session, case):
-    resource = "layout" if CASES[case][0] == "layout" else "artwork"
-    return session.start(PROGRAM, {"DAMAGED_RESOURCE": resource,
-                                    "DAMAGED_RCC": os.path.join(CASES_DIR, f"{case}.rcc")})
+    kind = "layout" if CASES.get(case, ("",))[0] == "layout" else "artwork"
+    return session.start(PROGRAM, {"DAMAGED_RESOURCE": kind, "DAMAGED_RCC": os.path.join(CASES_DIR, f"{case}.rcc")})
 
 
 def check_damaged_picture(session, case):
@@ -127,6 +144,8 @@ def check_damaged_picture(session, case):
         wait_until(session, window, shows(expected, "msi", damaged), "the MSI view")
         if decoded == WHOLE:
             wait_until(session, window, shows(expected, "msi", None), "the whole MSI picture")
+        elif decoded == BLANK:
+            wait_until(session, window, view_area_blank(expected, "msi"), "the page where the MSI picture failed")
         elif decoded:
             wait_until(session, window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
     # Both views still switch, and the damaged picture is not reported again.
@@ -157,6 +176,36 @@ def test_term_while_an_error_box_is_open_ends_in_order(session):
         session.wait_for(lambda: boxes(session), "the error box", timeout=30)
         process.terminate()
         assert process.wait(20) == code, f"{case}: ended with {process.returncode}"
+
+
+def address_space(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmSize:"))
+
+
+def test_a_picture_short_of_memory_is_said_once_and_shown_once_there_is_room(session):
+    """With room for what the program holds and a little more, but not for the MSI picture's
+    bitmap, its first view says so; once there is room, showing it again shows it."""
+    expected = Expected(session)
+    process = start_case(session, "intact")
+    window = session.find_window("Form1", process)
+    session.run("xdotool", "mousemove", "--sync", "1270", "1010")
+    wait_until(session, window, shows(expected, "design", None), "the design view")
+    room = address_space(process.pid) + (3 << 20)
+    resource.prlimit(process.pid, resource.RLIMIT_AS, (room, resource.RLIM_INFINITY))
+    click_button(session, window, expected, "design", "MSI")
+    text = read_box(session, process)
+    assert "There was not enough memory to show a JPEG picture of 1011 x 714 pixels" in text, text
+    wait_until(session, window, view_area_blank(expected, "msi"), "the page where the MSI picture is not")
+    resource.prlimit(process.pid, resource.RLIMIT_AS, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    click_button(session, window, expected, "msi", "Design")
+    wait_until(session, window, shows(expected, "design", None), "the design view")
+    click_button(session, window, expected, "design", "MSI")
+    wait_until(session, window, shows(expected, "msi", None), "the MSI picture")
+    assert not boxes(session), "said a second time"
+    session.activate(window)
+    session.run("xdotool", "key", "--clearmodifiers", "alt+F4")
+    assert process.wait(20) == 0
 
 
 def make_test(case):

@@ -2,11 +2,13 @@
 copy of a built-in picture (or of the layout), made from the real one on the spot,
 and a .qrc that puts it at the real one's resource path; rcc then compiles it.
 
-usage: make_damaged_start.py CASE TOP OUT_DIR"""
+usage: make_damaged_start.py CASE TOP OUT_DIR TRANSCODE (the jpeg_transcode tool)"""
 
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 
 
 def segment(data, marker):
@@ -53,6 +55,25 @@ def marker_halfway(data):
     return data[:at] + b"\xFF\xD9" + data[at:]
 
 
+def transcoded(coding):
+    """The picture's own coefficients in another coding, by the library's lossless transcoder."""
+    def make(data):
+        with tempfile.TemporaryDirectory() as folder:
+            source, target = os.path.join(folder, "in.jpg"), os.path.join(folder, "out.jpg")
+            with open(source, "wb") as f:
+                f.write(data)
+            subprocess.run([TRANSCODE, coding, source, target], check=True)
+            with open(target, "rb") as f:
+                return f.read()
+    return make
+
+
+def first_scan_only(data):
+    """A progressive file ended after its first scan, which holds only each block's average."""
+    first = data.index(b"\xFF\xDA")
+    return data[:data.index(b"\xFF\xDA", first + 2)] + b"\xFF\xD9"
+
+
 def bytes_before_end(data):
     """Bytes of no segment before the end-of-image marker, more than the decoder reads ahead."""
     return data[:-2] + b"\x01" * 64 + data[-2:]
@@ -60,6 +81,7 @@ def bytes_before_end(data):
 
 # case: (resource, the file it replaces, source, damage)
 CASES = {
+    "intact": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: d),
     "empty": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: b""),
     "cut_in_header": ("artwork", "msi_view.jpg", "assets/msi_view.jpg",
                       lambda d: d[:segment(d, 0xC4) + 12]),
@@ -70,6 +92,11 @@ CASES = {
     "png_bytes": ("artwork", "msi_view.jpg", "assets/main_icon.png", lambda d: d),
     "scan_cut_halfway": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", scan_cut_halfway),
     "marker_mid_scan": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", marker_halfway),
+    # Arithmetic-coded data reads past the marker as padding, with no warning from the library.
+    "arithmetic_marker_mid_scan": ("artwork", "msi_view.jpg", "assets/msi_view.jpg",
+                                   lambda d: marker_halfway(transcoded("arithmetic")(d))),
+    "progressive_first_scan_only": ("artwork", "msi_view.jpg", "assets/msi_view.jpg",
+                                    lambda d: first_scan_only(transcoded("progressive")(d))),
     "extraneous_bytes": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", bytes_before_end),
     # Twice as tall as its data: the lower half has nothing to decode from.
     "taller_than_data": ("artwork", "msi_view.jpg", "assets/msi_view.jpg", lambda d: with_size(d, 1011, 1428)),
@@ -80,6 +107,9 @@ CASES = {
                              lambda d: d[:segment(d, 0xC4) + 12]),
     "layout_cut": ("layout", "form1.layout", "main_window/form1.layout", lambda d: d[:len(d) // 2]),
 }
+
+
+TRANSCODE = sys.argv[4]
 
 
 def main():
