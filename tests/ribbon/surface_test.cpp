@@ -142,7 +142,8 @@ const Case kCases[] = {
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
          f.moveTo(w, f.at(s, "Debug"));
          EXPECT_FALSE(f.hintShown()) << "not at once";
-         ASSERT_TRUE(QTest::qWaitFor([&] { return f.hintShown(); }, TdxRibbon::kHintDelayMs * 4));
+         ASSERT_TRUE(fireHintDelay(s));
+         ASSERT_TRUE(f.hintShown());
          EXPECT_EQ(f.t->ribbon->Hint()->text(), "Debug");
          const QRect hint = f.t->ribbon->Hint()->geometry();
          EXPECT_GT(hint.top(), w->mapToGlobal(QPoint(0, w->height() - 1)).y()) << "clear of every caption";
