@@ -9,9 +9,9 @@ import subprocess
 import sys
 import time
 
+from x_session import open_session  # the end-to-end harness, on PYTHONPATH (tools/bench puts it there)
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from x_session import open_session  # noqa: E402 - the same private X session the end-to-end tests use
 
 GOALS = {"startup_vs_plain": 0.9, "startup_vs_text": 1.10, "switch_vs_plain": 0.5,
          "construct_share": 0.10, "decode_vs_bare": 1.05}

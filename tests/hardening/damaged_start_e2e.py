@@ -8,9 +8,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from x_session import run_tests  # noqa: E402
-from view_e2e import Expected, click_button, ribbon_matches, view_matches  # noqa: E402
+from view_e2e import click_button, ribbon_matches, view_matches
+from x_session import Expected, run_tests
 
 PROGRAM, PROBE, CLIPBOARD, CASES_DIR, JPEG_CODES = sys.argv[1:6]
 TITLE = os.path.basename(PROGRAM)
@@ -73,21 +72,12 @@ def read_box(session, process):
     return text
 
 
-def wait_until(session, window, condition, what, timeout=15.0):
-    end = time.monotonic() + timeout
-    while True:
-        client = session.geometry(window)
-        if condition(session.screenshot(), client):
-            return
-        if time.monotonic() > end:
-            raise AssertionError(f"the window does not show {what}")
-        time.sleep(0.2)
-
-
 def shows(expected, view, damaged):
     """The view's ribbon, and its picture unless that is the damaged one."""
-    return lambda shot, client: ribbon_matches(shot, client, expected, view) and (
-        view == damaged or view_matches(shot, client, expected, view))
+    parts = {"ribbon": lambda shot, client: ribbon_matches(shot, client, expected, view)}
+    if view != damaged:
+        parts["picture"] = lambda shot, client: view_matches(shot, client, expected, view)
+    return parts
 
 
 def upper_rows_match(expected, rows):
@@ -99,7 +89,7 @@ def upper_rows_match(expected, rows):
         ox, oy = client[0] + vx, client[1] + vy
         return all(shot[2][((oy + r) * sw + ox) * 3:((oy + r) * sw + ox + pw) * 3] ==
                    picture[r * pw * 3:(r + 1) * pw * 3] for r in range(rows))
-    return check
+    return {"the decoded rows": check}
 
 
 def start_case(session, case):
@@ -110,29 +100,29 @@ def start_case(session, case):
 
 def check_damaged_picture(session, case):
     damaged, message, decoded = CASES[case]
-    expected = Expected(session)
+    expected = Expected(PROBE, session.env)
     process = start_case(session, case)
     window = session.find_window("Form1", process)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
     if damaged == "design":
         text = read_box(session, process)
         assert message in text, text
-        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+        session.wait_for_window(window, shows(expected, "design", damaged), "the design view")
     else:
-        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+        session.wait_for_window(window, shows(expected, "design", damaged), "the design view")
         assert not boxes(session), "a box before the damaged picture was shown"
         click_button(session, window, expected, "design", "MSI")
         text = read_box(session, process)
         assert message in text, text
-        wait_until(session, window, shows(expected, "msi", damaged), "the MSI view")
+        session.wait_for_window(window, shows(expected, "msi", damaged), "the MSI view")
         if decoded == WHOLE:
-            wait_until(session, window, shows(expected, "msi", None), "the whole MSI picture")
+            session.wait_for_window(window, shows(expected, "msi", None), "the whole MSI picture")
         elif decoded:
-            wait_until(session, window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
+            session.wait_for_window(window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
     # Both views still switch, and the damaged picture is not reported again.
     for view, button in (("design", "Design"), ("msi", "MSI"), ("design", "Design")):
         click_button(session, window, expected, "design" if view == "msi" else "msi", button)
-        wait_until(session, window, shows(expected, view, damaged), f"the {view} view")
+        session.wait_for_window(window, shows(expected, view, damaged), f"the {view} view")
     time.sleep(0.5)
     assert not boxes(session), "reported a second time"
     session.activate(window)

@@ -1,12 +1,10 @@
 """End-to-end: INT (Ctrl+C in a terminal), TERM and HUP end the real program in
 order, with exit code 0, whether they come while it starts or while it runs."""
 
-import os
 import signal
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from x_session import run_tests  # noqa: E402
+from x_session import run_tests
 
 PROGRAM = sys.argv[1]
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)

@@ -9,6 +9,8 @@ import subprocess
 import sys
 import tempfile
 
+from x_session import run_tests
+
 PROGRAM = os.path.abspath(sys.argv[1])
 LEAD = "installer-ribbon: no display to open the window on "
 ADVICE = "or run it under a virtual one: xvfb-run -a installer-ribbon"
@@ -63,18 +65,15 @@ def check(variables, said):
         assert not [f for f in os.listdir(runtime) if f.startswith("core")], "a core dump was written"
 
 
-def main():
-    failed = 0
-    for name, (variables, said) in CASES.items():
-        try:
-            check(variables, said)
-            print(f"PASS {name}", flush=True)
-        except Exception as error:  # noqa: BLE001 - every case is reported, then the next one runs
-            failed += 1
-            print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
-    print(f"{len(CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+def make_test(variables, said):
+    def test(_session):
+        check(variables, said)
+    test.session = None  # no display is the point
+    return test
 
+
+for _name, (_variables, _said) in CASES.items():
+    globals()[f"test_{_name}"] = make_test(_variables, _said)
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))
