@@ -171,8 +171,9 @@ const Case kCases[] = {
          const bool popup = opened.openedFrom();
          const TdxBar* bar = opened.groupBar();
          f.t->ribbon->closeDropDowns();
-         // The test platform hands the activation back to the window after a popup in its own time.
-         QTest::qWait(50);
+         // The test platform queues the activation a popup took; it must be delivered before the window
+         // takes it back.
+         QCoreApplication::processEvents();
          f.t->form->activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(f.t->form.get()));
          KeyTipController* keys = f.t->ribbon->keyTips();
