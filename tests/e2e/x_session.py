@@ -172,7 +172,13 @@ class XSession:
         """The whole screen as (width, height, rgb bytes)."""
         if not self.screen:
             self.screen = Screen(self.env["DISPLAY"])
-        return self.screen.grab()
+        shot = self.screen.grab()
+        if shot:
+            return shot
+        # Pixels of another depth or layout: ImageMagick converts any.
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, timeout=60, check=True).stdout
+        return read_ppm(data)
 
     def click(self, x, y):
         self.run("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -258,7 +264,8 @@ class Screen:
         self.size = self.xlib.XDisplayWidth(self.display, 0), self.xlib.XDisplayHeight(self.display, 0)
 
     def grab(self):
-        """The whole screen as (width, height, rgb bytes)."""
+        """The whole screen as (width, height, rgb bytes); None unless its pixels are 24-bit colour
+        in 32 little-endian bits, as on the servers the tests start."""
         width, height = self.size
         image = self.xlib.XGetImage(self.display, self.root, 0, 0, width, height, 0xFFFFFFFF, self._Z_PIXMAP)
         if not image:
@@ -267,7 +274,7 @@ class Screen:
             head = image.contents
             if head.bits_per_pixel != 32 or (head.red_mask, head.green_mask, head.blue_mask) != (
                     0xFF0000, 0xFF00, 0xFF) or head.byte_order != 0:
-                raise RuntimeError("the screen is not 24-bit colour in 32-bit little-endian pixels")
+                return None
             rows = ctypes.string_at(head.data, head.bytes_per_line * height)
         finally:
             self.xlib.XDestroyImage(image)
