@@ -5,7 +5,7 @@ X session and prints, for our executable, libjpeg and libpng: the code the start
 pages and the 64 KB windows it touches (the kernel maps a whole window around every code page it
 faults in), and for our executable the summed size of the functions it runs, which is as small as
 its resident code could get if those functions lay side by side.
-Usage: code_at_start.py <bench build folder>"""
+Usage: PYTHONPATH=tests/e2e python3 bench/code_at_start.py <bench build folder>"""
 
 import collections
 import os
@@ -14,10 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from run_all import probe_env  # noqa: E402 - the environment every start-up probe runs in
-from x_session import open_session  # noqa: E402
+from run_all import probe_env  # the environment every start-up probe runs in
+from x_session import open_session  # the end-to-end harness, on PYTHONPATH (tools/bench puts it there)
 
 FILES = ("startup_ours", "libjpeg.so", "libpng16.so")
 NAMED = re.compile(r"^(c?ob|c?fn)=\((\d+)\)(?: (.*))?$")

@@ -9,9 +9,9 @@ import subprocess
 import sys
 import time
 
+from x_session import open_session  # the end-to-end harness, on PYTHONPATH (tools/bench puts it there)
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from x_session import open_session  # noqa: E402 - the same private X session the end-to-end tests use
 
 GOALS = {"startup_vs_plain": 0.9, "startup_vs_text": 1.10, "switch_vs_plain": 0.5,
          "construct_share": 0.10, "decode_vs_bare": 1.05}
@@ -35,7 +35,7 @@ def probe(display, program):
 
 
 def startup(display, folder, rounds):
-    names = ["ours", "plain", "floor", "text"]
+    names = ["ours", "plain", "floor", "text", "picture"]
     programs = {n: os.path.join(folder, "bench", f"startup_{n}") for n in names}
     runs = {n: [] for n in names}
     for r in range(rounds + 1):
@@ -59,9 +59,17 @@ def mark(value, goal):
     return "met" if value <= goal else "MISSED"
 
 
+def load():
+    return ", ".join(f"{v:.1f}" for v in os.getloadavg())
+
+
 def main():
     folder = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    load_before = load()
+    # A file just written (a probe just linked) keeps dirty pages in the page cache until they are
+    # written back, and those would count as memory the probe wrote.
+    os.sync()
     display = open_session()
     try:
         runs = startup(display, folder, rounds)
@@ -81,6 +89,9 @@ def main():
     pairs = lambda key, other: statistics.median(o[key] / p[key] for o, p in zip(runs["ours"], runs[other]))
     s_ours, s_plain, s_text, s_floor = (med(n, "startup_ms") for n in ("ours", "plain", "text", "floor"))
     r_text, r_plain = pairs("startup_ms", "text"), pairs("startup_ms", "plain")
+    # Quartiles of the pair ratios: how far a single round's moment of load moves the ratio.
+    q_picture = statistics.quantiles([o["startup_ms"] / p["startup_ms"] for o, p in zip(runs["ours"], runs["picture"])],
+                                     n=4)
     construct = med("ours", "construct_ms")
     rows = []
     add = lambda *cells: rows.append(cells)
@@ -89,6 +100,10 @@ def main():
         f"{r_text:.2f} x text floor, {r_plain:.2f} x plain (medians of {rounds} pair ratios)",
         f"<= {GOALS['startup_vs_text']} x text floor: {mark(r_text, GOALS['startup_vs_text'])}; "
         f"<= {GOALS['startup_vs_plain']} x plain: {mark(r_plain, GOALS['startup_vs_plain'])}")
+    add("Start-up of the picture floor (the text floor that decodes the design picture with bare libjpeg at its "
+        "first paint and draws it 1:1) (ms)", "-", "-", f"{med('picture', 'startup_ms'):.1f}",
+        f"ours {pairs('startup_ms', 'picture'):.2f} x this (quartiles of the pair ratios {q_picture[0]:.2f} to "
+        f"{q_picture[2]:.2f})", "")
     add("Start-up of the bare floor (a QWidget that draws nothing) (ms)", "-", "-", f"{s_floor:.1f}",
         f"ours {pairs('startup_ms', 'floor'):.2f} x this", "")
     add("Window construction, cold, within start-up (ms)", f"{construct:.1f}", f"{med('plain', 'construct_ms'):.1f}",
@@ -124,8 +139,10 @@ def main():
                 f"held - (file + bitmap) = {b['held_over_goal']:.0f}, heap - (file + bitmap) = {b['heap_over_goal']:.0f}",
                 "held = file + bitmap: " + ("met" if b["held_over_goal"] == 0 else "MISSED"))
 
-    print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, {distro()}, Xvfb 1280x1024x24 with openbox, "
-          f"Release build, {rounds} start-up rounds")
+    cores = len(os.sched_getaffinity(0))
+    print(f"{time.strftime('%Y-%m-%d')}, {cores} of {os.cpu_count()} cores, {distro()}, Xvfb 1280x1024x24 with "
+          f"openbox, Release build, {rounds} start-up rounds; load average (1, 5, 15 min) {load_before} at the "
+          f"start, {load()} at the end")
     print()
     table(rows)
     print()
@@ -184,21 +201,26 @@ KINDS = [("rss_heap_kb", "heap and anonymous memory"), ("rss_shm_kb", "shared me
 
 def memory(runs):
     mb = lambda n, key: statistics.median(r[key] for r in runs[n]) / 1024
-    rows = [("Resident at the first frame (MB, medians)", "Ours", "Text floor", "Ours over the floor")]
-    total = {"ours": 0.0, "text": 0.0}
+    # Against the picture floor, which holds the same decoded picture; the text floor beside it.
+    rows = [("Resident at the first frame (MB, medians)", "Ours", "Picture floor", "Text floor",
+             "Ours over the picture floor")]
+    row = lambda label, values: rows.append(
+        (label, *(f"{v:.2f}" for v in values), f"{values[0] - values[1]:+.2f}"))
+    names = ("ours", "picture", "text")
+    total = [0.0] * len(names)
     for key, label in KINDS:
-        o, t = mb("ours", key), mb("text", key)
-        total["ours"] += o
-        total["text"] += t
-        rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
-    rows.append(("sum: resident set", f"{total['ours']:.2f}", f"{total['text']:.2f}",
-                 f"{total['ours'] - total['text']:+.2f}"))
-    for key, label in (("heap_used_kb", "of the heap: in use (malloc)"), ("heap_free_kb", "of the heap: free, kept"),
+        values = [mb(n, key) for n in names]
+        total = [t + v for t, v in zip(total, values)]
+        row(label, values)
+    row("sum: resident set", total)
+    for key, label in (("rss_dirty_kb", "of it written (Private_Dirty)"),
+                       ("rss_clean_kb", "of it clean (only read: Shared_Clean and Private_Clean)"),
+                       ("rss_program_clean_kb", "of the clean: the executable's, private (no other process shares it)"),
+                       ("heap_used_kb", "of the heap: in use (malloc)"), ("heap_free_kb", "of the heap: free, kept"),
                        ("heap_mmapped_kb", "of the heap: large blocks (mmap)"),
                        ("pixels_mapped_kb", "of the anonymous memory: the pictures' own mappings"),
                        ("hwm_frame_kb", "peak (VmHWM)")):
-        o, t = mb("ours", key), mb("text", key)
-        rows.append((label, f"{o:.2f}", f"{t:.2f}", f"{o - t:+.2f}"))
+        row(label, [mb(n, key) for n in names])
     return rows
 
 

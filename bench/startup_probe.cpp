@@ -1,8 +1,11 @@
-// One start-up, timed phase by phase: built four times, as the program itself
+// One start-up, timed phase by phase: built five times, as the program itself
 // (PROBE_OURS: app::runEntrySequence, the very start of app/main.cpp), as the
 // plain-Qt window (PROBE_PLAIN), as a bare QWidget that paints nothing (the
-// floor), and as that QWidget drawing one line of text (PROBE_TEXT), which adds
-// what the first use of Qt's font system costs.
+// floor), as that QWidget drawing one line of text (PROBE_TEXT), which adds
+// what the first use of Qt's font system costs, and as the text floor that also
+// decodes the design picture with bare libjpeg at its first paint and draws it
+// 1:1 (PROBE_PICTURE): the least any Qt program that shows this picture in its
+// first frame can do.
 //
 // The driver puts its CLOCK_MONOTONIC reading taken just before it spawned us in
 // BENCH_SPAWN_NS; every moment is reported in ms since then. Moments: dynamic
@@ -18,7 +21,8 @@
 // only after the paint pass returns to the loop) and the X server has answered
 // a round trip made after that flush, so it has the frame. Then MSI is clicked
 // and the same is awaited for the MSI picture. One line on stdout: key=value
-// pairs, with the resident set at the first frame by kind of mapping.
+// pairs, with the resident set at the first frame by kind of mapping, and by
+// what the process wrote (private dirty) and what it only read (clean).
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -52,6 +56,11 @@
 #include "ribbon/ribbon_layout.h"
 #elif defined(PROBE_PLAIN)
 #include "plain_qt/plain_form.h"
+#elif defined(PROBE_PICTURE)
+#include <QImage>
+#include <QResource>
+
+#include <jpeglib.h>
 #endif
 
 namespace {
@@ -86,6 +95,9 @@ void stamp(Moment moment) {
 // reading does not move what it reads.
 struct Resident {
     long heap = 0, stack = 0, shm = 0, program = 0, qt = 0, libraries = 0, fonts = 0, other = 0;
+    // Across every mapping: pages the process wrote, and pages it only read (which the kernel may
+    // drop and read again); of the latter, those of the executable alone, which no other process shares.
+    long dirty = 0, clean = 0, programClean = 0;
 };
 
 void classify(Resident& r, const char* path, long kb, const char* self) {
@@ -137,6 +149,13 @@ Resident residentSet() {
             long kb = 0;
             if (std::sscanf(line, "Rss: %ld kB", &kb) == 1) {
                 classify(r, path, kb, self);
+            } else if (std::sscanf(line, "Private_Dirty: %ld kB", &kb) == 1) {
+                r.dirty += kb;
+            } else if (std::sscanf(line, "Private_Clean: %ld kB", &kb) == 1) {
+                r.clean += kb;
+                if (std::strcmp(path, self) == 0) r.programClean += kb;
+            } else if (std::sscanf(line, "Shared_Clean: %ld kB", &kb) == 1) {
+                r.clean += kb;
             } else if (isMappingHeader(line)) {
                 // A mapping's header: range, permissions, offset, device, inode, then the path.
                 int fields = 0;
@@ -225,6 +244,9 @@ void report(long msiHwm, double constructMs, const std::string& extra = {}) {
     std::snprintf(field, sizeof field, "heap_used_kb=%zu heap_free_kb=%zu heap_mmapped_kb=%zu ",
                   g_frameHeap.uordblks >> 10, g_frameHeap.fordblks >> 10, g_frameHeap.hblkhd >> 10);
     line += field;
+    std::snprintf(field, sizeof field, "rss_dirty_kb=%ld rss_clean_kb=%ld rss_program_clean_kb=%ld ", r.dirty, r.clean,
+                  r.programClean);
+    line += field;
     std::snprintf(field, sizeof field, "pixels_mapped_kb=%zu", g_framePixelMappings >> 10);
     line += field;
     std::printf("%s%s\n", line.c_str(), extra.c_str());
@@ -294,13 +316,52 @@ Q_COREAPP_STARTUP_FUNCTION(watchStart)
 
 __attribute__((constructor)) void dynamicLoadingDone() { stamp(kLoaded); }
 
+#if defined(PROBE_PICTURE)
+
+// The design picture as the program embeds it, decoded by libjpeg alone straight from where the
+// executable holds it, into 24-bit rows as ours holds them: the same bytes.
+QImage decodeDesignPicture() {
+    const QResource file(QStringLiteral(":/artwork/design_view.jpg"));
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return image;
+}
+
+#endif
+
 class FloorWindow : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
-#if defined(PROBE_TEXT)
-        QPainter(this).drawText(rect(), Qt::AlignCenter, QStringLiteral("Form1"));
+#if defined(PROBE_TEXT) || defined(PROBE_PICTURE)
+        QPainter painter(this);
+#if defined(PROBE_PICTURE)
+        if (picture_.isNull()) {
+            picture_ = decodeDesignPicture();
+            stamp(kDecoded);
+        }
+        painter.drawImage(0, 0, picture_);
+#endif
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Form1"));
 #endif
     }
+
+private:
+#if defined(PROBE_PICTURE)
+    QImage picture_;
+#endif
 };
 
 #if defined(PROBE_OURS)

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -35,7 +36,10 @@ void TForm::SetColor(const QColor& color) {
 
 QString TForm::accessibleNameOf(const QWidget*) const { return {}; }
 
-void TForm::setTextHeightMeasure(TextHeightMeasure measure) { installedMeasure() = std::move(measure); }
+TForm::TextHeightOverride::TextHeightOverride(TextHeightMeasure measure)
+    : previous_(std::exchange(installedMeasure(), std::move(measure))) {}
+
+TForm::TextHeightOverride::~TextHeightOverride() { installedMeasure() = std::move(previous_); }
 
 int TForm::measureTextHeight(const QFont& font) {
     if (installedMeasure()) return installedMeasure()(font);

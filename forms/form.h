@@ -35,10 +35,20 @@ public:
     int TextHeight() const { return textHeight_; }
     void SetOnShow(NotifyEvent handler) { onShow_ = std::move(handler); }
 
-    // The height of the window font's text on this screen; injectable so tests can take the scaling path.
-    using TextHeightMeasure = std::function<int(const QFont&)>;
-    static void setTextHeightMeasure(TextHeightMeasure measure);
+    // The height of the window font's text on this screen.
     static int measureTextHeight(const QFont& font);
+    using TextHeightMeasure = std::function<int(const QFont&)>;
+    // While one lives, every form measures with `measure` instead (so tests can take the scaling
+    // path); the measure before it comes back when it goes, however its scope is left.
+    class TextHeightOverride {
+    public:
+        explicit TextHeightOverride(TextHeightMeasure measure);
+        ~TextHeightOverride();
+        Q_DISABLE_COPY_MOVE(TextHeightOverride)
+
+    private:
+        TextHeightMeasure previous_;
+    };
 
     // The name assistive technology gives one of its controls that has no caption; empty: its own.
     virtual QString accessibleNameOf(const QWidget* control) const;

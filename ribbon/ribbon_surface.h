@@ -99,7 +99,8 @@ private:
     QPointer<QObject> hot_;
     int hotScroll_ = 0;
     QPointer<TdxBarLargeButton> pressed_;
-    QTimer hintTimer_;
+    // A child of the surface, so that a test can find it and fire it instead of waiting out the delay.
+    QTimer hintTimer_{this};
     // Badges that do not fit the widget (a tab row alone has no room under it) sit in windows of their own.
     QList<QPointer<KeyTipWindow>> badgeWindows_;
 };

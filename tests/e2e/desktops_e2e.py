@@ -6,7 +6,6 @@ is shown at its natural size: pixel for pixel at ratio 1, exact blocks at whole 
 smoothed at fractional ones, whatever the font. On a few, no caption of the ribbon is
 clipped, and no key tip covers one."""
 
-import json
 import math
 import os
 import shutil
@@ -14,10 +13,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 from dataclasses import dataclass, field
 
-from x_session import read_ppm, run_tests
+from x_session import Expected, run_tests
 
 PROGRAM, PROBE, FONTS = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
 # "K/N": this run takes every Nth case from the Kth on, so that N runs share the table.
@@ -89,25 +87,6 @@ def find_row(shot, line, start=0):
     while at >= 0 and at % 3:
         at = pixels.find(line, at + 1)
     return None if at < 0 else ((at // 3) % sw, (at // 3) // sw)
-
-
-class Expected:
-    """What the program should draw in `env`, rendered by the probe on the same display."""
-
-    def __init__(self, env, size=None):
-        self.dir = tempfile.mkdtemp(prefix="e2e-desktops-")
-        subprocess.run([PROBE, self.dir, *(str(n) for n in size or ())], env=env, check=True, timeout=60,
-                       capture_output=True)
-        with open(os.path.join(self.dir, "geometry.json")) as f:
-            self.geometry = json.load(f)
-        self.ratio = self.geometry["device_pixel_ratio"]
-        # Device pixels per unit of the layout: what the window's size follows, and the picture does not.
-        self.units = self.ratio * self.geometry["layout_scale"]
-        self.background = bytes.fromhex(self.geometry["background"][1:])
-
-    def image(self, name):
-        with open(os.path.join(self.dir, name + ".ppm"), "rb") as f:
-            return read_ppm(f.read())
 
 
 def picture_at_natural_size(shot, origin, view_size, expected):
@@ -211,17 +190,15 @@ def caption_rects(expected, view, client_origin):
 def press(session, window, keys):
     session.activate(window)
     for key in keys:
-        session.run("xdotool", "key", "--clearmodifiers", key)
-        # Each key is handled before the next, as a person types.
-        time.sleep(0.3)
+        session.key(key)
 
 
 def check_captions(session, window, env, view, keys):
     """On the real window in `view`: no two captions overlap, every caption's text lies inside its own
     rectangle, and after `keys` (Alt and a tab's key tip) the text is still all there: no tip covers it."""
     x, y, w, h = session.geometry(window)
-    ratio = Expected(env).ratio
-    expected = Expected(env, (round(w / ratio), round(h / ratio)))
+    ratio = Expected(PROBE, env).ratio
+    expected = Expected(PROBE, env, (round(w / ratio), round(h / ratio)))
     rects = caption_rects(expected, view, (x, y))
     names = sorted(rects)
     for i, a in enumerate(names):
@@ -243,8 +220,6 @@ def check_captions(session, window, env, view, keys):
             f"the {name} caption at {rects[name]} is clipped or spills out of it"
         texts[name] = inside
     press(session, window, keys)
-    session.wait_for(lambda: session.screenshot()[2] != before[2], "the key tips")
-    time.sleep(0.5)
     after = session.screenshot()
     covered = {name: len([p for p in text if luminance(after[2], (p[1] * sw + p[0]) * 3) >= 160])
                for name, text in texts.items()}
@@ -261,7 +236,7 @@ def on_x(session, case):
             f.write(case.resources)
         session.run("xrdb", "-merge", path)
     full_env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=session.private_bus(), **env)
-    expected = Expected(full_env)
+    expected = Expected(PROBE, full_env)
     process = session.start(PROGRAM, env)
     window = session.find_window("Form1", process)
     screen_w, screen_h = session.screen_size
@@ -322,16 +297,14 @@ def on_wayland(session, case):
                      "weston's socket", timeout=60)
     env = font_env(case, session)
     # The probe draws offscreen at the same device-pixel ratio as the client.
-    expected = Expected(dict(session.env, QT_QPA_PLATFORM="offscreen", **env))
+    expected = Expected(PROBE, dict(session.env, QT_QPA_PLATFORM="offscreen", **env))
     client_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
     # The program paints with Qt's raster engine into shared-memory buffers. Left to itself Qt would also
     # set up Mesa's EGL for GPU buffers it never uses here, and Mesa leaks a block at that set-up which
     # the sanitizer run of this suite reports; without it nothing changes.
     client_env.update(env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
-                      QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none", DBUS_SESSION_BUS_ADDRESS=session.private_bus())
-    errors = tempfile.TemporaryFile()
-    process = subprocess.Popen([PROGRAM], env=client_env, stdout=subprocess.DEVNULL, stderr=errors)
-    session.processes.append(process)
+                      QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none")
+    process = session.start(PROGRAM, base_env=client_env)
 
     pw, ph, picture = expected.image("design")
     sbw, sbh, status_bar = expected.image("status_bar")
@@ -344,8 +317,7 @@ def on_wayland(session, case):
 
     def shown():
         if process.poll() is not None:
-            errors.seek(0)
-            raise RuntimeError(f"the program ended with {process.returncode}: {errors.read().decode()}")
+            raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
         # Weston draws its pointer where the X pointer last was inside its window: rest it at the right
         # end of the ribbon's group area, where no group reaches at these widths.
         session.run("xdotool", "mousemove", str(output_w - 3), str(round(60 * expected.ratio)))
@@ -383,8 +355,7 @@ def on_wayland(session, case):
         raise AssertionError(f"{error}: found {found}") from None
     process.send_signal(signal.SIGTERM)
     assert process.wait(20) == 0
-    errors.seek(0)
-    assert b"platform plugin" not in errors.read()
+    assert "platform plugin" not in session.stderr_of(process)
 
 
 def make_test(case):

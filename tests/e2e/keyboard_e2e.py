@@ -2,22 +2,22 @@
 and resized narrow and wide again, checked against what the program should draw."""
 
 import sys
-import time
 
 from view_e2e import open_in_design_view, wait_for_view
 from x_session import run_tests
 
 
 def keys(session, *names):
+    """Each key, once what it changes is on the screen."""
     for name in names:
-        session.run("xdotool", "key", "--clearmodifiers", name)
-        # Each key is handled before the next, as a person types.
-        time.sleep(0.15)
+        session.key(name)
 
 
 def resize(session, window, width, height):
+    """The window at the new size, and what the program draws at it on the screen."""
     session.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
     session.wait_for(lambda: session.geometry(window)[2:] == (width, height), f"the window at {width} x {height}")
+    session.settle()
 
 
 def alive(session, process):
@@ -52,7 +52,6 @@ def test_narrow_and_wide_again_comes_back_to_the_same_ribbon(session):
     wait_for_view(session, window, expected, "msi")
     for width, height in ((360, 600), (280, 600), (700, 200), (300, 300), (1022, 813)):
         resize(session, window, width, height)
-        time.sleep(0.3)
         alive(session, process)
     wait_for_view(session, window, expected, "msi")
     keys(session, "alt", "g", "d")
@@ -68,7 +67,6 @@ def test_ctrl_f1_minimises_and_restores(session):
     expected, process, window = open_in_design_view(session)
     session.activate(window)
     keys(session, "ctrl+F1")
-    time.sleep(0.3)
     alive(session, process)
     keys(session, "ctrl+F1")
     wait_for_view(session, window, expected, "design")

@@ -4,7 +4,6 @@ then Left, a window too small for a ribbon, and the right-click menu."""
 
 import re
 import sys
-import time
 
 from keyboard_e2e import alive, keys, resize
 from view_e2e import open_in_design_view, region, wait_for_view
@@ -58,7 +57,6 @@ def run_drop_down(session, window):
     from the keyboard; returns the drop-down's geometry."""
     keys(session, "alt", "g", "m")
     resize(session, window, 330, 700)
-    time.sleep(0.3)
     before = viewable_windows(session)
     keys(session, "alt", "g", "u")
     return new_window(session, before, "the Run group's drop-down", lambda g: g[3] > 60 and g[2] < 400)
@@ -90,8 +88,9 @@ def test_no_hover_is_left_after_a_drop_down_closes(session):
     # The collapsed group's button, just above where its drop-down hung.
     gx, gy = x + 4, y - 70
     cold = on_screen(session, gx, gy, 30, 60)
+    before = viewable_windows(session)
     session.click(gx + 15, gy + 30)
-    time.sleep(0.4)
+    new_window(session, before, "the drop-down opened by the mouse", lambda g: g[3] > 60 and g[2] < 400)
     # Away over the picture while the drop-down holds the pointer, then closed from the keyboard.
     session.run("xdotool", "mousemove", "--sync", str(client[0] + 100), str(client[1] + 500))
     keys(session, "Escape")
@@ -137,8 +136,9 @@ def test_a_tiny_window_gives_the_whole_ribbon_to_the_view_and_gets_it_back(sessi
         client = session.geometry(window)
         top = (client[0] + 100, client[1] + 5, 1, 1)
         session.wait_for(lambda: on_screen(session, *top) != TAB_ROW, f"the tab row to give way at {width} x {height}")
-        # Nothing to minimise: the shortcut waits for a ribbon.
-        keys(session, "ctrl+F1")
+        # Nothing to minimise: the shortcut waits for a ribbon, and changes nothing the test could wait
+        # for; were it to minimise the ribbon after all, the design view would not come back below.
+        session.run("xdotool", "key", "--clearmodifiers", "ctrl+F1")
         alive(session, process)
     resize(session, window, 1022, 813)
     wait_for_view(session, window, expected, "design")

@@ -1,30 +1,11 @@
 """End-to-end: the view buttons of the real program, clicked with real X input,
 checked against what the program should draw, pixel for pixel."""
 
-import json
-import os
-import subprocess
 import sys
-import tempfile
-import time
 
-from x_session import XSession, read_ppm, run_tests
+from x_session import Expected, run_tests
 
 PROGRAM, PROBE = sys.argv[1], sys.argv[2]
-
-
-class Expected:
-    """The decoded pictures and the ribbon of each view, rendered on the same display."""
-
-    def __init__(self, session, size=None):
-        self.dir = tempfile.mkdtemp(prefix="e2e-probe-")
-        session.run(PROBE, self.dir, *(str(n) for n in size or ()))
-        with open(os.path.join(self.dir, "geometry.json")) as f:
-            self.geometry = json.load(f)
-
-    def image(self, name):
-        with open(os.path.join(self.dir, name + ".ppm"), "rb") as f:
-            return read_ppm(f.read())
 
 
 def region(shot, x, y, w, h):
@@ -44,9 +25,8 @@ def view_matches(shot, client, expected, view):
     for row in range(h):
         if region(shot, ox, oy + row, w, 1) != picture[row * pw * 3:(row * pw + w) * 3]:
             return False
-    background = bytes.fromhex(expected.geometry["background"][1:])
     strip = region(shot, ox + pw, oy, vw - pw, h) if vw > pw else b""
-    return strip == background * (len(strip) // 3)
+    return strip == expected.background * (len(strip) // 3)
 
 
 def ribbon_matches(shot, client, expected, view):
@@ -58,17 +38,9 @@ def ribbon_matches(shot, client, expected, view):
 
 
 def wait_for_view(session, window, expected, view, timeout=10.0):
-    end = time.monotonic() + timeout
-    while True:
-        client = session.geometry(window)
-        shot = session.screenshot()
-        if view_matches(shot, client, expected, view) and ribbon_matches(shot, client, expected, view):
-            return
-        if time.monotonic() > end:
-            raise AssertionError(f"the window does not show the {view} view "
-                                 f"(picture {view_matches(shot, client, expected, view)}, "
-                                 f"ribbon {ribbon_matches(shot, client, expected, view)})")
-        time.sleep(0.2)
+    session.wait_for_window(window, {"picture": lambda shot, client: view_matches(shot, client, expected, view),
+                                     "ribbon": lambda shot, client: ribbon_matches(shot, client, expected, view)},
+                            f"the {view} view", timeout)
 
 
 def click_button(session, window, expected, view, caption):
@@ -85,7 +57,7 @@ def open_in_design_view(session, maximised=False):
     draw, the process and its window."""
     process = session.start(PROGRAM)
     window = session.find_window("Form1", process)
-    expected = Expected(session, session.geometry(window)[2:] if maximised else None)
+    expected = Expected(PROBE, session.env, session.geometry(window)[2:] if maximised else None)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
     wait_for_view(session, window, expected, "design")
     return expected, process, window
@@ -116,7 +88,6 @@ def test_minimising_and_restoring_keeps_the_current_view(session):
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
     wait_for_view(session, window, expected, "msi")
     process.terminate()
-
 
 
 def test_a_maximised_start_spans_the_screen_and_keeps_the_picture_at_natural_size(session):

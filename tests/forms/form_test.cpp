@@ -137,14 +137,11 @@ struct TextHeightCase {
 };
 void PrintTo(const TextHeightCase& c, std::ostream* os) { *os << c.name; }
 
-class FormScaling : public testing::TestWithParam<TextHeightCase> {
-protected:
-    void TearDown() override { TForm::setTextHeightMeasure({}); }
-};
+class FormScaling : public testing::TestWithParam<TextHeightCase> {};
 
 TEST_P(FormScaling, ScalesTheWholeLayoutByTheRatioOfTextHeights) {
     const auto [name, measured, factor] = GetParam();
-    TForm::setTextHeightMeasure([measured = measured](const QFont&) { return measured; });
+    const TForm::TextHeightOverride measuring([measured = measured](const QFont&) { return measured; });
     forms::ClassRegistry registry;
     forms::registerFormsClasses(registry);
     registry.registerClass<TControl>(

@@ -143,17 +143,14 @@ struct Density {
 };
 void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
 
-class PictureAtDensity : public testing::TestWithParam<Density> {
-protected:
-    void TearDown() override { forms::TForm::setTextHeightMeasure({}); }
-};
+class PictureAtDensity : public testing::TestWithParam<Density> {};
 
 // The picture's rectangle is in logical pixels: the screen's ratio alone says how many device
 // pixels it covers; the layout's text-height scale moves the control but never sizes the picture.
 TEST_P(PictureAtDensity, CoversItsLogicalRectangleInExactBlocksOrSmoothly) {
     const Density& d = GetParam();
     const int measured = d.textHeight;
-    forms::TForm::setTextHeightMeasure([measured](const QFont&) { return measured; });
+    const forms::TForm::TextHeightOverride measuring([measured](const QFont&) { return measured; });
     forms::TForm form;
     form.resize(60, 40);
     auto* image = new TImage(&form);

@@ -9,9 +9,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from x_session import run_tests  # noqa: E402
-from view_e2e import Expected, click_button, region, ribbon_matches, view_matches  # noqa: E402
+from view_e2e import click_button, region, ribbon_matches, view_matches
+from x_session import Expected, run_tests
 
 PROGRAM, PROBE, CLIPBOARD, CASES_DIR, JPEG_CODES = sys.argv[1:6]
 TITLE = os.path.basename(PROGRAM)
@@ -80,21 +79,12 @@ def read_box(session, process):
     return text
 
 
-def wait_until(session, window, condition, what, timeout=15.0):
-    end = time.monotonic() + timeout
-    while True:
-        client = session.geometry(window)
-        if condition(session.screenshot(), client):
-            return
-        if time.monotonic() > end:
-            raise AssertionError(f"the window does not show {what}")
-        time.sleep(0.2)
-
-
 def shows(expected, view, damaged):
     """The view's ribbon, and its picture unless that is the damaged one."""
-    return lambda shot, client: ribbon_matches(shot, client, expected, view) and (
-        view == damaged or view_matches(shot, client, expected, view))
+    parts = {"ribbon": lambda shot, client: ribbon_matches(shot, client, expected, view)}
+    if view != damaged:
+        parts["picture"] = lambda shot, client: view_matches(shot, client, expected, view)
+    return parts
 
 
 def view_area_blank(expected, view):
@@ -105,7 +95,7 @@ def view_area_blank(expected, view):
         w, h = min(pw, client[2] - vx), min(ph, client[3] - vy - 23)
         background = bytes.fromhex(expected.geometry["background"][1:])
         return all(region(shot, client[0] + vx, client[1] + vy + r, w, 1) == background * w for r in range(h))
-    return check
+    return {"the page's own colour": check}
 
 
 def upper_rows_match(expected, rows):
@@ -117,7 +107,7 @@ def upper_rows_match(expected, rows):
         ox, oy = client[0] + vx, client[1] + vy
         return all(shot[2][((oy + r) * sw + ox) * 3:((oy + r) * sw + ox + pw) * 3] ==
                    picture[r * pw * 3:(r + 1) * pw * 3] for r in range(rows))
-    return check
+    return {"the decoded rows": check}
 
 
 def start_case(session, case):
@@ -127,31 +117,31 @@ def start_case(session, case):
 
 def check_damaged_picture(session, case):
     damaged, message, decoded = CASES[case]
-    expected = Expected(session)
+    expected = Expected(PROBE, session.env)
     process = start_case(session, case)
     window = session.find_window("Form1", process)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
     if damaged == "design":
         text = read_box(session, process)
         assert message in text, text
-        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+        session.wait_for_window(window, shows(expected, "design", damaged), "the design view")
     else:
-        wait_until(session, window, shows(expected, "design", damaged), "the design view")
+        session.wait_for_window(window, shows(expected, "design", damaged), "the design view")
         assert not boxes(session), "a box before the damaged picture was shown"
         click_button(session, window, expected, "design", "MSI")
         text = read_box(session, process)
         assert message in text, text
-        wait_until(session, window, shows(expected, "msi", damaged), "the MSI view")
+        session.wait_for_window(window, shows(expected, "msi", damaged), "the MSI view")
         if decoded == WHOLE:
-            wait_until(session, window, shows(expected, "msi", None), "the whole MSI picture")
+            session.wait_for_window(window, shows(expected, "msi", None), "the whole MSI picture")
         elif decoded == BLANK:
-            wait_until(session, window, view_area_blank(expected, "msi"), "the page where the MSI picture failed")
+            session.wait_for_window(window, view_area_blank(expected, "msi"), "the page where the MSI picture failed")
         elif decoded:
-            wait_until(session, window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
+            session.wait_for_window(window, upper_rows_match(expected, decoded), "the decoded part of the MSI picture")
     # Both views still switch, and the damaged picture is not reported again.
     for view, button in (("design", "Design"), ("msi", "MSI"), ("design", "Design")):
         click_button(session, window, expected, "design" if view == "msi" else "msi", button)
-        wait_until(session, window, shows(expected, view, damaged), f"the {view} view")
+        session.wait_for_window(window, shows(expected, view, damaged), f"the {view} view")
     time.sleep(0.5)
     assert not boxes(session), "reported a second time"
     session.activate(window)
@@ -190,18 +180,18 @@ def test_a_picture_short_of_memory_is_said_once_and_shown_once_there_is_room(ses
     process = start_case(session, "intact")
     window = session.find_window("Form1", process)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
-    wait_until(session, window, shows(expected, "design", None), "the design view")
+    session.wait_for_window(window, shows(expected, "design", None), "the design view")
     room = address_space(process.pid) + (3 << 20)
     resource.prlimit(process.pid, resource.RLIMIT_AS, (room, resource.RLIM_INFINITY))
     click_button(session, window, expected, "design", "MSI")
     text = read_box(session, process)
     assert "There was not enough memory to show a JPEG picture of 1011 x 714 pixels" in text, text
-    wait_until(session, window, view_area_blank(expected, "msi"), "the page where the MSI picture is not")
+    session.wait_for_window(window, view_area_blank(expected, "msi"), "the page where the MSI picture is not")
     resource.prlimit(process.pid, resource.RLIMIT_AS, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
     click_button(session, window, expected, "msi", "Design")
-    wait_until(session, window, shows(expected, "design", None), "the design view")
+    session.wait_for_window(window, shows(expected, "design", None), "the design view")
     click_button(session, window, expected, "design", "MSI")
-    wait_until(session, window, shows(expected, "msi", None), "the MSI picture")
+    session.wait_for_window(window, shows(expected, "msi", None), "the MSI picture")
     assert not boxes(session), "said a second time"
     session.activate(window)
     session.run("xdotool", "key", "--clearmodifiers", "alt+F4")

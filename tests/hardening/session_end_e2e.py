@@ -3,13 +3,11 @@ order, with exit code 0, once its loop is there to end; before that, and when th
 program is stuck where its loop never comes (a display that accepts and then stays
 silent), the signal's own action ends it."""
 
-import os
 import signal
 import socket
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from x_session import run_tests  # noqa: E402
+from x_session import run_tests
 
 PROGRAM = sys.argv[1]
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)

@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from x_session import run_tests
+
 PROGRAM = os.path.abspath(sys.argv[1])
 LEAD = "installer-ribbon: no display to open the window on "
 ADVICE = "or run it under a virtual one: xvfb-run -a installer-ribbon"
@@ -126,7 +128,7 @@ def check(variables, depth, said):
             server.wait(10)
 
 
-def test_set_uid_start():
+def test_set_uid_start(_session):
     """Qt refuses to run set-uid; that is said in its words, not as a display that is missing."""
     if os.geteuid() != 0:
         print("SKIP set_uid_start: needs root to make a set-uid copy", flush=True)
@@ -142,27 +144,24 @@ def test_set_uid_start():
     assert err == "FATAL: The application binary appears to be running setuid, this is a security hole.\n", err
 
 
-def test_fatal_warnings_keep_what_qt_said():
+def test_fatal_warnings_keep_what_qt_said(_session):
     """Where QT_FATAL_WARNINGS makes Qt abort at its first warning, as asked, that warning is said first."""
     err = run({"DISPLAY": NO_SERVER, "QT_FATAL_WARNINGS": "1"}, code=-6)
     assert err.startswith(f"qt.qpa.xcb: could not connect to display {NO_SERVER}\n"), err
 
 
-def main():
-    tests = {name: (lambda c=case: check(*c)) for name, case in CASES.items()}
-    tests.update(set_uid_start=test_set_uid_start,
-                 fatal_warnings_keep_what_qt_said=test_fatal_warnings_keep_what_qt_said)
-    failed = 0
-    for name, test in tests.items():
-        try:
-            test()
-            print(f"PASS {name}", flush=True)
-        except Exception as error:  # noqa: BLE001 - every case is reported, then the next one runs
-            failed += 1
-            print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
-    print(f"{len(tests) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+def make_test(variables, depth, said):
+    def test(_session):
+        check(variables, depth, said)
+    return test
 
+
+for _name, _case in CASES.items():
+    globals()[f"test_{_name}"] = make_test(*_case)
+# No display is the point: none of these gets an X session of its own.
+for _name, _test in list(globals().items()):
+    if _name.startswith("test_"):
+        _test.session = None
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))

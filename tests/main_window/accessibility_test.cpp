@@ -107,17 +107,14 @@ TEST(Accessibility, ShownPictureIsAnImageNamedForItsViewWithItsSize) {
 
 // The layout's text-height scale moves and sizes the page, never the picture on it.
 TEST(Accessibility, OnAScaledLayoutThePictureKeepsItsNaturalSize) {
-    forms::TForm::setTextHeightMeasure([](const QFont&) { return 26; });
-    {
-        ShownForm s;
-        ASSERT_EQ(s.form.layoutScale(), 2.0);
-        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(s.form.Image1);
-        EXPECT_EQ(image->imageInterface()->imageSize(), QSize(1013, 713));
-        const QRect page(s.form.Image1->mapToGlobal(QPoint(0, 0)), s.form.Image1->size());
-        ASSERT_GT(page.width(), 1013) << "a page this narrow would cut either size alike";
-        EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(1013, 713)) & page);
-    }
-    forms::TForm::setTextHeightMeasure({});
+    const forms::TForm::TextHeightOverride twiceAsHigh([](const QFont&) { return 26; });
+    ShownForm s;
+    ASSERT_EQ(s.form.layoutScale(), 2.0);
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(s.form.Image1);
+    EXPECT_EQ(image->imageInterface()->imageSize(), QSize(1013, 713));
+    const QRect page(s.form.Image1->mapToGlobal(QPoint(0, 0)), s.form.Image1->size());
+    ASSERT_GT(page.width(), 1013) << "a page this narrow would cut either size alike";
+    EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(1013, 713)) & page);
 }
 
 // Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".

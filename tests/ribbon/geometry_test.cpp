@@ -116,12 +116,19 @@ TEST_F(Geometry, LargeButtonsPutTheirPictureAboveTheCaption) {
             EXPECT_TRUE(box.rect.contains(box.picture)) << name;
         }
     }
-    // A button without a picture is sized as if it had a 20 x 20 one.
+    // A button without a picture is sized as if it had a 20 x 20 one: "Debug" is wider than that,
+    // "I" is not, so the picture's place sizes its button.
     const QFontMetrics fm(t->ribbon->ribbonFont());
-    const ButtonBox& run = group("Run").buttons[0];
-    const ButtonBox& debug = group("Run").buttons[1];
-    EXPECT_EQ(debug.rect.width() - fm.horizontalAdvance(QStringLiteral("Debug")),
-              run.rect.width() - std::max(32, fm.horizontalAdvance(QStringLiteral("Run"))));
+    const int padding =
+        group("Run").buttons[0].rect.width() - std::max(32, fm.horizontalAdvance(QStringLiteral("Run")));
+    ASSERT_LT(fm.horizontalAdvance(QStringLiteral("I")), 20);
+    TdxBarLargeButton* debug = t->button("Debug");
+    for (const QString& caption : {QStringLiteral("Debug"), QStringLiteral("I")}) {
+        debug->SetCaption(caption);
+        ASSERT_EQ(group("Run").buttons[1].button, debug);
+        EXPECT_EQ(group("Run").buttons[1].rect.width(), std::max(20, fm.horizontalAdvance(caption)) + padding)
+            << caption.toStdString();
+    }
 }
 
 TEST_F(Geometry, BothTabsFitTheWindowWidthAndCaptionsStayReadable) {

@@ -4,7 +4,10 @@
 #include "forms/layout_reader.h"
 #include "ribbon/ribbon_classes.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <stdexcept>
 
@@ -52,7 +55,7 @@ QString replacedOnce(QString text, const QString& from, const QString& to) {
 
 std::unique_ptr<TestRibbon> loadTestRibbon(const QString& text) {
     // The layout's positions stay as written whatever this machine's fonts measure.
-    forms::TForm::setTextHeightMeasure([](const QFont&) { return 13; });
+    const forms::TForm::TextHeightOverride asWritten([](const QFont&) { return 13; });
     auto loaded = std::make_unique<TestRibbon>();
     loaded->form = std::make_unique<TdxCustomRibbonForm>();
     TestRibbon* self = loaded.get();
@@ -101,6 +104,16 @@ const GroupBox& groupNamed(const RibbonLayout& layout, const QString& caption) {
 QRect buttonRect(const TdxRibbon& ribbon, const TdxBarLargeButton* button) {
     const ButtonBox* box = ribbon.shownLayout().findButton(button);
     return box ? box->rect : QRect();
+}
+
+bool fireHintDelay(RibbonSurface& surface) {
+    QTimer* delay = surface.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!delay) throw std::logic_error("the surface has no hint delay");
+    if (!delay->isActive() || delay->interval() != TdxRibbon::kHintDelayMs) return false;
+    // What the event loop delivers when the interval is out.
+    QTimerEvent due(delay->timerId());
+    QCoreApplication::sendEvent(delay, &due);
+    return true;
 }
 
 }  // namespace ribbon_test

@@ -10,6 +10,7 @@
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_form.h"
 #include "ribbon/ribbon_layout.h"
+#include "ribbon/ribbon_surface.h"
 #include "ribbon/ribbon_tab.h"
 #include "ribbon/status_bar.h"
 
@@ -47,5 +48,9 @@ QStringList groupCaptions(const ribbon::RibbonLayout& layout);
 QStringList buttonCaptions(const ribbon::GroupBox& group);
 const ribbon::GroupBox& groupNamed(const ribbon::RibbonLayout& layout, const QString& caption);
 QRect buttonRect(const ribbon::TdxRibbon& ribbon, const ribbon::TdxBarLargeButton* button);
+
+// The end of the hint's delay on `surface`, brought forward: when the delay runs, at its full length,
+// it is fired now and true returned; otherwise nothing happens and false is returned.
+bool fireHintDelay(ribbon::RibbonSurface& surface);
 
 }  // namespace ribbon_test

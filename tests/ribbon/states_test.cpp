@@ -193,10 +193,12 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
     };
     const auto visible = [&] { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); };
 
+    RibbonSurface& surface = t->ribbon->surface();
+
     rest();
-    QTest::qWait(TdxRibbon::kHintDelayMs / 3);
     EXPECT_FALSE(visible()) << "too early";
-    EXPECT_TRUE(QTest::qWaitFor(visible, TdxRibbon::kHintDelayMs * 3));
+    EXPECT_TRUE(fireHintDelay(surface));
+    EXPECT_TRUE(visible());
     EXPECT_EQ(t->ribbon->Hint()->text(), "Project Setup");
     const QRect hint = t->ribbon->Hint()->geometry();
     const QRect button(t->ribbon->mapToGlobal(setup.topLeft()), setup.size());
@@ -209,17 +211,19 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
     QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, setup.center());
 
     rest();
-    ASSERT_TRUE(QTest::qWaitFor(visible, TdxRibbon::kHintDelayMs * 3));
+    ASSERT_TRUE(fireHintDelay(surface));
+    ASSERT_TRUE(visible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(t->ribbon, &leave);
     EXPECT_FALSE(visible()) << "hidden on leaving";
 
     rest();
-    ASSERT_TRUE(QTest::qWaitFor(visible, TdxRibbon::kHintDelayMs * 3));
+    ASSERT_TRUE(fireHintDelay(surface));
+    ASSERT_TRUE(visible());
     key(Qt::Key_F10);
     EXPECT_FALSE(visible()) << "hidden by key tips";
     rest();
-    QTest::qWait(TdxRibbon::kHintDelayMs * 2);
+    fireHintDelay(surface);
     EXPECT_FALSE(visible()) << "and not shown while they are on";
     key(Qt::Key_Escape);
 }

@@ -142,7 +142,8 @@ const Case kCases[] = {
      [](Surfaces& f, RibbonSurface& s, QWidget* w) {
          f.moveTo(w, f.at(s, "Debug"));
          EXPECT_FALSE(f.hintShown()) << "not at once";
-         ASSERT_TRUE(QTest::qWaitFor([&] { return f.hintShown(); }, TdxRibbon::kHintDelayMs * 4));
+         ASSERT_TRUE(fireHintDelay(s));
+         ASSERT_TRUE(f.hintShown());
          EXPECT_EQ(f.t->ribbon->Hint()->text(), "Debug");
          const QRect hint = f.t->ribbon->Hint()->geometry();
          EXPECT_GT(hint.top(), w->mapToGlobal(QPoint(0, w->height() - 1)).y()) << "clear of every caption";
@@ -170,8 +171,9 @@ const Case kCases[] = {
          const bool popup = opened.openedFrom();
          const TdxBar* bar = opened.groupBar();
          f.t->ribbon->closeDropDowns();
-         // The test platform hands the activation back to the window after a popup in its own time.
-         QTest::qWait(50);
+         // The test platform queues the activation a popup took; it must be delivered before the window
+         // takes it back.
+         QCoreApplication::processEvents();
          f.t->form->activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(f.t->form.get()));
          KeyTipController* keys = f.t->ribbon->keyTips();
