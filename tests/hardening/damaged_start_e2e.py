@@ -176,7 +176,7 @@ def address_space(pid):
 def test_a_picture_short_of_memory_is_said_once_and_shown_once_there_is_room(session):
     """With room for what the program holds and a little more, but not for the MSI picture's
     bitmap, its first view says so; once there is room, showing it again shows it."""
-    expected = Expected(session)
+    expected = Expected(PROBE, session.env)
     process = start_case(session, "intact")
     window = session.find_window("Form1", process)
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")

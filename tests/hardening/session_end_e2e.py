@@ -3,6 +3,7 @@ order, with exit code 0, once its loop is there to end; before that, and when th
 program is stuck where its loop never comes (a display that accepts and then stays
 silent), the signal's own action ends it."""
 
+import os
 import signal
 import socket
 import sys
