@@ -37,7 +37,7 @@ extern "C" void onSessionSignal(int signal) {
         return;
     }
     const char byte = 1;
-    // Nothing else is async-signal-safe enough to do here.
+    // The byte and the alarm: nothing else is async-signal-safe enough to do here.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     ::alarm(kOrderlyEndSeconds);
 }
