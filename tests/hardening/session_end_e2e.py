@@ -73,9 +73,13 @@ def make_stuck_test(display):
         with listener:
             process = session.start(PROGRAM, variables)
             listener.settimeout(20)
-            listener.accept()  # the program is connected, and waits for an answer that never comes
-            process.send_signal(signal.SIGTERM)
-            assert process.wait(20) == -signal.SIGTERM, f"ended with {process.returncode}"
+            # The program is connected, and waits for an answer that never comes; kept open, as a
+            # closed one would tell it there is no display.
+            connection, _ = listener.accept()
+            with connection:
+                process.send_signal(signal.SIGTERM)
+                assert process.wait(20) == -signal.SIGTERM, \
+                    f"ended with {process.returncode}: {session.stderr_of(process)}"
     return test
 
 
