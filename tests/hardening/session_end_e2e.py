@@ -72,27 +72,36 @@ def make_stuck_test(display):
         with listener:
             process = session.start(PROGRAM, variables)
             listener.settimeout(20)
-            listener.accept()  # the program is connected, and waits for an answer that never comes
-            process.send_signal(signal.SIGTERM)
-            assert process.wait(20) == -signal.SIGTERM, f"ended with {process.returncode}"
+            # The program is connected, and waits for an answer that never comes; kept open, as a
+            # closed one would tell it there is no display.
+            connection, _ = listener.accept()
+            with connection:
+                process.send_signal(signal.SIGTERM)
+                assert process.wait(20) == -signal.SIGTERM, \
+                    f"ended with {process.returncode}: {session.stderr_of(process)}"
     return test
 
 
-def test_a_second_term_ends_a_program_whose_display_stopped_answering(session):
-    """The loop is asked first; where it cannot end because the display does not answer
-    (the X server stopped), the second TERM ends the program."""
-    process = session.start(PROGRAM)
-    session.find_window("Form1", process)
-    session.xvfb.send_signal(signal.SIGSTOP)
-    try:
-        process.send_signal(signal.SIGTERM)
-        if session.holds_within(lambda: process.poll() is not None, timeout=2):
-            assert process.returncode == 0, f"ended with {process.returncode}"
-            return
-        process.send_signal(signal.SIGTERM)
-        assert process.wait(20) == -signal.SIGTERM, f"ended with {process.returncode}"
-    finally:
-        session.xvfb.send_signal(signal.SIGCONT)
+def make_stopped_display_test(terms):
+    """The loop ends when asked, but the end in order then waits for the display, whose X
+    server stopped: the signal's own action ends the program, at a second TERM or when
+    the end in order is overdue."""
+    def test(session):
+        process = session.start(PROGRAM)
+        session.find_window("Form1", process)
+        session.xvfb.send_signal(signal.SIGSTOP)
+        try:
+            process.send_signal(signal.SIGTERM)
+            if terms == 2 and not session.holds_within(lambda: process.poll() is not None, timeout=1):
+                process.send_signal(signal.SIGTERM)
+            assert process.wait(30) == -signal.SIGTERM, f"ended with {process.returncode}"
+        finally:
+            session.xvfb.send_signal(signal.SIGCONT)
+    return test
+
+
+test_term_ends_a_program_whose_display_stopped_answering = make_stopped_display_test(1)
+test_a_second_term_ends_a_program_whose_display_stopped_answering = make_stopped_display_test(2)
 
 
 for s in SIGNALS:
