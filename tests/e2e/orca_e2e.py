@@ -7,8 +7,9 @@ arrives as it is written, holds each utterance as "SPEECH OUTPUT: '...'".
 
 One table of cases, each in a fresh program: after every step the test waits until Orca has been
 quiet for a while, then compares the whole ordered list of what it said with what it should say.
-Orca refuses to start beside another Orca of the same user, and replacing it would end a screen
-reader somebody is using, so then the test is skipped."""
+When another Orca of the same user runs, somebody may be using it: the test then neither replaces
+it (Orca's --replace ends every other Orca of the user) nor starts a second one beside it, and is
+skipped."""
 
 import os
 import re
@@ -291,8 +292,8 @@ def run_case(session, orca, steps):
 
 def main():
     if other_orca():
-        print(f"SKIP: another Orca of this user is running (pid {', '.join(other_orca())}); Orca will "
-              "not start beside it, and replacing it would end a screen reader in use", flush=True)
+        print(f"SKIP: another Orca of this user is running (pid {', '.join(other_orca())}), maybe a screen "
+              "reader in use; the test neither replaces it nor runs a second one beside it", flush=True)
         return SKIPPED
     with accessibility_switched_on():
         session = open_session()
