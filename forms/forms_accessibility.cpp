@@ -1,13 +1,13 @@
 #include "forms_accessibility.h"
 
 #include "application.h"
+#include "bridge_workarounds.h"
 #include "form.h"
 #include "picture_control.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QWindow>
 
 namespace forms {
@@ -90,33 +90,6 @@ public:
     }
 };
 
-// A live change: a notification shown once, with the text as its name. Each is new, so that no
-// screen reader reads a name it cached from the last; the last few stay for it to read.
-class AnnouncementAccessible : public QAccessibleInterface {
-public:
-    AnnouncementAccessible(QWidget* window, const QString& text) : window_(window), text_(text) {}
-
-    bool isValid() const override { return window_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr;
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    QPointer<QWidget> window_;
-    QString text_;
-};
-
 class ActivationWatch : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override { active_ = active; }
@@ -163,20 +136,18 @@ bool accessibilityActive() { return activation().active_; }
 
 void announce(QWidget* where, const QString& text) {
     if (!where || text.isEmpty() || !accessibilityActive()) return;
-    static QList<QAccessible::Id> recent;
-    constexpr qsizetype kKept = 8;
-    if (recent.size() == kKept) QAccessible::deleteAccessibleInterface(recent.takeFirst());
-    recent << QAccessible::registerAccessibleInterface(new AnnouncementAccessible(where->window(), text));
-    QAccessibleEvent shown(QAccessible::accessibleInterface(recent.last()), QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    sendAnnouncement(where->window(), text);
 }
 
-void announceShown(QWidget* control) {
+void announceShown(QWidget* control, const QStringList& alsoShown) {
     // A change the user did not make (the window being set up before it shows) is not said.
     if (!control || !control->isVisible() || !control->window()->isActiveWindow() || !accessibilityActive()) return;
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
-    const QString name = firstName(node);
-    announce(control, name.isEmpty() && node ? node->text(QAccessible::Name) : name);
+    QString name = firstName(node);
+    if (name.isEmpty() && node) name = node->text(QAccessible::Name);
+    if (!alsoShown.isEmpty())
+        name += QStringLiteral(". ") + alsoShown.join(QStringLiteral(", ")) + QStringLiteral(" shown");
+    announce(control, name);
 }
 
 }  // namespace forms

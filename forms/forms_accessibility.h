@@ -10,6 +10,7 @@
 // says so itself when a screen reader switches it on (accessibilityActive).
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,7 +26,8 @@ bool accessibilityActive();
 // where it is; nothing when no screen reader listens.
 void announce(QWidget* where, const QString& text);
 
-// Announces what `control` shows now: the name of its first shown named control, else its own.
-void announceShown(QWidget* control);
+// Announces what `control` shows now: the name of its first shown named control, else its own, and
+// the names of what came with it elsewhere in the window (`alsoShown`).
+void announceShown(QWidget* control, const QStringList& alsoShown = {});
 
 }  // namespace forms

@@ -222,6 +222,11 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
         if (wasActive) restoreFocus();
         return true;
     }
+    if ((key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) || key == Qt::Key_Menu) {
+        if (!isActive()) return false;
+        openContextMenu();
+        return true;
+    }
     if (key == Qt::Key_F10 && modifiers == Qt::NoModifier) {
         if (isActive())
             leave();
@@ -325,10 +330,12 @@ void KeyTipController::back() {
     if (!typed_.isEmpty()) {
         typed_.clear();
         repaint();
+        emit steppedBack();
         return;
     }
     if (level_ == Level::Tabs) {
         leave();
+        emit steppedBack();
         return;
     }
     if (level_ != Level::Items) return;
@@ -340,11 +347,13 @@ void KeyTipController::back() {
         dropped->close();
         framed_ = framed ? bar : nullptr;
         repaint();
+        emit steppedBack();
         return;
     }
     if (surface_) surface_->close();
     showTabLevel();
     setFramed(framed ? ribbon_->activeTab() : nullptr);
+    emit steppedBack();
 }
 
 void KeyTipController::type(QChar key) {
@@ -367,6 +376,7 @@ void KeyTipController::type(QChar key) {
     // A key that starts no tip is ignored.
     if (prefix) typed_ = typed;
     repaint();
+    if (!prefix) emit noMatch(key);
 }
 
 void KeyTipController::activate(QObject* target) {
@@ -385,6 +395,7 @@ void KeyTipController::activate(QObject* target) {
         framed_ = nullptr;
         if (framed) frameFirst();
         repaint();
+        if (tipsShown_) emit levelShown();
         return;
     }
     auto* button = qobject_cast<TdxBarLargeButton*>(target);
@@ -421,6 +432,7 @@ void KeyTipController::selectTab(TdxRibbonTab* tab) {
     typed_.clear();
     framed_ = nullptr;
     repaint();
+    if (tipsShown_) emit levelShown();
 }
 
 void KeyTipController::setFramed(QObject* target) {
@@ -438,6 +450,16 @@ void KeyTipController::frameFirst(bool last) {
         setFramed(ribbon_->activeTab());
     else
         setFramed((last ? targets.last() : targets.first()).object);
+}
+
+void KeyTipController::openContextMenu() {
+    // The selected tab stands for the keyboard until an arrow frames something.
+    const bool inItems = level_ == Level::Items && surface_ && framed_;
+    RibbonSurface* surface = inItems ? surface_.data() : &ribbon_->surface();
+    const QObject* at = framed_ ? framed_.data() : ribbon_->activeTab();
+    const ShownItem* item = at ? surface->shownLayout().findItem(at) : nullptr;
+    const QRect rect = item ? item->rect : QRect();
+    ribbon_->showContextMenu(surface->widget()->mapToGlobal(rect.bottomLeft()), true);
 }
 
 void KeyTipController::takeTipsDown() {

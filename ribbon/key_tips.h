@@ -70,6 +70,12 @@ public:
 
 signals:
     void changed();
+    // A level's badges came up, after a key that chose a tab or opened a group's drop-down.
+    void levelShown();
+    // A key that starts no key tip of the level shown.
+    void noMatch(QChar key);
+    // Esc stepped back one level, or out of the mode.
+    void steppedBack();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +103,8 @@ private:
     void selectTab(TdxRibbonTab* tab);
     void showTabLevel();
     void frameFirst(bool last = false);
+    // The ribbon's menu, at the item the keyboard is on.
+    void openContextMenu();
     void setFramed(QObject* target);
     // Ends the mode; `restoreFocus` and `closeDropDowns` may wait until a click has run.
     void stop(bool restoreFocus, bool closeDropDowns);

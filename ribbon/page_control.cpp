@@ -1,6 +1,5 @@
 #include "page_control.h"
 
-#include "forms/forms_accessibility.h"
 #include "forms/raise_event.h"
 
 #include <QKeyEvent>
@@ -61,8 +60,7 @@ void TcxPageControl::SetActivePage(TcxTabSheet* page) {
     active_ = page;
     showOnly(page);
     update(tabRect(-1));
-    // What changed is what the page shows; the focus stays where the user was.
-    forms::announceShown(page);
+    emit pageShown(page);
     forms::raiseEvent(onChange_, this);
 }
 

@@ -61,6 +61,10 @@ public:
 
     void loaded() override;
 
+signals:
+    // Another page is shown, by the user's doing or a handler's (not while loading).
+    void pageShown(ribbon::TcxTabSheet* page);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

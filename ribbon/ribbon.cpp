@@ -9,7 +9,6 @@
 #include "hint_window.h"
 #include "key_tips.h"
 #include "large_button.h"
-#include "ribbon_accessibility.h"
 #include "ribbon_layout.h"
 #include "ribbon_surface.h"
 #include "ribbon_tab.h"
@@ -115,7 +114,6 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
-    followKeyboardFocus(this);
     d_->surface = new GroupAreaSurface(this);
 }
 
@@ -148,7 +146,7 @@ void TdxRibbon::SetBarManager(TdxBarManager* manager) {
             connect(manager, &TdxBarManager::itemRepaintRequested, this,
                     [this](TdxBarLargeButton* item) {
                         invalidateButton(item);
-                        notifyButtonStateChanged(item);
+                        emit buttonChanged(item);
                     }),
             connect(manager, &TdxBarManager::fontChanged, this, [this] { recalculateLayout(); }),
             connect(manager, &TdxBarManager::loadingFinished, this,
@@ -250,7 +248,7 @@ void TdxRibbon::setMinimized(bool minimized) {
     closeDropDowns();
     hideHint();
     recalculateLayout();
-    notifyMinimizedChanged(this);
+    emit minimizedChanged(minimized);
 }
 
 QList<GroupPopup*> TdxRibbon::dropDowns() const {
@@ -280,6 +278,7 @@ GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, RibbonSurface* from) {
     d_->groupPopup = popup;
     popup->showUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
     host->update();
+    emit dropDownShown(popup);
     return popup;
 }
 
@@ -295,6 +294,7 @@ GroupPopup* TdxRibbon::openMinimizedDropDown() {
     d_->minimizedPopup = popup;
     popup->showUnder(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), d_->layout.tabRow.height())));
     update();
+    emit dropDownShown(popup);
     return popup;
 }
 
@@ -592,23 +592,36 @@ void TdxRibbon::hideHint() {
 
 QMenu* TdxRibbon::contextMenu() const { return d_->contextMenu; }
 
-void TdxRibbon::showContextMenu(QPoint global) {
+void TdxRibbon::showContextMenu(QPoint global, bool fromKeyboard) {
     if (d_->layout.tabs.isEmpty() && d_->layout.groupArea.isEmpty()) return;
     hideHint();
-    d_->keyTips->leave();
-    closeDropDowns();
+    if (!fromKeyboard) {
+        d_->keyTips->leave();
+        closeDropDowns();
+    }
     if (!d_->contextMenu) {
         d_->contextMenu = new QMenu(this);
         QAction* minimize = d_->contextMenu->addAction(QStringLiteral("Minimize the Ribbon"));
         minimize->setCheckable(true);
-        connect(minimize, &QAction::triggered, this, [this](bool checked) { setMinimized(checked); });
+        connect(minimize, &QAction::triggered, this, [this](bool checked) {
+            d_->keyTips->leave();
+            setMinimized(checked);
+        });
         // The pointer may have left while the menu held it; once the menu is gone, hover what is under it now.
         connect(
-            d_->contextMenu, &QMenu::aboutToHide, this, [this] { d_->surface->hoverFromCursor(); },
+            d_->contextMenu, &QMenu::aboutToHide, this,
+            [this] {
+                d_->surface->hoverFromCursor();
+                emit contextMenuClosed();
+            },
             Qt::QueuedConnection);
     }
-    d_->contextMenu->actions().constFirst()->setChecked(d_->minimized);
+    QAction* minimize = d_->contextMenu->actions().constFirst();
+    minimize->setChecked(d_->minimized);
+    // From the keyboard the first item is the one it is on, as in any menu opened by a key.
     d_->contextMenu->popup(global);
+    if (fromKeyboard) d_->contextMenu->setActiveAction(minimize);
+    emit contextMenuShown();
 }
 
 }  // namespace ribbon

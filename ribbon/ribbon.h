@@ -107,7 +107,8 @@ public:
 
     // The menu a right-click on the tab row or the group area opens; null before the first.
     QMenu* contextMenu() const;
-    void showContextMenu(QPoint global);
+    // From the keyboard the key tips and drop-downs stay, so that Esc comes back to where it was.
+    void showContextMenu(QPoint global, bool fromKeyboard = false);
 
     KeyTipController* keyTips() const;
 
@@ -140,6 +141,14 @@ signals:
     void layoutRecalculated();
     void activeTabChanged(ribbon::TdxRibbonTab* tab);
     void colorSchemeChanged();
+    void minimizedChanged(bool minimized);
+    // A button it may show changed how it looks (down, enabled).
+    void buttonChanged(ribbon::TdxBarLargeButton* button);
+    // A drop-down has just been shown.
+    void dropDownShown(ribbon::GroupPopup* popup);
+    // The menu opened, from the pointer or the keyboard (the keyboard's on its first item), and closed.
+    void contextMenuShown();
+    void contextMenuClosed();
 
 protected:
     bool event(QEvent* event) override;

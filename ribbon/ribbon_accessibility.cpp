@@ -1,11 +1,13 @@
 #include "ribbon_accessibility.h"
 
 #include "bar_manager.h"
+#include "forms/bridge_workarounds.h"
 #include "forms/forms_accessibility.h"
 #include "group_popup.h"
 #include "hint_window.h"
 #include "key_tips.h"
 #include "large_button.h"
+#include "page_control.h"
 #include "ribbon.h"
 #include "ribbon_layout.h"
 #include "ribbon_surface.h"
@@ -15,9 +17,13 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
+
+#include <utility>
 
 namespace ribbon {
 
@@ -39,22 +45,28 @@ const TdxBar* dropDownBar(const QWidget* host) {
     return surface ? surface->groupBar() : nullptr;
 }
 
-// What a host lists: its tabs, the minimised ribbon's open drop-down, then one container per group
-// (a group's own drop-down: its buttons).
+// The tabs a ribbon shows.
+QList<QObject*> shownTabs(const QWidget* host) {
+    QList<QObject*> tabs;
+    if (const RibbonLayout* layout = hostLayout(host))
+        for (const ShownItem& item : layout->items)
+            if (item.kind == ShownItem::Kind::Tab) tabs << item.object;
+    return tabs;
+}
+
+// What a host lists as its groups: one container per group (a ribbon's in its tab's panel), or a
+// group's own drop-down the group's buttons.
 QList<QObject*> hostChildren(const QWidget* host) {
     QList<QObject*> children;
     const RibbonLayout* layout = hostLayout(host);
     if (!layout) return children;
-    const bool ownDropDown = dropDownBar(host);
-    for (const ShownItem& item : layout->items)
-        if (item.kind == ShownItem::Kind::Tab || (ownDropDown && item.kind == ShownItem::Kind::Button))
-            children << item.object;
-    if (const auto* ribbon = qobject_cast<const TdxRibbon*>(host))
-        for (GroupPopup* popup : ribbon->dropDowns())
-            if (!popup->bar()) children << popup;
-    if (!ownDropDown)
-        for (const GroupBox& group : layout->groups)
-            if (group.bar) children << group.bar;
+    if (dropDownBar(host)) {
+        for (const ShownItem& item : layout->items)
+            if (item.kind == ShownItem::Kind::Button) children << item.object;
+        return children;
+    }
+    for (const GroupBox& group : layout->groups)
+        if (group.bar) children << group.bar;
     return children;
 }
 
@@ -89,6 +101,22 @@ QWidget* hostShowing(const QObject* item) {
             if (shows(popup, item)) return popup;
     for (TdxRibbon* ribbon : ribbons)
         if (shows(ribbon, item)) return ribbon;
+    return nullptr;
+}
+
+// Where a tab, button or group belongs when nothing shows it: its ribbon, and a button its group there.
+TdxRibbon* homeRibbon(const QObject* item) { return ribbonsOf(item).value(0); }
+
+QRect homeRect(const QObject* item) {
+    const TdxRibbon* ribbon = homeRibbon(item);
+    return ribbon ? QRect(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size()) : QRect();
+}
+
+TdxBar* homeGroup(const TdxBarLargeButton* button) {
+    for (const TdxRibbon* ribbon : ribbonsOf(button))
+        if (const TdxRibbonTab* tab = ribbon->activeTab())
+            for (int i = 0; i < tab->Groups()->Count(); ++i)
+                if (TdxBar* bar = tab->group(i)->ToolBar(); bar && bar->linksTo(button)) return bar;
     return nullptr;
 }
 
@@ -148,6 +176,22 @@ QString tabKeyTipsText(const TdxRibbon* ribbon) {
     return QStringLiteral("Key tips: ") + tips.join(QStringLiteral(", "));
 }
 
+// Said when a level's badges come up or Esc goes back to one: each item of the level and its key tip.
+QString levelKeyTipsText(const TdxRibbon* ribbon) {
+    const KeyTipController* keys = ribbon->keyTips();
+    if (!keys->isActive() || keys->tips().isEmpty()) return {};
+    if (keys->currentLevel() == KeyTipController::Level::Tabs) return tabKeyTipsText(ribbon);
+    QStringList tips;
+    if (const RibbonSurface* surface = keys->surface())
+        for (const ShownItem& item : surface->shownLayout().items) {
+            const QString tip = keys->tips().value(item.object);
+            if (item.kind == ShownItem::Kind::Tab || !item.visible || !item.Enabled() || tip.isEmpty()) continue;
+            const auto* bar = qobject_cast<const TdxBar*>(item.object);
+            tips << (bar ? bar->Caption() : static_cast<const TdxBarLargeButton*>(item.object)->Caption()) + ' ' + tip;
+        }
+    return tips.isEmpty() ? QString() : QStringLiteral("Key tips: ") + tips.join(QStringLiteral(", "));
+}
+
 bool hasKeyboard(const QObject* item) {
     const auto* host = qobject_cast<const QWidget*>(item);
     return item && keyboardTarget(ribbonOf(host ? host : hostShowing(item))) == item;
@@ -162,7 +206,7 @@ class HostAccessible : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    int childCount() const override { return int(hostChildren(widget()).size()); }
+    int childCount() const override { return forms::childCountAsSent(this, int(hostChildren(widget()).size())); }
     QAccessibleInterface* child(int index) const override {
         const QList<QObject*> children = hostChildren(widget());
         return index >= 0 && index < children.size() ? interfaceOf(children[index]) : nullptr;
@@ -172,25 +216,124 @@ public:
     }
 };
 
-// Minimised, the ribbon is collapsed to its tab row.
-class RibbonAccessible : public HostAccessible {
+enum class RibbonPart { Tabs, Panel };
+QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part);
+
+// As Qt's own tab widget has it: the tabs in a page tab list, then the minimised ribbon's drop-down
+// and the ribbon's menu while open, then the shown tab's panel with its groups (none while minimised). Minimised, the
+// ribbon is collapsed to its tab row.
+class RibbonAccessible : public QAccessibleWidget {
 public:
-    explicit RibbonAccessible(TdxRibbon* ribbon) : HostAccessible(ribbon, QAccessible::ToolBar) {}
+    explicit RibbonAccessible(TdxRibbon* ribbon) : QAccessibleWidget(ribbon, QAccessible::ToolBar) {}
+
+    TdxRibbon* ribbon() const { return static_cast<TdxRibbon*>(widget()); }
+
+    int childCount() const override { return forms::childCountAsSent(this, int(children().size())); }
+    QAccessibleInterface* child(int index) const override { return children().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QStringLiteral("Ribbon");
-        return HostAccessible::text(t);
+        return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State s = HostAccessible::state();
+        QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
-        s.collapsed = static_cast<TdxRibbon*>(widget())->minimized();
+        s.collapsed = ribbon()->minimized();
         s.expanded = !s.collapsed;
         return s;
     }
+
+private:
+    QList<QAccessibleInterface*> children() const {
+        QList<QAccessibleInterface*> children{partOf(ribbon(), RibbonPart::Tabs)};
+        for (GroupPopup* popup : ribbon()->dropDowns())
+            if (!popup->bar()) children << interfaceOf(popup);
+        // Qt's menu names its parent widget as its parent: open, it is the ribbon's child.
+        if (QMenu* menu = ribbon()->contextMenu(); menu && menu->isVisible()) children << interfaceOf(menu);
+        if (!hostChildren(ribbon()).isEmpty()) children << partOf(ribbon(), RibbonPart::Panel);
+        return children;
+    }
 };
 
+// The ribbon's page tab list, or the shown tab's panel; neither has an object of its own.
+class RibbonPartAccessible : public QAccessibleInterface {
+public:
+    RibbonPartAccessible(TdxRibbon* ribbon, RibbonPart part) : ribbon_(ribbon), part_(part) {}
+
+    bool isValid() const override { return ribbon_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return ribbon_ ? ribbon_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return interfaceOf(ribbon_); }
+    int childCount() const override { return forms::childCountAsSent(this, int(children().size())); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> children = this->children();
+        return index >= 0 && index < children.size() ? interfaceOf(children[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override {
+        return part_ == RibbonPart::Tabs ? QAccessible::PageTabList : QAccessible::Client;
+    }
+    QString text(QAccessible::Text t) const override {
+        const TdxRibbonTab* tab = ribbon_ ? ribbon_->activeTab() : nullptr;
+        return t == QAccessible::Name && part_ == RibbonPart::Panel && tab ? tab->Caption() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!ribbon_) return {};
+        const RibbonLayout& layout = ribbon_->shownLayout();
+        return forms::componentRect(globalRect(ribbon_, part_ == RibbonPart::Tabs ? layout.tabRow : layout.groupArea),
+                                    homeRect(ribbon_));
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !ribbon_ || !ribbon_->isVisible();
+        return s;
+    }
+
+private:
+    QList<QObject*> children() const {
+        if (!ribbon_) return {};
+        return part_ == RibbonPart::Tabs ? shownTabs(ribbon_) : hostChildren(ribbon_);
+    }
+
+    QPointer<TdxRibbon> ribbon_;
+    RibbonPart part_;
+};
+
+QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part) {
+    static QHash<std::pair<const TdxRibbon*, int>, QAccessible::Id> ids;
+    const std::pair<const TdxRibbon*, int> key{ribbon, int(part)};
+    if (const auto it = ids.constFind(key); it != ids.cend()) return QAccessible::accessibleInterface(*it);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(new RibbonPartAccessible(ribbon, part));
+    ids.insert(key, id);
+    QObject::connect(ribbon, &QObject::destroyed, [key, id] {
+        ids.remove(key);
+        QAccessible::deleteAccessibleInterface(id);
+    });
+    return QAccessible::accessibleInterface(id);
+}
+
+// Where a group shows: a ribbon's panel, or a drop-down.
+QAccessibleInterface* groupParent(QWidget* host) {
+    if (auto* ribbon = qobject_cast<TdxRibbon*>(host)) return partOf(ribbon, RibbonPart::Panel);
+    return interfaceOf(host);
+}
+
 QAccessibleInterface* menuButtonOf(TdxBar* bar);
+
+// The drop-down of `bar`'s collapsed group, when open.
+GroupPopup* openDropDownOf(const TdxBar* bar) {
+    QWidget* host = hostShowing(bar);
+    const TdxRibbon* ribbon = ribbonOf(host);
+    GroupPopup* open = ribbon ? ribbon->dropDownFrom(RibbonSurface::of(host)) : nullptr;
+    return open && open->isVisible() && open->bar() == bar ? open : nullptr;
+}
 
 // A drop-down: a collapsed group's, under its menu button, or the minimised ribbon's, under the ribbon.
 class DropDownAccessible : public HostAccessible {
@@ -221,8 +364,11 @@ public:
 
     TdxBar* bar() const { return static_cast<TdxBar*>(object()); }
 
-    QAccessibleInterface* parent() const override { return interfaceOf(hostShowing(bar())); }
-    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* parent() const override {
+        TdxRibbon* home = homeRibbon(bar());
+        return forms::homeParent(groupParent(hostShowing(bar())), home ? partOf(home, RibbonPart::Panel) : nullptr);
+    }
+    int childCount() const override { return forms::childCountAsSent(this, int(children().size())); }
     QAccessibleInterface* child(int index) const override {
         const QList<QAccessibleInterface*> children = this->children();
         return index >= 0 && index < children.size() ? children[index] : nullptr;
@@ -233,7 +379,7 @@ public:
     QRect rect() const override {
         QWidget* host = hostShowing(bar());
         const GroupBox* group = groupIn(host, bar());
-        return group ? globalRect(host, group->rect) : QRect();
+        return forms::componentRect(group ? globalRect(host, group->rect) : QRect(), homeRect(bar()));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -258,10 +404,11 @@ private:
 };
 
 // A collapsed group's button: it opens the group's drop-down, which, open, is its child.
-// The bar stands for the group itself, so this one has no object of its own.
+// The bar stands for the group itself, so this one has no object of its own; it is one node while
+// its drop-down is open and another while not (forms::expandedStandIn).
 class MenuButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    explicit MenuButtonAccessible(TdxBar* bar) : bar_(bar) {}
+    MenuButtonAccessible(TdxBar* bar, bool expanded) : bar_(bar), expanded_(expanded) {}
 
     bool isValid() const override { return bar_; }
     QObject* object() const override { return nullptr; }
@@ -274,7 +421,7 @@ public:
     }
 
     QAccessibleInterface* parent() const override { return interfaceOf(bar_); }
-    int childCount() const override { return openDropDown() ? 1 : 0; }
+    int childCount() const override { return forms::childCountAsSent(this, openDropDown() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override { return index == 0 ? interfaceOf(openDropDown()) : nullptr; }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() && child->object() == openDropDown() ? 0 : -1;
@@ -294,15 +441,15 @@ public:
     QRect rect() const override {
         QWidget* host = hostShowing(bar_);
         const GroupBox* group = groupIn(host, bar_);
-        return group ? globalRect(host, group->dropDown) : QRect();
+        return forms::componentRect(group ? globalRect(host, group->dropDown) : QRect(), homeRect(bar_));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
         const QWidget* host = hostShowing(bar_);
-        s.invisible = !host || !host->isVisible();
+        s.invisible = !host || !host->isVisible() || (openDropDownOf(bar_) != nullptr) != expanded_;
         s.hasPopup = true;
         s.expandable = true;
-        s.expanded = openDropDown() != nullptr;
+        s.expanded = expanded_;
         s.collapsed = !s.expanded;
         s.focusable = true;
         s.focused = hasKeyboard(bar_);
@@ -318,26 +465,15 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(bar_)); }
 
 private:
-    GroupPopup* openDropDown() const {
-        QWidget* host = hostShowing(bar_);
-        const TdxRibbon* ribbon = ribbonOf(host);
-        GroupPopup* open = ribbon ? ribbon->dropDownFrom(RibbonSurface::of(host)) : nullptr;
-        return open && open->isVisible() && open->bar() == bar_ ? open : nullptr;
-    }
+    GroupPopup* openDropDown() const { return expanded_ ? openDropDownOf(bar_) : nullptr; }
 
     QPointer<TdxBar> bar_;
+    bool expanded_;
 };
 
 QAccessibleInterface* menuButtonOf(TdxBar* bar) {
-    static QHash<const TdxBar*, QAccessible::Id> ids;
-    if (const auto it = ids.constFind(bar); it != ids.cend()) return QAccessible::accessibleInterface(*it);
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(new MenuButtonAccessible(bar));
-    ids.insert(bar, id);
-    QObject::connect(bar, &QObject::destroyed, [bar, id] {
-        ids.remove(bar);
-        QAccessible::deleteAccessibleInterface(id);
-    });
-    return QAccessible::accessibleInterface(id);
+    const bool expanded = openDropDownOf(bar) != nullptr;
+    return forms::expandedStandIn(bar, expanded, [bar, expanded] { return new MenuButtonAccessible(bar, expanded); });
 }
 
 class TabAccessible : public QAccessibleObject, public QAccessibleActionInterface {
@@ -349,7 +485,9 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QAccessibleInterface* parent() const override { return interfaceOf(tab()->Ribbon()); }
+    QAccessibleInterface* parent() const override {
+        return tab()->Ribbon() ? partOf(tab()->Ribbon(), RibbonPart::Tabs) : nullptr;
+    }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -362,7 +500,7 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override { return itemRect(tab()->Ribbon(), tab()); }
+    QRect rect() const override { return forms::componentRect(itemRect(tab()->Ribbon(), tab()), homeRect(tab())); }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = true;
@@ -393,7 +531,8 @@ public:
     // Its group, or the group's own drop-down, which stands for the group.
     QAccessibleInterface* parent() const override {
         QWidget* host = hostShowing(button());
-        if (!host || dropDownBar(host)) return interfaceOf(host);
+        if (!host) return forms::homeParent(nullptr, interfaceOf(homeGroup(button())));
+        if (dropDownBar(host)) return interfaceOf(host);
         const ShownItem* item = hostLayout(host)->findItem(button());
         const QList<GroupBox>& groups = hostLayout(host)->groups;
         return item && item->group >= 0 && item->group < groups.size() ? interfaceOf(groups[item->group].bar)
@@ -417,7 +556,9 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override { return itemRect(hostShowing(button()), button()); }
+    QRect rect() const override {
+        return forms::componentRect(itemRect(hostShowing(button()), button()), homeRect(button()));
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
         const TdxBarLargeButton* button = this->button();
@@ -444,18 +585,213 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(button())); }
 };
 
+// The ribbon's menu, the ribbon's child while open, holding its items.
+class MenuAccessible : public QAccessibleWidget {
+public:
+    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+
+    QAccessibleInterface* parent() const override { return interfaceOf(menu()->parentWidget()); }
+    int childCount() const override { return int(menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override { return interfaceOf(menu()->actions().value(index)); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    }
+};
+
+// An item of the ribbon's menu: says whether it is checked, both ways.
+class MenuItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QAction* action, QMenu* menu) : QAccessibleObject(action), menu_(menu) {}
+
+    QAction* action() const { return static_cast<QAction*>(object()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return interfaceOf(menu_); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override {
+        return action()->isCheckable() ? forms::checkMenuItemRole() : QAccessible::MenuItem;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString(action()->text()).remove(QLatin1Char('&')) : QString();
+    }
+    QRect rect() const override {
+        if (!menu_) return {};
+        const QRect rect = menu_->actionGeometry(action());
+        return QRect(menu_->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !menu_ || !menu_->isVisible();
+        s.focusable = true;
+        s.focused = menu_ && menu_->activeAction() == action();
+        s.checkable = action()->isCheckable();
+        s.checked = action()->isChecked();
+        s.disabled = !action()->isEnabled();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == toggleAction()) action()->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QMenu> menu_;
+};
+
+// The hint: a tool tip that says its text.
+class HintAccessible : public QAccessibleWidget {
+public:
+    explicit HintAccessible(HintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<HintWindow*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// The listeners below: what assistive technology is told as the widgets say what happened.
+
+void sendButtonState(TdxBarLargeButton* button) {
+    if (!button || !forms::accessibilityActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Which children each node of one surface (the ribbon's or a drop-down's) listed when clients were
+// last told: after a layout pass, a child that came is told of at its index under its parent, one
+// that went is told gone, and nothing is kept of a node once gone or of a surface once hidden.
+// Told once the event that changed it is over, so that a drop-down laid out again just before it
+// closes (a switch made from it) is never told of at all.
+class SurfaceListener : public QObject {
+public:
+    explicit SurfaceListener(RibbonSurface* surface) : QObject(surface), surface_(surface) {
+        connect(surface, &RibbonSurface::relaidOut, this, &SurfaceListener::schedule);
+        connect(surface, &RibbonSurface::pressedChanged, this, &sendButtonState);
+        if (forms::accessibilityActive()) listed_ = listing();
+    }
+
+private:
+    using Listing = QList<std::pair<QAccessible::Id, QList<QAccessible::Id>>>;
+
+    void schedule() {
+        if (std::exchange(scheduled_, true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scheduled_ = false;
+                tell();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Every node under the surface that lists children, parents before children; the surfaces it
+    // holds (a drop-down open from it) have listeners of their own.
+    Listing listing() const {
+        Listing nodes;
+        QWidget* host = surface_->widget();
+        if (!host->isVisible()) return nodes;
+        QList<QAccessibleInterface*> pending{interfaceOf(host)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* node = pending.takeFirst();
+            if (!node) continue;
+            QList<QAccessible::Id> children;
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (!child) continue;
+                children << QAccessible::uniqueId(child);
+                if (!qobject_cast<GroupPopup*>(child->object())) pending << child;
+            }
+            if (!children.isEmpty()) nodes.append({QAccessible::uniqueId(node), children});
+        }
+        return nodes;
+    }
+
+    void tell() {
+        if (!forms::accessibilityActive()) return;
+        const Listing now = listing();
+        // Just shown again: clients read it anew.
+        if (listed_.isEmpty()) {
+            listed_ = now;
+            return;
+        }
+        QHash<QAccessible::Id, QList<QAccessible::Id>> before;
+        for (const auto& [node, children] : std::as_const(listed_)) before.insert(node, children);
+        for (const auto& [node, children] : now) {
+            // A node that is new is told of by its parent; clients read its children with it.
+            const auto it = before.constFind(node);
+            if (it == before.cend()) continue;
+            for (const QAccessible::Id id : *it)
+                if (!children.contains(id))
+                    if (QAccessibleInterface* gone = QAccessible::accessibleInterface(id))
+                        forms::sendChildRemoved(gone);
+            QAccessibleInterface* parent = QAccessible::accessibleInterface(node);
+            for (qsizetype i = 0; i < children.size(); ++i)
+                if (!it->contains(children[i]))
+                    if (QAccessibleInterface* came = QAccessible::accessibleInterface(children[i]))
+                        forms::sendChildAdded(parent, came, int(i));
+        }
+        listed_ = now;
+    }
+
+    RibbonSurface* surface_;
+    Listing listed_;
+    bool scheduled_ = false;
+};
+
 // Tells assistive technology where the keyboard went each time the frame or the badges move, and,
 // when the mode ends, that it is back on the focused control or the window.
 class KeyboardFocusNotifier : public QObject {
 public:
     explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->keyTips()), ribbon_(ribbon) {
-        connect(ribbon->keyTips(), &KeyTipController::changed, this, [this] { notify(); });
+        KeyTipController* keys = ribbon->keyTips();
+        connect(keys, &KeyTipController::changed, this, [this] {
+            moved_ = false;
+            notify();
+        });
+        // The item the keyboard is on in the menu, once it is up.
+        connect(ribbon, &TdxRibbon::contextMenuShown, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QMenu* menu = ribbon_->contextMenu();
+                    if (!menu || !menu->isVisible() || !menu->activeAction() || !forms::accessibilityActive()) return;
+                    QAccessibleEvent event(interfaceOf(menu->activeAction()), QAccessible::Focus);
+                    QAccessible::updateAccessibility(&event);
+                },
+                Qt::QueuedConnection);
+        });
+        // The menu had the focus: it comes back to where the keyboard is.
+        connect(ribbon, &TdxRibbon::contextMenuClosed, this, [this] {
+            last_ = nullptr;
+            notify();
+        });
+        connect(keys, &KeyTipController::levelShown, this,
+                [this] { forms::announce(ribbon_, levelKeyTipsText(ribbon_)); });
+        connect(keys, &KeyTipController::noMatch, this,
+                [this](QChar key) { forms::announce(ribbon_, QStringLiteral("No key tip %1").arg(key)); });
+        // Where Esc went back to: the keyboard moved, and the focus says so, or a level came up again.
+        connect(keys, &KeyTipController::steppedBack, this, [this] {
+            if (!moved_) forms::announce(ribbon_, levelKeyTipsText(ribbon_));
+        });
     }
 
 private:
     void notify() {
         const QObject* target = keyboardTarget(ribbon_);
         if (target == last_) return;
+        moved_ = true;
         const bool left = last_ && !target;
         last_ = const_cast<QObject*>(target);
         if (!forms::accessibilityActive()) return;
@@ -473,20 +809,105 @@ private:
 
     TdxRibbon* ribbon_;
     QPointer<QObject> last_;
+    bool moved_ = false;  // by the last change
 };
 
-// The hint: a tool tip that says its text.
-class HintAccessible : public QAccessibleWidget {
-public:
-    explicit HintAccessible(HintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+const QString kListenerName = QStringLiteral("accessibility");
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<HintWindow*>(widget())->text();
-        return QAccessibleWidget::text(t);
+// Whether `object` has its listener yet; the listener is its child under kListenerName.
+bool listened(const QObject* object) {
+    return object->findChild<QObject*>(kListenerName, Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// Everything said of one ribbon, from the signals of the ribbon and its parts.
+class RibbonListener : public QObject {
+public:
+    explicit RibbonListener(TdxRibbon* ribbon) : QObject(ribbon), ribbon_(ribbon) {
+        setObjectName(kListenerName);
+        new SurfaceListener(&ribbon->surface());
+        shown_ = shownButtons();
+        connect(&ribbon->surface(), &RibbonSurface::relaidOut, this, [this] { shown_ = shownButtons(); });
+        new KeyboardFocusNotifier(ribbon);
+        connect(ribbon, &TdxRibbon::buttonChanged, this, &sendButtonState);
+        connect(ribbon, &TdxRibbon::minimizedChanged, this, [ribbon] { tellMinimized(ribbon); });
+        connect(ribbon, &TdxRibbon::dropDownShown, this,
+                [](GroupPopup* popup) { new SurfaceListener(&popup->surface()); });
+    }
+
+    static RibbonListener* of(const TdxRibbon* ribbon) {
+        return static_cast<RibbonListener*>(ribbon->findChild<QObject*>(kListenerName, Qt::FindDirectChildrenOnly));
+    }
+
+    // The captions of the selected tab's buttons that have come since the ribbon was last laid out: a
+    // handler that changes them does so inside an update bracket, so before the pass that shows them.
+    QStringList comeSinceLaidOut() const {
+        QStringList captions;
+        for (const TdxBarLargeButton* button : shownButtons())
+            if (!shown_.contains(button)) captions << button->Caption();
+        return captions;
+    }
+
+private:
+    // The selected tab's buttons its shown groups show, whether or not a group is collapsed.
+    QList<const TdxBarLargeButton*> shownButtons() const {
+        QList<const TdxBarLargeButton*> buttons;
+        const TdxRibbonTab* tab = ribbon_->activeTab();
+        for (int i = 0; tab && i < tab->Groups()->Count(); ++i)
+            if (const TdxBar* bar = tab->group(i)->ToolBar(); bar && bar->Visible())
+                for (const TdxBarItemLink& link : bar->ItemLinks())
+                    if (link.isShown() && !buttons.contains(link.item)) buttons << link.item;
+        return buttons;
+    }
+
+    static void tellMinimized(TdxRibbon* ribbon) {
+        if (!ribbon->isVisible() || !forms::accessibilityActive()) return;
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(ribbon, changed);
+        QAccessible::updateAccessibility(&event);
+        forms::announce(ribbon,
+                        ribbon->minimized() ? QStringLiteral("Ribbon minimized") : QStringLiteral("Ribbon expanded"));
+    }
+
+    TdxRibbon* ribbon_;
+    QList<const TdxBarLargeButton*> shown_;  // as the last layout pass left them
+};
+
+// A page shown: what it shows now is said, and which buttons came with it on the window's ribbon, as
+// a sighted user sees both change; the focus stays where the user was.
+void listenToPages(TcxPageControl* pages) {
+    if (listened(pages)) return;
+    auto* listener = new QObject(pages);
+    listener->setObjectName(kListenerName);
+    QObject::connect(pages, &TcxPageControl::pageShown, listener, [](TcxTabSheet* page) {
+        QStringList came;
+        for (const TdxRibbon* ribbon : page->window()->findChildren<TdxRibbon*>())
+            if (const RibbonListener* told = RibbonListener::of(ribbon)) came << told->comeSinceLaidOut();
+        forms::announceShown(page, came);
+    });
+}
+
+void listenTo(QObject* object) {
+    if (auto* ribbon = qobject_cast<TdxRibbon*>(object); ribbon && !listened(ribbon)) new RibbonListener(ribbon);
+    if (auto* pages = qobject_cast<TcxPageControl*>(object)) listenToPages(pages);
+}
+
+// A screen reader came: the widgets made before it are listened to from now on; those made later
+// are as their interfaces are made.
+class ActivationListener : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active) return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (TdxRibbon* ribbon : window->findChildren<TdxRibbon*>()) listenTo(ribbon);
+            for (TcxPageControl* pages : window->findChildren<TcxPageControl*>()) listenTo(pages);
+        }
     }
 };
 
 QAccessibleInterface* ribbonFactory(const QString& className, QObject* object) {
+    listenTo(object);
     // The status bar is Qt's own widget interface under another role.
     if (className == QLatin1String(TdxRibbonStatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
@@ -496,64 +917,24 @@ QAccessibleInterface* ribbonFactory(const QString& className, QObject* object) {
     if (auto* button = qobject_cast<TdxBarLargeButton*>(object)) return new ButtonAccessible(button);
     if (auto* bar = qobject_cast<TdxBar*>(object)) return new GroupAccessible(bar);
     if (auto* popup = qobject_cast<GroupPopup*>(object)) return new DropDownAccessible(popup);
+    if (auto* menu = qobject_cast<QMenu*>(object); menu && qobject_cast<TdxRibbon*>(menu->parentWidget()))
+        return new MenuAccessible(menu);
+    if (auto* action = qobject_cast<QAction*>(object))
+        for (QObject* up = action->parent(); up; up = up->parent())
+            if (auto* ribbon = qobject_cast<TdxRibbon*>(up); ribbon && ribbon->contextMenu())
+                return ribbon->contextMenu()->actions().contains(action)
+                           ? new MenuItemAccessible(action, ribbon->contextMenu())
+                           : nullptr;
     return nullptr;
 }
 
 }  // namespace
 
-void installRibbonAccessibility() { QAccessible::installFactory(&ribbonFactory); }
-
-void followKeyboardFocus(TdxRibbon* ribbon) { new KeyboardFocusNotifier(ribbon); }
-
-void notifyButtonStateChanged(TdxBarLargeButton* button) {
-    if (!button || !forms::accessibilityActive()) return;
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.pressed = true;
-    QAccessibleStateChangeEvent event(button, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void notifyMinimizedChanged(TdxRibbon* ribbon) {
-    if (!ribbon->isVisible() || !forms::accessibilityActive()) return;
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(ribbon, changed);
-    QAccessible::updateAccessibility(&event);
-    forms::announce(ribbon,
-                    ribbon->minimized() ? QStringLiteral("Ribbon minimized") : QStringLiteral("Ribbon expanded"));
-}
-
-void notifyChildrenChanged(QWidget* surface) {
-    if (!surface->isVisible() || !forms::accessibilityActive()) return;
-    QAccessibleInterface* host = interfaceOf(surface);
-    if (!host) return;
-    QList<QAccessibleInterface*> nodes{host};
-    for (int i = 0; i < host->childCount(); ++i)
-        if (QAccessibleInterface* child = host->child(i); child && child->role() == QAccessible::Grouping)
-            nodes << child;
-    // What each listing node listed after the last pass. Qt's own "children changed" (ObjectReorder)
-    // reaches the bus in a form clients reject, so each child that came is created under its
-    // parent, and each that went stops showing.
-    static QHash<QAccessible::Id, QList<QAccessible::Id>> listed;
-    const auto send = [](QAccessible::Id id, QAccessible::Event type) {
-        if (QAccessibleInterface* node = QAccessible::accessibleInterface(id)) {
-            QAccessibleEvent event(node, type);
-            QAccessible::updateAccessibility(&event);
-        }
-    };
-    for (QAccessibleInterface* node : nodes) {
-        QList<QAccessible::Id> now;
-        for (int i = 0; i < node->childCount(); ++i)
-            if (QAccessibleInterface* child = node->child(i)) now << QAccessible::uniqueId(child);
-        QList<QAccessible::Id>& before = listed[QAccessible::uniqueId(node)];
-        for (const QAccessible::Id id : std::as_const(before))
-            if (!now.contains(id)) send(id, QAccessible::ObjectHide);
-        for (const QAccessible::Id id : std::as_const(now))
-            if (!before.contains(id)) send(id, QAccessible::ObjectCreated);
-        before = now;
-    }
+void installRibbonAccessibility() {
+    QAccessible::installFactory(&ribbonFactory);
+    // Installed after the forms layer's observer, which records that a screen reader listens.
+    static auto* activation = new ActivationListener;
+    QAccessible::installActivationObserver(activation);
 }
 
 }  // namespace ribbon

@@ -7,7 +7,6 @@
 #include "key_tips.h"
 #include "large_button.h"
 #include "ribbon.h"
-#include "ribbon_accessibility.h"
 #include "ribbon_painter.h"
 #include "ribbon_tab.h"
 
@@ -134,7 +133,7 @@ void RibbonSurface::relaid() {
     if (pressed_ && !shownLayout().findItem(pressed_)) pressed_ = nullptr;
     if (hotScroll_ && shownLayout().scrollLeft.isEmpty() && shownLayout().scrollRight.isEmpty()) hotScroll_ = 0;
     updateBadgeWindows();
-    notifyChildrenChanged(widget_);
+    emit relaidOut();
 }
 
 void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
@@ -155,7 +154,7 @@ void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
         auto* pressed = static_cast<TdxBarLargeButton*>(item->object);
         pressed_ = pressed;
         invalidate(pressed);
-        notifyButtonStateChanged(pressed);
+        emit pressedChanged(pressed);
         return;
     }
     }
@@ -166,7 +165,7 @@ void RibbonSurface::release(QPoint pos) {
     QPointer<TdxBarLargeButton> pressed = pressed_;
     pressed_ = nullptr;
     invalidate(pressed);
-    notifyButtonStateChanged(pressed);
+    emit pressedChanged(pressed);
     move(pos);
     const ShownItem* item = shownLayout().itemAt(pos);
     // Dragged off before the release: no click.

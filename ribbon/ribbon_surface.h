@@ -80,6 +80,12 @@ public:
     // `selectedTab` is drawn selected; the open drop-down's group and the keyboard come from the ribbon.
     void paint(QPainter& painter, const QRect& clip, const TdxRibbonTab* selectedTab) const;
 
+signals:
+    // After a layout pass: what it shows may have changed.
+    void relaidOut();
+    // A button went down under the pointer, or came up again.
+    void pressedChanged(ribbon::TdxBarLargeButton* button);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

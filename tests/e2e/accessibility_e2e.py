@@ -124,9 +124,11 @@ def act(node, name):
 
 
 def groups_of(frame):
+    """The groups of the shown tab's panel, which follows the ribbon's page tab list."""
     ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
-    return [(group.name, [button.name for button in group]) for group in ribbon
-            if group.getRole() == pyatspi.ROLE_PANEL]
+    parts = [child.getRole() for child in ribbon]
+    assert parts == [pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_FILLER], tree(ribbon)
+    return [(group.name, [button.name for button in group]) for group in ribbon.getChildAtIndex(1)]
 
 
 def pump():
@@ -157,6 +159,9 @@ class Listening:
                 self.heard.append(f"gone {event.source.name}")
         else:
             self.heard.append(f"children {event.source.name}")
+            # A child that came is where it is said to be; one that went is named by its old parent.
+            if event.type.endswith(":add") and event.source.getChildAtIndex(event.detail1) != event.any_data:
+                self.heard.append(f"misplaced {event.any_data.name} at {event.detail1} of {event.source.name}")
 
     def __enter__(self):
         for t in self.types:
@@ -181,10 +186,10 @@ def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(sessio
     with Listening(session, "object:state-changed:checked", "object:children-changed",
                    "object:state-changed:showing") as listening:
         # What a screen reader is told besides both states and the picture now shown: the groups and
-        # buttons that came (children added to the ribbon or a group) and those that went.
+        # buttons that came and went (children of the tab's panel or a group), each where it is.
         for press, other, shown, hidden, came_and_went in (
-                ("MSI", "Design", "MSI view", "Design view", {"children Ribbon", "children Run", "gone Design"}),
-                ("Design", "MSI", "Design view", "MSI view", {"children Ribbon", "gone Debug", "gone Reset"})):
+                ("MSI", "Design", "MSI view", "Design view", {"children General", "children Run"}),
+                ("Design", "MSI", "Design view", "MSI view", {"children General", "children Run"})):
             listening.heard.clear()
             act(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), "Press")
             session.wait_for(lambda: named(frame, pyatspi.ROLE_IMAGE, shown) and
@@ -192,8 +197,10 @@ def test_a_press_through_the_bus_switches_the_view_its_picture_and_groups(sessio
             assert size_of(the_one(frame, pyatspi.ROLE_IMAGE, shown)) == PICTURE_SIZES[shown]
             assert has(the_one(frame, pyatspi.ROLE_RADIO_BUTTON, press), pyatspi.STATE_CHECKED)
             assert groups_of(frame) == GROUPS[shown], tree(frame)
-            told = {f"checked {press} 1", f"checked {other} 0", f"said {shown}"} | came_and_went
+            came = "Options, Find, Debug, Reset" if press == "MSI" else "Product Details, Deploy"
+            told = {f"checked {press} 1", f"checked {other} 0", f"said {shown}. {came} shown"} | came_and_went
             listening.wait_for(lambda heard: told <= set(heard), f"told {told} after pressing {press}")
+            assert not [h for h in listening.heard if h.startswith("misplaced")], listening.heard
     process.terminate()
 
 
@@ -210,7 +217,10 @@ def test_a_collapsed_group_holds_its_menu_button_and_that_its_drop_down(session)
     assert menu.childCount == 0, tree(frame)
     assert menu.queryAction().getKeyBinding(0) == "U;;Alt, G, U"
     act(menu, "ShowMenu")
-    session.wait_for(lambda: menu.childCount == 1, "the drop-down under its button")
+    # Open, the button is another node, so that a client that kept its states reads them afresh.
+    session.wait_for(lambda: the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0).childCount == 1,
+                     "the drop-down under its button")
+    menu = the_one(frame, pyatspi.ROLE_PANEL, "Run").getChildAtIndex(0)
     drop_down = menu.getChildAtIndex(0)
     assert (drop_down.getRole(), drop_down.name) == (pyatspi.ROLE_POPUP_MENU, "Run")
     assert [b.name for b in drop_down] == ["Run", "Debug", "Reset"], tree(frame)

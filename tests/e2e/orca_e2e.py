@@ -3,7 +3,13 @@ from the keyboard alone, checked against what a sighted user sees at each key. R
 D-Bus session of its own (dbus-run-session) with the accessibility bus up. Orca gets a
 preferences folder of its own whose customisation switches its speech output off (there is no
 audio device); its debug log, written to the terminal that `script` gives it so that every line
-arrives as it is written, holds each utterance as "SPEECH OUTPUT: '...'"."""
+arrives as it is written, holds each utterance as "SPEECH OUTPUT: '...'".
+
+One table of cases, each in a fresh program: after every step the test waits until Orca has been
+quiet for a while, then compares the whole ordered list of what it said with what it should say.
+When another Orca of the same user runs, somebody may be using it: the test then neither replaces
+it (Orca's --replace ends every other Orca of the user) nor starts a second one beside it, and is
+skipped."""
 
 import os
 import re
@@ -12,14 +18,19 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from atspi_bus import accessibility_switched_on
-from x_session import XSession, run_tests
+from x_session import XSession, open_session
 
 PROGRAM = sys.argv[1]
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{|$)")
-# What Orca echoes for a key going down; None: nothing (an arrow, which moves).
-ECHO = {"alt": "left alt", "ctrl": "left control", "shift": "left shift", "Down": None, "Tab": "tab"}
+SKIPPED = 77  # the test's SKIP_RETURN_CODE
+# The text of an utterance, whatever Orca logs after it (its voice, as {...} or [{...}]).
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:[\[{].*)?$")
+# Keys that Orca does not echo as they go down.
+SILENT_KEYS = {"Down", "Up", "Left", "Right", "Menu"}
+QUIET_SECONDS = 1.0
+STEP_CAP_SECONDS = 20
 CUSTOMIZATIONS = '''import orca.speech
 
 # No audio device here: what Orca would say goes to its debug log alone.
@@ -40,8 +51,10 @@ class Orca:
         self.process = subprocess.Popen(["script", "-qfc", command, self.log], env=session.env,
                                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
-        self.mark = 0
-        self.hear("Screen reader on", timeout=60)
+        self.session = session
+        session.wait_for(lambda: self.said() or self.process.poll() is not None, "Orca to speak", timeout=60)
+        heard = self.quiet_after(0)
+        assert heard[:1] == ["Screen reader on."], f"Orca did not start: {heard} {self.tail()}"
 
     def said(self):
         try:
@@ -49,54 +62,36 @@ class Orca:
                 lines = f.read().splitlines()
         except FileNotFoundError:
             return []
-        return [m.group(1) for m in map(UTTERANCE.search, lines) if m]
+        return [m.group(1).strip() for m in map(UTTERANCE.search, lines) if m]
 
-    def heard_since_mark(self):
-        return " ".join(self.said()[self.mark:])
-
-    def wait_to_hear(self, *fragments, start=0, timeout=20):
-        """Waits until what Orca said since the mark holds each fragment in order, from `start`;
-        returns where the last one ends."""
-        end = []
-
-        def holds():
+    def quiet_after(self, start, expected=0, cap=STEP_CAP_SECONDS):
+        """What Orca said from utterance `start` on, once it has said at least `expected` things (a
+        loaded machine keeps it behind) and nothing new has come for QUIET_SECONDS."""
+        end = time.monotonic() + cap
+        count, since = len(self.said()), time.monotonic()
+        while time.monotonic() < end:
             if self.process.poll() is not None:
                 raise RuntimeError(f"Orca ended with {self.process.returncode}: {self.tail()}")
-            text, at = self.heard_since_mark(), start
-            for fragment in fragments:
-                at = text.find(fragment, at)
-                if at < 0:
-                    return False
-                at += len(fragment)
-            end[:] = [at]
-            return True
+            time.sleep(0.05)
+            now = len(self.said())
+            if now != count:
+                count, since = now, time.monotonic()
+            elif now - start >= expected and time.monotonic() - since >= QUIET_SECONDS:
+                break
+        return self.said()[start:]
 
-        if not XSession.holds_within(holds, timeout):
-            raise TimeoutError(f"Orca did not say {fragments!r}; it said {self.heard_since_mark()!r}")
-        return end[0]
-
-    def hear(self, *fragments, timeout=20):
-        """What Orca said since the last call, once it holds each fragment in order."""
-        self.wait_to_hear(*fragments, timeout=timeout)
-        heard = self.said()[self.mark:]
-        self.mark += len(heard)
-        return " ".join(heard)
-
-    def type(self, session, *keys):
-        """Types each key ("alt", "g", "ctrl+F1") as a person does: a key goes down, Orca hears it
-        (its echo), and only then does it come up, so that Orca meets each key before the program
+    def press(self, key):
+        """Types `key` ("alt", "g", "shift+F10") as a person does: each key goes down, Orca hears it
+        (its echo), and only then do they come up, so that Orca meets each key before the program
         has acted on its release."""
-        at = 0
-        for key in keys:
-            parts = key.split("+")
-            for i, part in enumerate(parts):
-                session.run("xdotool", "keydown", part)
-                # A chord's last key is echoed as the chord makes it (Shift+Tab is no "tab").
-                echo = ECHO.get(part, part) if len(parts) == 1 or i < len(parts) - 1 else None
-                if echo:
-                    at = self.wait_to_hear(echo, start=at)
-            for part in reversed(parts):
-                session.run("xdotool", "keyup", part)
+        parts = key.split("+")
+        for part in parts:
+            count = len(self.said())
+            self.session.run("xdotool", "keydown", part)
+            if part not in SILENT_KEYS:
+                self.session.holds_within(lambda: len(self.said()) > count, timeout=5)
+        for part in reversed(parts):
+            self.session.run("xdotool", "keyup", part)
 
     def tail(self):
         try:
@@ -115,48 +110,212 @@ class Orca:
                 self.process.wait(10)
 
 
-def test_orca_says_what_a_sighted_user_sees(session):
-    orca = Orca(session)
-    try:
-        process = session.start(PROGRAM, own_bus=False)
-        window = session.find_window("Form1", process)
-        session.activate(window)
-        orca.hear("Form1 frame")
-        # Key, what Orca must say (in order), what it must not, and what a sighted user sees.
-        steps = [
-            (["alt"], ["General page tab", "Alt, G", "Key tips: Project P, General G"], [],
-             "key tips P and G, General selected"),
-            (["Down"], ["View panel", "Design", "selected radio button", "Alt, G, D"], ["not selected"],
-             "Design pressed: the design view is on"),
-            (["Tab"], ["MSI", "not selected radio button", "Alt, G, M"], [], "MSI not pressed"),
-            (["alt"], ["Form1 frame"], [], "the key tips gone"),
-            (["alt", "g", "m"], ["MSI view"], [], "the view switched to MSI"),
-            (["alt", "Down"], ["View panel", "Design", "not selected radio button"], [], "Design now released"),
-            (["ctrl+F1"], ["Ribbon minimized"], [], "the ribbon minimised to its tab row"),
-            (["ctrl+F1"], ["Ribbon expanded"], [], "the ribbon back"),
-            # The keys still reach the window as they did: the view switches back.
-            (["alt", "g", "d"], ["Design view"], [], "the view switched to Design"),
-            (["alt", "g", "m"], ["MSI view"], [], "the view switched to MSI"),
-            (["narrow"], [], [], "the Run group collapsed into one button"),
-            (["alt", "Down"], ["Design"], [], "Design framed"),
-            (["shift+Tab"], ["Run", "collapsed", "Alt, G, U"], [], "Run framed: a button with a drop-down arrow"),
-        ]
-        for keys, fragments, absent, seen in steps:
-            if keys == ["narrow"]:
-                session.run("xdotool", "windowsize", "--sync", window, "330", "600")
-                session.wait_for(lambda: session.geometry(window)[2:] == (330, 600), "the window at 330 x 600")
-                continue
-            orca.type(session, *keys)
-            heard = orca.hear(*fragments)
-            for fragment in absent:
-                assert fragment not in heard, f"after {keys} ({seen}) Orca said {heard!r}"
-        assert process.poll() is None, session.stderr_of(process)
-        process.terminate()
-    finally:
-        orca.close()
+# What Orca says as the keyboard comes onto a button: its group's name when it enters the group,
+# then a radio button's name, state and key tip path, or a push button's in one breath.
+# (group, caption, key tip, radio button)
+DESIGN_VIEW = [("View", "Design", "D", True), ("View", "MSI", "M", True),
+               ("Design", "Product Details", "P", False), ("Design", "Deploy", "E", False),
+               ("Run", "Run", "R", False)]
+MSI_VIEW = [("View", "Design", "D", True), ("View", "MSI", "M", True),
+            ("MSI", "Options", "O", False), ("MSI", "Find", "F", False),
+            ("Run", "Run", "R", False), ("Run", "Debug", "B", False), ("Run", "Reset", "S", False)]
+
+
+def on_button(buttons, at, design_down, entered=True):
+    group, caption, tip, radio = buttons[at]
+    said = [f"{group} panel."] if entered and (at == 0 or buttons[at - 1][0] != group) else []
+    if not radio:
+        return said + [f"{caption} push button Alt, G, {tip}."]
+    selected = (caption == "Design") == design_down
+    return said + [f"{caption}.", f"{'selected' if selected else 'not selected'} radio button", f"Alt, G, {tip}."]
+
+
+def tab_loop(buttons, design_down):
+    """Tab from the first button round to it again: each button spoken once, in screen order."""
+    return [("Tab", ["tab"] + on_button(buttons, (i + 1) % len(buttons), design_down, entered=True))
+            for i in range(len(buttons))]
+
+
+def into_the_groups(buttons, design_down):
+    """Alt, then Down onto the first button of the General tab."""
+    return [("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+            ("Down", on_button(buttons, 0, design_down))]
+
+
+DESIGN_KEY_TIPS = "Key tips: Design D, MSI M, Product Details P, Deploy E, Run R."
+MSI_KEY_TIPS = "Key tips: Design D, MSI M, Options O, Find F, Run R, Debug B, Reset S."
+TO_MSI = "notification MSI view. Options, Find, Debug, Reset shown."
+TO_DESIGN = "notification Design view. Product Details, Deploy shown."
+WINDOW = "Form1 frame."
+
+# Each way of switching the view, followed by a full Tab loop; then where-am-I on a tab, the
+# context menu from the keyboard, the key-tip levels and a collapsed group's drop-down.
+CASES = {
+    "Enter on the button": [
+        *into_the_groups(DESIGN_VIEW, True),
+        ("Tab", ["tab"] + on_button(DESIGN_VIEW, 1, True, entered=False)),
+        ("Return", ["return", WINDOW, TO_MSI]),
+        *into_the_groups(MSI_VIEW, False),
+        *tab_loop(MSI_VIEW, False),
+    ],
+    "Space on the button": [
+        ("alt+g", ["left alt", "g", "General page tab.", "Alt, G.", f"notification {DESIGN_KEY_TIPS}"]),
+        ("Tab", ["tab"] + on_button(DESIGN_VIEW, 0, True)),
+        ("Tab", ["tab"] + on_button(DESIGN_VIEW, 1, True, entered=False)),
+        ("space", ["space", WINDOW, TO_MSI]),
+        *into_the_groups(MSI_VIEW, False),
+        *tab_loop(MSI_VIEW, False),
+    ],
+    "key tips": [
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("m", ["m", WINDOW, TO_MSI]),
+        *into_the_groups(MSI_VIEW, False),
+        *tab_loop(MSI_VIEW, False),
+    ],
+    "the minimised ribbon's drop-down": [
+        ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("Tab", ["tab"] + on_button(DESIGN_VIEW, 0, True)),
+        ("Tab", ["tab"] + on_button(DESIGN_VIEW, 1, True, entered=False)),
+        ("Return", ["return", WINDOW, TO_MSI]),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {MSI_KEY_TIPS}"]),
+        ("Tab", ["tab"] + on_button(MSI_VIEW, 0, False)),
+        *tab_loop(MSI_VIEW, False),
+    ],
+    "a switch while minimised, then restored": [
+        ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("m", ["m", WINDOW, TO_MSI]),
+        ("ctrl+F1", ["left control", "F1", "notification Ribbon expanded."]),
+        *into_the_groups(MSI_VIEW, False),
+        *tab_loop(MSI_VIEW, False),
+    ],
+    # Narrow, the MSI view's Run group is collapsed to one button (the View group never is: below
+    # 300 pixels there is no ribbon at all).
+    "key tips in a narrow window": [
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("m", ["m", WINDOW, TO_MSI]),
+        (("width", 330), []),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        ("d", ["d", WINDOW, TO_DESIGN]),
+        *into_the_groups(DESIGN_VIEW, True),
+        *tab_loop(DESIGN_VIEW, True)[:3],
+        # Here Orca leaves out the group's name, as it does for the collapsed Run group below.
+        ("Tab", ["tab", "Run push button Alt, G, R."]),
+        tab_loop(DESIGN_VIEW, True)[4],
+        ("Escape", ["escape", "General page tab.", "Alt, G."]),
+        ("Escape", ["escape", WINDOW]),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("m", ["m", WINDOW, TO_MSI]),
+        *into_the_groups(MSI_VIEW, False),
+        *tab_loop(MSI_VIEW[:4], False)[:3],
+        ("Tab", ["tab", "Run collapsed push button Alt, G, U."]),
+        ("Tab", ["tab"] + on_button(MSI_VIEW, 0, False)),
+    ],
+    "the context menu from the keyboard": [
+        *into_the_groups(DESIGN_VIEW, True),
+        ("shift+F10", ["left shift", "F10", "Minimize the Ribbon check box not checked."]),
+        ("Escape", ["escape"] + on_button(DESIGN_VIEW, 0, True)),
+        ("Escape", ["escape", "General page tab.", "Alt, G."]),
+        ("Menu", ["Minimize the Ribbon check box not checked."]),
+        ("Return", ["return", WINDOW, "notification Ribbon minimized."]),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("Menu", ["Minimize the Ribbon check box checked."]),
+        ("Escape", ["escape", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+    ],
+    "where am I on a tab": [
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("KP_Enter", ["return", "Ribbon tool bar page tab list.", "General page tab.", "2 of 2.", "G",
+                      "Alt, G Key tips: Project P, General G."]),
+        ("Escape", ["escape", WINDOW]),
+    ],
+    "the key-tip levels": [
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("x", ["x", "notification No key tip X."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("x", ["x", "notification No key tip X."]),
+        ("Escape", ["escape", "notification Key tips: Project P, General G."]),
+        ("Escape", ["escape", WINDOW]),
+    ],
+    "a collapsed group's own drop-down": [
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+        ("m", ["m", WINDOW, TO_MSI]),
+        (("width", 330), []),
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        ("u", ["u", "expanded", "Run popup menu.", "notification Key tips: Run R, Debug B, Reset S."]),
+        ("Escape", ["escape", "General page tab.", "Alt, G."]),
+    ],
+}
+
+
+def other_orca():
+    """The ids of Orca processes of this user already running."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def run_case(session, orca, steps):
+    """Runs one case in a fresh program; returns the steps whose speech differed."""
+    start = len(orca.said())
+    process = session.start(PROGRAM, own_bus=False)
+    window = session.find_window("Form1", process)
+    session.activate(window)
+    differed = []
+    heard = orca.quiet_after(start, 1)
+    if heard != [WINDOW]:
+        differed.append(("the window shown", [WINDOW], heard))
+    for key, expected in steps:
+        start = len(orca.said())
+        if isinstance(key, tuple):
+            width = str(key[1])
+            session.run("xdotool", "windowsize", "--sync", window, width, "700")
+            session.wait_for(lambda: session.geometry(window)[2] == int(width), f"the window {width} wide")
+        else:
+            orca.press(key)
+        heard = orca.quiet_after(start, len(expected))
+        if heard != expected:
+            differed.append((key, expected, heard))
+    assert process.poll() is None, session.stderr_of(process)
+    process.terminate()
+    process.wait(10)
+    return differed
+
+
+def main():
+    if other_orca():
+        print(f"SKIP: another Orca of this user is running (pid {', '.join(other_orca())}), maybe a screen "
+              "reader in use; the test neither replaces it nor runs a second one beside it", flush=True)
+        return SKIPPED
+    with accessibility_switched_on():
+        session = open_session()
+        orca = None
+        try:
+            # A key held down while Orca, on a loaded machine, takes its time to echo it must not repeat.
+            session.run("xset", "r", "off")
+            orca = Orca(session)
+            failed = 0
+            for name, steps in CASES.items():
+                differed = run_case(session, orca, steps)
+                print(f"{'FAIL' if differed else 'PASS'} {name}", flush=True)
+                for key, expected, heard in differed:
+                    print(f"  after {key!r}\n    expected {expected}\n    heard    {heard}", flush=True)
+                failed += bool(differed)
+            print(f"{len(CASES) - failed} passed, {failed} failed")
+            return 1 if failed else 0
+        finally:
+            if orca:
+                orca.close()
+            session.close()
 
 
 if __name__ == "__main__":
-    with accessibility_switched_on():
-        code = run_tests(globals())
-    sys.exit(code)
+    sys.exit(main())

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,12 +118,12 @@ TEST(Accessibility, OnAScaledLayoutThePictureKeepsItsNaturalSize) {
     EXPECT_EQ(image->rect(), QRect(page.topLeft(), QSize(1013, 713)) & page);
 }
 
-// Where a node sits, up to the window: "button Run < group Run < ribbon Ribbon".
+// Where a node sits, up to the window: "button Run < group Run < panel General < ribbon Ribbon".
 QString path(QAccessibleInterface* node) {
     static const QHash<QAccessible::Role, QString> kinds{
         {QAccessible::PushButton, "button"}, {QAccessible::RadioButton, "button"},  {QAccessible::Grouping, "group"},
         {QAccessible::ButtonMenu, "menu"},   {QAccessible::PopupMenu, "drop-down"}, {QAccessible::ToolBar, "ribbon"},
-        {QAccessible::PageTab, "tab"}};
+        {QAccessible::PageTab, "tab"},       {QAccessible::PageTabList, "tabs"},    {QAccessible::Client, "panel"}};
     QStringList steps;
     for (; node && node->role() != QAccessible::Window; node = node->parent())
         steps << kinds.value(node->role(), "?") + ' ' + node->text(QAccessible::Name);
@@ -161,8 +162,9 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         const char* wideKeys;
     } cases[] = {
         {"a group's drop-down", [](TForm1& f) { f.tdxr->openGroupDropDown(f.dxBarManager1Bar6); }, 1, kMsiButtons,
-         &TForm1::dxBarLargeButton9, "button Run < drop-down Run < menu Run < group Run < ribbon Ribbon",
-         "Alt, G, U, R", "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+         &TForm1::dxBarLargeButton9,
+         "button Run < drop-down Run < menu Run < group Run < panel General < ribbon Ribbon", "Alt, G, U, R",
+         "button Run < group Run < panel General < ribbon Ribbon", "Alt, G, R"},
         {"the minimised ribbon's drop-down",
          [](TForm1& f) {
              f.tdxr->setMinimized(true);
@@ -173,7 +175,7 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
          &TForm1::dxBarLargeButton6,
          "button Design < group View < drop-down Ribbon < ribbon Ribbon",
          "Alt, G, D",
-         "button Design < group View < ribbon Ribbon",
+         "button Design < group View < panel General < ribbon Ribbon",
          "Alt, G, D"},
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
@@ -183,7 +185,7 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
          },
          2, kMsiButtons, &TForm1::dxBarLargeButton9,
          "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
-         "button Run < group Run < ribbon Ribbon", "Alt, G, R"},
+         "button Run < group Run < panel General < ribbon Ribbon", "Alt, G, R"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +394,88 @@ TEST(Accessibility, TheHintIsAToolTipWithItsText) {
     EXPECT_EQ(hint->role(), QAccessible::ToolTip);
     EXPECT_EQ(hint->text(QAccessible::Name), "Product Details");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->childCount(), 2) << "the window and the hint";
+}
+
+// As Qt's own tab widget has it: the tabs in a page tab list, so that a tab is "2 of 2", then the
+// shown tab's panel with its groups; minimised there is no panel, and the open drop-down holds them.
+TEST(Accessibility, TabsSitInATabListAndGroupsInTheShownTabsPanel) {
+    ShownForm s;
+    QAccessibleInterface* ribbon = QAccessible::queryAccessibleInterface(s.form.tdxr);
+    QAccessibleInterface* general = QAccessible::queryAccessibleInterface(s.form.tdxrTab2);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QList<QAccessible::Role> parts;
+        const char* panel;
+    } steps[] = {
+        {"after the show", [] {}, {QAccessible::PageTabList, QAccessible::Client}, "General"},
+        {"on the other tab",
+         [&] { s.form.tdxr->setActiveTab(s.form.tdxrTab1); },
+         {QAccessible::PageTabList, QAccessible::Client},
+         "Project"},
+        {"minimised", [&] { s.form.tdxr->setMinimized(true); }, {QAccessible::PageTabList}, ""},
+        {"its drop-down open",
+         [&] { s.form.tdxr->openMinimizedDropDown(); },
+         {QAccessible::PageTabList, QAccessible::PopupMenu},
+         ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        QCoreApplication::processEvents();
+        QList<QAccessible::Role> parts;
+        for (int i = 0; i < ribbon->childCount(); ++i) parts << ribbon->child(i)->role();
+        EXPECT_EQ(parts, step.parts);
+        QAccessibleInterface* tabs = general->parent();
+        EXPECT_EQ(tabs, ribbon->child(0));
+        EXPECT_EQ(tabs->childCount(), 2);
+        EXPECT_EQ(tabs->indexOfChild(general), 1);
+        if (parts.contains(QAccessible::Client)) {
+            EXPECT_EQ(ribbon->child(1)->text(QAccessible::Name), step.panel);
+        }
+        descendants(ribbon);
+    }
+}
+
+// Shift+F10 or the Menu key, with the keyboard on the ribbon, opens its menu there, on its item,
+// which says whether it is checked; the keyboard stays where it was meanwhile. (That Esc comes back
+// to it the end-to-end test with Orca shows: window activation is the platform's.)
+TEST(Accessibility, TheRibbonsMenuOpensFromTheKeyboardAndGivesItBack) {
+    ShownForm s;
+    s.form.activateWindow();
+    ribbon::KeyTipController* keys = s.form.tdxr->keyTips();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool minimized;
+    } cases[] = {
+        {"shift+F10", Qt::Key_F10, Qt::ShiftModifier, false},
+        {"the menu key, minimised", Qt::Key_Menu, Qt::NoModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.form.tdxr->setMinimized(c.minimized);
+        keys->enter();
+        QTest::keyClick(&s.form, Qt::Key_Right);
+        const QObject* framed = keys->framed();
+        ASSERT_TRUE(framed);
+        QTest::keyClick(&s.form, c.key, c.modifiers);
+        QMenu* menu = s.form.tdxr->contextMenu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        ASSERT_TRUE(menu->activeAction());
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu->activeAction());
+        EXPECT_EQ(item->text(QAccessible::Name), "Minimize the Ribbon");
+        EXPECT_EQ(item->role(), QAccessible::CheckBox);
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_EQ(item->state().checked, c.minimized);
+        EXPECT_EQ(item->parent()->indexOfChild(item), 0) << "reachable from the menu";
+        EXPECT_EQ(item->parent()->parent(), QAccessible::queryAccessibleInterface(s.form.tdxr));
+        EXPECT_TRUE(keys->isActive()) << "the keyboard stays where it was, to come back to";
+        EXPECT_EQ(keys->framed(), framed);
+        menu->close();
+        keys->leave();
+    }
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     QAccessibleInterface* group = named(ribbon, "Run");
     ASSERT_TRUE(group);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
-    EXPECT_EQ(group->parent(), ribbon);
+    EXPECT_EQ(group->parent(), ribbon->child(ribbon->childCount() - 1)) << "the shown tab's panel";
     EXPECT_FALSE(named(ribbon, "Debug")) << "inside the collapsed group's drop-down, not on the ribbon";
     ASSERT_EQ(group->childCount(), 1);
     QAccessibleInterface* run = group->child(0);
@@ -390,6 +390,9 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     GroupPopup* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(popup);
+    // Open, the button is another node, whose states a client that kept the closed one's reads afresh.
+    EXPECT_TRUE(run->state().invisible);
+    run = group->child(0);
     EXPECT_TRUE(run->state().expanded);
     ASSERT_EQ(run->childCount(), 1);
     EXPECT_EQ(run->child(0), dropDown);

@@ -200,23 +200,30 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
     for (const char* active : {"Project", "General"}) {
         t->ribbon->setActiveTab(t->tab(QLatin1String(active)));
         const RibbonLayout& layout = t->ribbon->shownLayout();
-        const int tabs = int(layout.tabs.size());
-        ASSERT_EQ(ribbon->childCount(), tabs + layout.groups.size()) << active;
-        for (int i = 0; i < ribbon->childCount(); ++i) {
-            QAccessibleInterface* child = ribbon->child(i);
-            ASSERT_NE(child, nullptr);
-            EXPECT_EQ(ribbon->indexOfChild(child), i);
-            EXPECT_EQ(child->parent(), ribbon);
-        }
-        for (int i = 0; i < tabs; ++i) {
-            QAccessibleInterface* tab = ribbon->child(i);
+        // The tabs in a page tab list, then the shown tab's panel holding its groups.
+        ASSERT_EQ(ribbon->childCount(), 2) << active;
+        QAccessibleInterface* tabList = ribbon->child(0);
+        QAccessibleInterface* panel = ribbon->child(1);
+        EXPECT_EQ(tabList->role(), QAccessible::PageTabList);
+        EXPECT_EQ(panel->text(QAccessible::Name), QLatin1String(active));
+        ASSERT_EQ(tabList->childCount(), layout.tabs.size()) << active;
+        ASSERT_EQ(panel->childCount(), layout.groups.size()) << active;
+        for (QAccessibleInterface* node : {ribbon, tabList, panel})
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                ASSERT_NE(child, nullptr);
+                EXPECT_EQ(node->indexOfChild(child), i);
+                EXPECT_EQ(child->parent(), node);
+            }
+        for (int i = 0; i < tabList->childCount(); ++i) {
+            QAccessibleInterface* tab = tabList->child(i);
             EXPECT_EQ(tab->role(), QAccessible::PageTab);
             EXPECT_EQ(tab->object(), layout.tabs[i].tab);
             EXPECT_EQ(tab->state().selected, layout.tabs[i].tab->Caption() == QLatin1String(active));
         }
         for (int g = 0; g < layout.groups.size(); ++g) {
             const GroupBox& group = layout.groups[g];
-            QAccessibleInterface* container = ribbon->child(tabs + g);
+            QAccessibleInterface* container = panel->child(g);
             EXPECT_EQ(container->role(), QAccessible::Grouping);
             EXPECT_EQ(container->text(QAccessible::Name), group.captionText);
             EXPECT_EQ(container->rect(), global(group.rect));
