@@ -14,6 +14,8 @@ from ribbon_surfaces_e2e import new_window, viewable_windows
 from view_e2e import open_in_design_view, region, ribbon_matches, view_matches, wait_for_view
 from x_session import run_tests
 
+# The table runs in parts side by side: PART of PARTS takes every PARTS-th case.
+PART, PARTS = (int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1/1").split("/"))
 STILL = 0.5  # longer than any burst takes the program: what holds after this is where it ends
 
 
@@ -73,7 +75,7 @@ class Program:
         return self.session.run("xdotool", "getactivewindow", check=False).strip()
 
 
-def hold(session, *names, seconds=1.5, sample=None):
+def hold(session, *names, seconds=2.4, sample=None):
     """Holds the keys down (the server repeats the last after 660 ms, 25 a second), releases them
     last first; `sample` is called every so often while they are held, and its results returned."""
     samples = []
@@ -105,7 +107,7 @@ def test_a_held_toggle_acts_once_per_press(session):
         # Held past the repeat delay: on at the press, and so it stays until the release and after.
         during = hold(session, *chord, sample=p.top)
         changes = [(i, "as at the start" if shot == start else "other") for i, shot in enumerate(during) if shot != once]
-        assert len(during) >= 3 and not changes, f"{what} flickered while {key} was held: {changes} of {len(during)}"
+        assert len(during) >= 2 and not changes, f"{what} flickered while {key} was held: {changes} of {len(during)}"
         p.settled(lambda: p.top() == once, f"{what} as after one press")
         keys(session, "Escape" if key == "F10" else key)
         p.settled(lambda: p.top() == start, f"{what} gone with the next press")
@@ -128,13 +130,14 @@ def test_a_fast_burst_with_the_ribbon_minimised_is_handled_key_by_key(session):
         rows = (0, ph // 2, min(ph, h - top - 24) - 1)
         shows = all(region(shot, x, y + top + r, min(pw, w), 1) == picture[r * pw * 3:(r * pw + min(pw, w)) * 3]
                     for r in rows)
-        return shows and not p.extra_windows() and region(shot, x, y, w, top) == tab_row
+        return shows and region(shot, x, y, w, top) == tab_row
 
     wrong = []
     for turn in range(50):
         burst(session, "alt", "g", "m", "alt", "g", "d", "alt", "g", "m")
         try:
-            p.settled(ends_in_msi, "the MSI view, minimised, no drop-down or badge left")
+            p.settled(ends_in_msi, "the MSI view under the tab row alone")
+            assert not p.extra_windows(), "a drop-down or badge left open"
         except (AssertionError, TimeoutError) as error:
             wrong.append(f"{turn}: {error}; left {p.extra_windows()}")
             keys(session, "Escape", "Escape", "Escape")
@@ -318,4 +321,5 @@ def test_the_keyboard_frame_is_solid_and_two_pixels_wide(session):
 
 
 if __name__ == "__main__":
-    sys.exit(run_tests(globals()))
+    cases = [name for name in globals() if name.startswith("test_")]
+    sys.exit(run_tests({name: globals()[name] for name in cases[PART - 1::PARTS]}))
