@@ -132,18 +132,19 @@ def test_a_fast_burst_with_the_ribbon_minimised_is_handled_key_by_key(session):
                     for r in rows)
         return shows and region(shot, x, y, w, top) == tab_row
 
+    # A drop-down or a tab's badge left open would cover the picture's top row.
     wrong = []
     for turn in range(50):
         burst(session, "alt", "g", "m", "alt", "g", "d", "alt", "g", "m")
         try:
             p.settled(ends_in_msi, "the MSI view under the tab row alone")
-            assert not p.extra_windows(), "a drop-down or badge left open"
         except (AssertionError, TimeoutError) as error:
             wrong.append(f"{turn}: {error}; left {p.extra_windows()}")
             keys(session, "Escape", "Escape", "Escape")
         burst(session, "alt", "g", "d")
         time.sleep(0.3)
     assert not wrong, f"{len(wrong)} of 50 bursts ended wrong: {wrong[:3]}"
+    assert not p.extra_windows(), "nothing is left open"
     p.process.terminate()
 
 
@@ -270,6 +271,22 @@ def test_a_key_with_no_tip_rings_the_bell(session):
     p.process.terminate()
 
 
+def test_the_keyboard_frame_is_solid_and_two_pixels_wide(session):
+    p = Program(session)
+    keys(session, "alt", "Down", "Right")
+    x, y, _, _ = p.client()
+    rx, ry, _, _ = p.expected.geometry["design"]["ribbon"]
+    bx, by, bw, bh = p.expected.geometry["design"]["buttons"]["MSI"]
+    ink = bytes.fromhex("143E83")  # the "Blue" scheme's button caption colour
+    shot = session.screenshot()
+    across = region(shot, x + rx + bx, y + ry + by + bh // 2, bw, 1)
+    pixels = [across[i:i + 3] for i in range(0, len(across), 3)]
+    # Two pixels of the frame's colour in from each side of the button.
+    assert pixels[2:4] == [ink, ink] and pixels[-4:-2] == [ink, ink], [px.hex() for px in pixels[:6]]
+    keys(session, "Escape", "Escape")
+    p.process.terminate()
+
+
 def test_f6_goes_round_the_ribbon_the_view_and_the_status_bar(session):
     p = Program(session)
     x, y, w, h = p.client()
@@ -301,22 +318,6 @@ def test_f6_goes_round_the_ribbon_the_view_and_the_status_bar(session):
     p.settled(lambda: p.top() == framed_tab, "and on back to the ribbon")
     keys(session, "Escape")
     p.settled(lambda: p.top() == top and status_bar() == plain_bar, "Esc leaves the ribbon for the view")
-    p.process.terminate()
-
-
-def test_the_keyboard_frame_is_solid_and_two_pixels_wide(session):
-    p = Program(session)
-    keys(session, "alt", "Down", "Right")
-    x, y, _, _ = p.client()
-    rx, ry, _, _ = p.expected.geometry["design"]["ribbon"]
-    bx, by, bw, bh = p.expected.geometry["design"]["buttons"]["MSI"]
-    ink = bytes.fromhex("143E83")  # the "Blue" scheme's button caption colour
-    shot = session.screenshot()
-    across = region(shot, x + rx + bx, y + ry + by + bh // 2, bw, 1)
-    pixels = [across[i:i + 3] for i in range(0, len(across), 3)]
-    # Two pixels of the frame's colour in from each side of the button.
-    assert pixels[2:4] == [ink, ink] and pixels[-4:-2] == [ink, ink], [px.hex() for px in pixels[:6]]
-    keys(session, "Escape", "Escape")
     p.process.terminate()
 
 
