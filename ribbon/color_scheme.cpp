@@ -354,13 +354,15 @@ void ColorScheme::drawKeyTip(QPainter& painter, const QRect& rect, const QString
 }
 
 void ColorScheme::drawKeyboardFrame(QPainter& painter, const QRect& rect) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(mix(colors_.buttonText, colors_.groupFrame, 0.2), 1, Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(2, 2, -3, -3));
-    painter.restore();
+    // Solid and two pixels wide inside the face's own frame: it must read on a pressed face's orange too.
+    const QRect outer = rect.adjusted(2, 2, -2, -2);
+    const QRect inner = outer.adjusted(2, 2, -2, -2);
+    if (inner.isEmpty()) return;
+    const QColor color = keyboardFrameColor();
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), color);
+    painter.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), 2), color);
+    painter.fillRect(QRect(outer.left(), inner.top(), 2, inner.height()), color);
+    painter.fillRect(QRect(inner.right() + 1, inner.top(), 2, inner.height()), color);
 }
 
 void ColorScheme::drawHint(QPainter& painter, const QRect& rect, const QString& text) const {

@@ -36,6 +36,8 @@ enum class ButtonLook { Normal, Hot, Pressed, Down, DownHot };
 double contrastRatio(const QColor& a, const QColor& b);
 // What every ribbon text keeps against what is behind it: level AA for text of the ribbon's size.
 constexpr double kMinTextContrast = 4.5;
+// What a mark that is not text, as the keyboard's frame, keeps against everything beside it.
+constexpr double kMinMarkContrast = 3.0;
 
 class ColorScheme {
 public:
@@ -78,6 +80,7 @@ public:
     QColor buttonTextColor(bool enabled) const;
     QColor hintTextColor() const;
     QColor keyTipTextColor() const { return colors_.buttonText; }
+    QColor keyboardFrameColor() const { return colors_.buttonText; }
     QColor statusBarTextColor() const { return colors_.statusText; }
     // The hint window's padding around its text.
     QMargins hintMargins() const { return QMargins(6, 4, 6, 4); }

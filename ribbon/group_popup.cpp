@@ -1,9 +1,10 @@
 #include "group_popup.h"
 
+#include "key_tips.h"
 #include "ribbon.h"
 #include "ribbon_surface.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,14 +32,16 @@ private:
 }  // namespace
 
 GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
-    : QWidget(ribbon, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+    // Shown without the keyboard and pointer grab a pop-up takes, so that the window manager's keys
+    // (Alt+Tab, its window menu) still reach it; what a grab did, the application filter does below.
+    : QWidget(ribbon,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus),
       ribbon_(ribbon),
       bar_(bar),
       parent_(qobject_cast<GroupPopup*>(from ? from->widget() : nullptr)),
       surface_(new DropDownSurface(this, from)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // A press outside is handled here, so the press that closes a drop-down never lands twice.
-    setAttribute(Qt::WA_NoMouseReplay);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     connect(ribbon, &TdxRibbon::layoutRecalculated, this, [this] {
@@ -80,6 +83,7 @@ void GroupPopup::showUnder(const QRect& anchor) {
     move(rect.topLeft());
     show();
     shown_.start();
+    qApp->installEventFilter(this);
 }
 
 void GroupPopup::scrollBy(int direction) {
@@ -100,9 +104,33 @@ void GroupPopup::paintEvent(QPaintEvent* event) {
     surface_->paint(painter, event->rect(), nullptr);
 }
 
-void GroupPopup::mousePressEvent(QMouseEvent* event) {
-    // Inside, the surface has seen it already.
-    if (!rect().contains(event->position().toPoint())) pressOutside(event->globalPosition().toPoint(), event->button());
+bool GroupPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (!ribbon_ || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const RibbonSurface* surface = RibbonSurface::of(window);
+    const bool ours = window == ribbon_->window() || (surface && surface->Ribbon() == ribbon_);
+    // Only the drop-down over all the others answers, as the one a grab would have given the input.
+    if (!ours || window == this || ribbon_->dropDown() != this) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Taken here, so the press that closes a drop-down never lands twice.
+        pressOutside(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(),
+                     static_cast<QMouseEvent*>(event)->button());
+        return true;
+    case QEvent::KeyPress:
+        // With key tips on, Esc is theirs: one level back.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || ribbon_->keyTips()->isActive()) return false;
+        close();
+        return true;
+    case QEvent::WindowDeactivate:
+    case QEvent::Move:
+    case QEvent::Hide:
+        // Left behind by its window: another window took the keyboard, or the window moved or went.
+        if (watched == ribbon_->window()) ribbon_->closeDropDowns();
+        return false;
+    default: return false;
+    }
 }
 
 void GroupPopup::pressOutside(QPoint global, Qt::MouseButton button) {
@@ -122,17 +150,9 @@ void GroupPopup::pressOutside(QPoint global, Qt::MouseButton button) {
     if (ribbon) ribbon->pressFromDropDown(ribbon->mapFromGlobal(global), button, bar, age);
 }
 
-void GroupPopup::keyPressEvent(QKeyEvent* event) {
-    // Reached only without key tips: they take every key while on.
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void GroupPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (parent_) {
         parent_->surface().hoverFromCursor();
         parent_->update();

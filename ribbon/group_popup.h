@@ -1,9 +1,11 @@
 #pragma once
 // A ribbon drop-down: either one collapsed group shown in full, or, while the
 // ribbon is minimised, the selected tab's whole group area over the view.
-// It is a popup window laid out by the same pass as the ribbon and met through
-// the same surface (ribbon_surface.h); what is its own is what closes it: a
-// button clicked in it, a press outside, or Esc.
+// It is a window of its own, laid out by the same pass as the ribbon and met
+// through the same surface (ribbon_surface.h); what is its own is what closes
+// it: a button clicked in it, a press outside, Esc, or its window losing the
+// keyboard or moving. It takes no grab and no focus: the keys stay with the
+// ribbon's window, in order, and the window manager's keys reach it.
 
 #include "ribbon_layout.h"
 
@@ -40,9 +42,9 @@ public:
     void scrollIntoView(const QRect& rect);
 
 protected:
+    // While shown, the presses and keys of the ribbon's window and of the drop-downs under this one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

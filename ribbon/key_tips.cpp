@@ -8,6 +8,7 @@
 #include "ribbon_layout.h"
 #include "ribbon_surface.h"
 #include "ribbon_tab.h"
+#include "status_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -139,6 +140,11 @@ QString keyTipPath(const TdxRibbon& ribbon, const QObject* target) {
 
 KeyTipController::KeyTipController(TdxRibbon* ribbon) : QObject(ribbon), ribbon_(ribbon) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(TdxRibbon::kHintDelayMs);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] {
+        if (isActive() && surface_ && framed_) surface_->showHint(framed_);
+    });
 }
 
 KeyTipController::~KeyTipController() = default;
@@ -159,9 +165,9 @@ bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_F4 || key->modifiers() != Qt::AltModifier)
         return false;
     if (!watched->isWidgetType()) return false;
-    // A drop-down or the context menu holds the keyboard, so the window manager never sees the keys.
+    // The context menu holds the keyboard, so the window manager never sees the keys.
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (!isDropDown(window) && !(window && window == ribbon_->contextMenu())) return false;
+    if (!window || window != ribbon_->contextMenu()) return false;
     if (isActive()) stop(false, false);
     ribbon_->closeDropDowns();
     if (QMenu* menu = ribbon_->contextMenu()) menu->close();
@@ -186,7 +192,7 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
         if (watched == ribbon_->window()) {
             altArmed_ = false;
-            if (isActive() && !ribbon_->dropDown()) stop(false, true);
+            if (isActive()) stop(false, true);
         }
         return false;
     default: return false;
@@ -195,10 +201,15 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyTipController::handleKey(QKeyEvent* event) {
     const int key = event->key();
+    // The server sends a repeat as a release and a press of one time. Qt pairs them only when it has
+    // read the press already as the release comes in, which a busy machine does not always do.
+    const bool repeat =
+        event->isAutoRepeat() || (key == heldKey_ && event->timestamp() != 0 && event->timestamp() == heldReleasedAt_);
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (event->type() == QEvent::KeyRelease) {
-        if (key == Qt::Key_Alt && altArmed_ && !event->isAutoRepeat()) {
+        if (key == heldKey_ && !event->isAutoRepeat()) heldReleasedAt_ = event->timestamp();
+        if (key == Qt::Key_Alt && altArmed_ && !repeat) {
             altArmed_ = false;
             if (isActive())
                 leave();
@@ -209,10 +220,26 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
         return isActive();
     }
     if (key == Qt::Key_Alt) {
-        if (!event->isAutoRepeat()) altArmed_ = (modifiers & ~Qt::AltModifier) == Qt::NoModifier;
+        if (!repeat) altArmed_ = (modifiers & ~Qt::AltModifier) == Qt::NoModifier;
         return isActive();
     }
     altArmed_ = false;
+    if (repeat) {
+        // A held key acts once, at its press, and stays ours until it is released; only a move goes on.
+        if (!isActive() || !isMove(event)) return isActive() || key == heldKey_;
+        hintTimer_.stop();
+        ribbon_->hideHint();
+        handleModeKey(event);
+        return true;
+    }
+    const bool taken = handlePress(event, modifiers);
+    heldKey_ = taken ? key : 0;
+    heldReleasedAt_ = 0;
+    return taken;
+}
+
+bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modifiers) {
+    const int key = event->key();
     if (key == Qt::Key_F1 && modifiers == Qt::ControlModifier) {
         // With no room for a ribbon there is nothing to minimise; the choice waits for the room.
         if (ribbon_->shownLayout().tooSmall) return false;
@@ -227,6 +254,10 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
         openContextMenu();
         return true;
     }
+    if (key == Qt::Key_F6 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        cycleRegions(modifiers == Qt::ShiftModifier ? -1 : 1);
+        return true;
+    }
     if (key == Qt::Key_F10 && modifiers == Qt::NoModifier) {
         if (isActive())
             leave();
@@ -234,16 +265,37 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
             enter();
         return true;
     }
-    if (!isActive()) {
-        // Alt and a letter together do what Alt, then the letter, does.
-        const QChar letter = this->letter(event);
-        if (modifiers != Qt::AltModifier || letter.isNull() || ribbon_->shownLayout().tabs.isEmpty()) return false;
-        enter();
+    // Alt and a letter together do what Alt, then the letter, does: from the tabs, whatever level is showing.
+    const QChar letter = this->letter(event);
+    if (modifiers == Qt::AltModifier && !letter.isNull() && !ribbon_->shownLayout().tabs.isEmpty()) {
+        if (isActive()) {
+            ribbon_->closeDropDowns();
+            tipsShown_ = true;
+            showTabLevel();
+        } else {
+            enter();
+        }
         type(letter);
         return true;
     }
+    if (!isActive()) return false;
+    hintTimer_.stop();
+    ribbon_->hideHint();
     handleModeKey(event);
     return true;
+}
+
+bool KeyTipController::isMove(const QKeyEvent* event) const {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    // Down opens a collapsed group's drop-down, which a held key must not close and open again.
+    case Qt::Key_Down: return !qobject_cast<const TdxBar*>(framed_.data()) || level_ != Level::Items;
+    default: return false;
+    }
 }
 
 QChar KeyTipController::letter(const QKeyEvent* event) {
@@ -259,7 +311,13 @@ void KeyTipController::handleModeKey(QKeyEvent* event) {
     case Qt::Key_Left: move(-1); return;
     case Qt::Key_Right: move(1); return;
     case Qt::Key_Up: up(); return;
-    case Qt::Key_Down: down(); return;
+    case Qt::Key_Down:
+        // On a collapsed group it opens the drop-down, as Enter does.
+        if (level_ == Level::Items && qobject_cast<TdxBar*>(framed_.data()))
+            activate(framed_);
+        else
+            down();
+        return;
     case Qt::Key_Tab: step(1); return;
     case Qt::Key_Backtab: step(-1); return;
     case Qt::Key_Return:
@@ -281,6 +339,38 @@ QList<ShownItem> KeyTipController::targets() const {
     for (const ShownItem& item : surface->shownLayout().items)
         if ((level_ == Level::Tabs) == (item.kind == tabs) && item.Enabled()) targets << item;
     return targets;
+}
+
+void KeyTipController::cycleRegions(int step) {
+    TdxRibbonStatusBar* statusBar = nullptr;
+    for (TdxRibbonStatusBar* bar : ribbon_->window()->findChildren<TdxRibbonStatusBar*>())
+        if (bar->Ribbon() == ribbon_ && bar->isVisible()) statusBar = bar;
+    enum Stop { InRibbon, InView, InStatusBar };
+    QList<Stop> stops{InView};
+    if (!ribbon_->shownLayout().tabs.isEmpty()) stops.prepend(InRibbon);
+    if (statusBar) stops.append(InStatusBar);
+    const Stop at = isActive() ? InRibbon : statusBar && statusBar->hasFocus() ? InStatusBar : InView;
+    const Stop to = stops[(stops.indexOf(at) + step + stops.size()) % stops.size()];
+    if (at == InView) {
+        viewFocus_ = QApplication::focusWidget();
+        if (viewFocus_ && viewFocus_->window() != ribbon_->window()) viewFocus_ = nullptr;
+    }
+    if (at == InRibbon) stop(false, true);
+    switch (to) {
+    case InRibbon:
+        // On the selected tab, as the arrows leave it: the badges are for Alt.
+        enter();
+        takeTipsDown();
+        setFramed(ribbon_->activeTab());
+        return;
+    case InView:
+        if (viewFocus_)
+            viewFocus_->setFocus(Qt::OtherFocusReason);
+        else if (statusBar)
+            statusBar->clearFocus();
+        return;
+    case InStatusBar: statusBar->setFocus(Qt::OtherFocusReason); return;
+    }
 }
 
 void KeyTipController::enter() {
@@ -315,6 +405,8 @@ void KeyTipController::stop(bool restoreFocus, bool closeDropDowns) {
     framed_ = nullptr;
     altArmed_ = false;
     tipsShown_ = false;
+    hintTimer_.stop();
+    ribbon_->hideHint();
     repaint();
     if (closeDropDowns) ribbon_->closeDropDowns();
     if (restoreFocus) this->restoreFocus();
@@ -345,8 +437,7 @@ void KeyTipController::back() {
         TdxBar* bar = dropped->groupBar();
         surface_ = dropped->openedFrom();
         dropped->close();
-        framed_ = framed ? bar : nullptr;
-        repaint();
+        setFramed(framed ? bar : nullptr);
         emit steppedBack();
         return;
     }
@@ -373,8 +464,10 @@ void KeyTipController::type(QChar key) {
         activate(exact);
         return;
     }
-    // A key that starts no tip is ignored.
-    if (prefix) typed_ = typed;
+    if (prefix)
+        typed_ = typed;
+    else
+        QApplication::beep();  // a key that starts no tip does nothing else
     repaint();
     if (!prefix) emit noMatch(key);
 }
@@ -437,6 +530,11 @@ void KeyTipController::selectTab(TdxRibbonTab* tab) {
 
 void KeyTipController::setFramed(QObject* target) {
     framed_ = target;
+    ribbon_->hideHint();
+    if (target)
+        hintTimer_.start();
+    else
+        hintTimer_.stop();
     if (target && level_ == Level::Items && surface_)
         if (const ShownItem* item = surface_->shownLayout().findItem(target)) surface_->scrollIntoView(item->rect);
     repaint();

@@ -5,19 +5,22 @@
 // shows a badge with a letter on every tab; typing one selects that tab and
 // shows badges on its buttons (and on collapsed groups, which open their
 // drop-down); typing a button's letters clicks it through TdxBarLargeButton::click,
-// as the mouse does. Alt and a letter as one chord is Alt, then the letter.
+// as the mouse does. Alt and a letter as one chord is Alt, then the letter, from the
+// tabs whatever level shows. A held key acts once, except the arrows and Tab.
 // Esc steps back one level. Arrows, Tab, Enter and Space move and use a frame
 // over tabs and buttons instead, and take the badges down: on the tab row Left
 // and Right select the neighbouring tab, Down goes into its groups, and every
 // move goes round from the ends. The keys are watched with an event
 // filter on the application, so the focus stays where it was; it is only
-// cleared while the mode is on and given back when it ends.
+// cleared while the mode is on and given back when it ends. F6 and Shift+F6
+// go round the ribbon (framed, without badges), the view and the status bar.
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class QKeyEvent;
 class QWidget;
@@ -67,6 +70,8 @@ public:
     void enter();
     void leave();
     void back();
+    // F6 (1) and Shift+F6 (-1): on round the ribbon, the view and the status bar.
+    void cycleRegions(int step);
 
 signals:
     void changed();
@@ -84,11 +89,15 @@ private:
     bool owns(const QWidget* widget) const;
     // One of this ribbon's drop-downs, which are windows of their own.
     bool isDropDown(const QWidget* window) const;
-    // Alt+F4 while a drop-down or the menu holds the keyboard: all of it closes, the window too.
+    // Alt+F4 while the menu holds the keyboard: all of it closes, the window too.
     bool closesTheWindow(QObject* watched, QEvent* event);
     bool handleKey(QKeyEvent* event);
+    // A key pressed, not repeated: true when it was the keyboard mode's.
+    bool handlePress(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
     void handleModeKey(QKeyEvent* event);
     static QChar letter(const QKeyEvent* event);
+    // Arrows and Tab go on while held; every other key acts once per press.
+    bool isMove(const QKeyEvent* event) const;
     // What the keyboard can reach at this level: the tabs, or the surface's enabled items.
     QList<ShownItem> targets() const;
     void type(QChar key);
@@ -118,8 +127,13 @@ private:
     QString typed_;
     QPointer<QObject> framed_;
     QPointer<QWidget> savedFocus_;
+    QPointer<QWidget> viewFocus_;  // what had the focus when F6 last left the view
     bool altArmed_ = false;
     bool tipsShown_ = false;
+    int heldKey_ = 0;  // the last key acted on
+    quint64 heldReleasedAt_ = 0;  // when it was last released, as the window system counts time
+    // The framed item's hint comes after the pointer's pause; any key takes it down.
+    QTimer hintTimer_;
 };
 
 }  // namespace ribbon

@@ -183,7 +183,9 @@ bool RibbonSurface::isTopmost() const {
 bool RibbonSurface::showHintFor(const ShownItem* item) {
     const TdxBarManager* manager = ribbon_->BarManager();
     if (!item || !item->Enabled() || !manager || !manager->ShowHint() || pressed_) return false;
-    if (ribbon_->keyTips()->isActive() || !isTopmost()) return false;
+    // While the keyboard is in the ribbon, its frame has the hint and the pointer none.
+    const KeyTipController* keys = ribbon_->keyTips();
+    if ((keys->isActive() && keys->framed() != item->object) || !isTopmost()) return false;
     QString text;
     if (item->kind == ShownItem::Kind::Button) text = static_cast<TdxBarLargeButton*>(item->object)->Hint();
     if (item->kind == ShownItem::Kind::Group) text = static_cast<TdxBar*>(item->object)->Caption();
@@ -193,6 +195,8 @@ bool RibbonSurface::showHintFor(const ShownItem* item) {
     ribbon_->ShowHint(text, anchor, widget_->mapToGlobal(QPoint(0, shownLayout().height + ColorScheme::kHintGap)).y());
     return true;
 }
+
+bool RibbonSurface::showHint(const QObject* item) { return showHintFor(shownLayout().findItem(item)); }
 
 void RibbonSurface::hintTimeout() {
     if (hot_) showHintFor(shownLayout().findItem(hot_));

@@ -11,15 +11,14 @@
 // It watches its widget with an event filter, so the widget keeps only what is
 // its own: the ribbon its double-click and wheel, a drop-down its press outside.
 //
-// A press outside a drop-down, end to end: the open drop-down grabs the pointer,
-// so the press reaches GroupPopup::mousePressEvent (group_popup.cpp), which
-// closes it and passes the press on to the drop-down it came from, or else to
-// TdxRibbon::pressFromDropDown (ribbon.cpp); that hands it to the ribbon's
-// surface as press() unless it only toggled the drop-down shut. WA_NoMouseReplay
-// on the drop-down keeps Qt from delivering the same press a second time. The
-// minimised ribbon's tab pressed again at double-click speed is restored there
-// already, so swallowDoubleClick makes the ribbon ignore the double-click Qt
-// sends it next.
+// A press outside a drop-down, end to end: the open drop-down takes no grab, so
+// it watches the application's presses (GroupPopup::eventFilter, group_popup.cpp);
+// one that lands elsewhere in the window closes it, and goes on to the drop-down
+// it came from, or else to TdxRibbon::pressFromDropDown (ribbon.cpp); that hands
+// it to the ribbon's surface as press() unless it only toggled the drop-down
+// shut. The filter takes the press, so it never lands twice. The minimised
+// ribbon's tab pressed again at double-click speed is restored there already,
+// so swallowDoubleClick makes the ribbon ignore the double-click Qt sends it next.
 
 #include "ribbon_layout.h"
 
@@ -69,6 +68,8 @@ public:
     TdxBarLargeButton* pressedButton() const { return pressed_; }
     int hotScroll() const { return hotScroll_; }
 
+    // The hint of `item`, as the pointer resting on it would show it; false when it has none to show.
+    bool showHint(const QObject* item);
     // A press at `pos` (the widget's coordinates), as if it had landed here.
     void press(QPoint pos, Qt::MouseButton button);
     // The pointer state as the pointer is now: over this widget, or gone.

@@ -4,6 +4,7 @@
 #include "ribbon.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -53,7 +54,35 @@ void TdxRibbonStatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const ColorScheme& scheme = this->scheme();
     scheme.drawStatusBar(painter, rect());
-    if (const QRect grip = sizeGripRect(); !grip.isEmpty()) scheme.drawSizeGrip(painter, grip);
+    if (const QRect grip = sizeGripRect(); !grip.isEmpty()) {
+        scheme.drawSizeGrip(painter, grip);
+        // The keyboard's frame round the grip while the arrows resize.
+        if (hasFocus()) scheme.drawKeyboardFrame(painter, grip.adjusted(-4, -4, 0, 0) & rect());
+    }
+}
+
+void TdxRibbonStatusBar::keyPressEvent(QKeyEvent* event) {
+    // Reached by F6 only; with the focus here the arrows move the grip as a drag would.
+    QSize step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = QSize(-kKeyResizeStep, 0); break;
+    case Qt::Key_Right: step = QSize(kKeyResizeStep, 0); break;
+    case Qt::Key_Up: step = QSize(0, -kKeyResizeStep); break;
+    case Qt::Key_Down: step = QSize(0, kKeyResizeStep); break;
+    default: return TControl::keyPressEvent(event);
+    }
+    if (sizeGripRect().isEmpty() || event->modifiers() != Qt::NoModifier) return TControl::keyPressEvent(event);
+    window()->resize((window()->size() + step).expandedTo(window()->minimumSize()));
+}
+
+void TdxRibbonStatusBar::focusInEvent(QFocusEvent* event) {
+    update();
+    TControl::focusInEvent(event);
+}
+
+void TdxRibbonStatusBar::focusOutEvent(QFocusEvent* event) {
+    update();
+    TControl::focusOutEvent(event);
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {

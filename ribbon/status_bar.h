@@ -1,7 +1,8 @@
 #pragma once
 // The ribbon status bar: a strip at the bottom of the window in the linked
 // ribbon's scheme, with a size grip at its right end while the window can be
-// resized. It has no panels in this program.
+// resized. It has no panels in this program. It takes the focus only from F6
+// (key_tips.h), and then the arrows resize the window as the grip does.
 
 #include "forms/control.h"
 #include "forms/font.h"
@@ -28,12 +29,17 @@ public:
 
     // Where the grip is drawn and grabbed; empty while the window is maximised or minimised.
     QRect sizeGripRect() const;
+    // How far one arrow key moves the grip while the status bar has the focus.
+    static constexpr int kKeyResizeStep = 8;
 
     void loaded() override;
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -111,7 +111,8 @@ def test_the_alt_chord_is_alt_then_the_letter(session):
     expected, process, window = started(session)
     keys(session, "alt+g", "m")
     wait_for_view(session, window, expected, "msi")
-    keys(session, "alt+g", "alt+d")
+    # From another tab's level a chord starts at the tabs again.
+    keys(session, "alt+p", "alt+g", "d")
     wait_for_view(session, window, expected, "design")
     process.terminate()
 

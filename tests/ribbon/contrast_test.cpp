@@ -1,5 +1,5 @@
-// Every text of the ribbon, in every scheme and state, against the very pixels
-// its scheme draws behind it: each must keep the ribbon's minimum contrast.
+// Every text of the ribbon, and the keyboard's frame, in every scheme and state, against
+// the very pixels its scheme draws behind or beside it: each must keep its minimum contrast.
 
 #include "ribbon/color_scheme.h"
 
@@ -145,6 +145,111 @@ TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SchemeText, testing::ValuesIn(ColorSchemes::names()),
+                         [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
+
+// The keyboard's frame on every face it can sit on: the tab it has selected (hot where the minimised
+// ribbon shows none selected), a button in each of its looks (the bare group behind a normal one),
+// a collapsed group. It must be two pixels wide at least, and stand out from every pixel beside it.
+struct FrameCase {
+    const char* what;
+    // Draws the ground and returns the framed item's rectangle.
+    std::function<QRect(const ColorScheme&, QPainter&, const QFontMetrics&)> ground;
+};
+
+std::function<QRect(const ColorScheme&, QPainter&, const QFontMetrics&)> framedButton(ButtonLook look) {
+    return [look](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
+        QRect strip;
+        drawGroupOfHeight(scheme, p, fm, &strip);
+        const QRect button(10, 3, 50, strip.top() - 6);
+        scheme.drawButtonFace(p, button, look);
+        return button;
+    };
+}
+
+std::function<QRect(const ColorScheme&, QPainter&, const QFontMetrics&)> framedTab(TabLook look) {
+    return [look](const ColorScheme& scheme, QPainter& p, const QFontMetrics&) {
+        scheme.drawTabRow(p, QRect(0, 0, 160, kTab.height()));
+        scheme.drawTab(p, kTab, QString(), look);
+        return kTab;
+    };
+}
+
+const FrameCase kFrameCases[] = {
+    {"selected tab", framedTab(TabLook::Selected)},
+    {"hot tab", framedTab(TabLook::Hot)},
+    {"button on the group", framedButton(ButtonLook::Normal)},
+    {"hot button", framedButton(ButtonLook::Hot)},
+    {"pressed button", framedButton(ButtonLook::Pressed)},
+    {"checked button", framedButton(ButtonLook::Down)},
+    {"hot checked button", framedButton(ButtonLook::DownHot)},
+    {"collapsed group",
+     [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
+         QRect strip;
+         const QRect frame = drawGroupOfHeight(scheme, p, fm, &strip);
+         const QRect button = frame.adjusted(3, 3, -3, -3);
+         scheme.drawCollapsedGroup(p, frame, button, ButtonLook::Hot);
+         return button;
+     }},
+};
+
+class SchemeFrame : public testing::TestWithParam<QString> {};
+
+TEST_P(SchemeFrame, KeyboardFrameIsTwoPixelsAndStandsOutFromAllBesideIt) {
+    const ColorScheme* scheme = ColorSchemes::find(GetParam());
+    ASSERT_TRUE(scheme);
+    const QColor ink = scheme->keyboardFrameColor();
+    for (const FrameCase& c : kFrameCases) {
+        SCOPED_TRACE(c.what);
+        QImage ground(160, 120, QImage::Format_RGB32);
+        ground.fill(Qt::magenta);
+        QPainter painter(&ground);
+        const QRect item = c.ground(*scheme, painter, QFontMetrics(painter.font()));
+        painter.end();
+        QImage framed = ground;
+        painter.begin(&framed);
+        scheme->drawKeyboardFrame(painter, item);
+        painter.end();
+        const auto isFrame = [&](int x, int y) {
+            return framed.rect().contains(x, y) && framed.pixelColor(x, y) != ground.pixelColor(x, y);
+        };
+        // Across the middle of each side, the frame is a solid band of its colour, two pixels or more.
+        const QPoint centre = item.center();
+        const auto band = [&](QPoint from, QPoint step) {
+            QPoint at = from;
+            while (item.contains(at) && !isFrame(at.x(), at.y())) at += step;
+            int width = 0;
+            for (; isFrame(at.x(), at.y()); at += step, ++width)
+                EXPECT_EQ(framed.pixelColor(at), ink) << at.x() << "," << at.y();
+            return width;
+        };
+        EXPECT_GE(band(QPoint(item.left(), centre.y()), QPoint(1, 0)), 2) << "left";
+        EXPECT_GE(band(QPoint(item.right(), centre.y()), QPoint(-1, 0)), 2) << "right";
+        EXPECT_GE(band(QPoint(centre.x(), item.top()), QPoint(0, 1)), 2) << "top";
+        EXPECT_GE(band(QPoint(centre.x(), item.bottom()), QPoint(0, -1)), 2) << "bottom";
+        // Every pixel that touches the frame, inside it or out, against the frame's colour.
+        double worst = 21;
+        QColor worstGround;
+        for (int y = 0; y < framed.height(); ++y)
+            for (int x = 0; x < framed.width(); ++x) {
+                if (isFrame(x, y)) continue;
+                bool touches = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) touches = touches || isFrame(x + dx, y + dy);
+                if (!touches) continue;
+                const QColor beside = framed.pixelColor(x, y);
+                ASSERT_NE(beside, QColor(Qt::magenta)) << "nothing drawn beside the frame at " << x << "," << y;
+                if (const double ratio = contrastRatio(ink, beside); ratio < worst) {
+                    worst = ratio;
+                    worstGround = beside;
+                }
+            }
+        EXPECT_LT(worst, 21) << "no frame drawn";
+        EXPECT_GE(worst, kMinMarkContrast)
+            << ink.name().toStdString() << " beside " << worstGround.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeFrame, testing::ValuesIn(ColorSchemes::names()),
                          [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ribbon_test_form.h"
 
+#include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"ButtonLetterClicksAndLeaves", {"alt", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
         MachineCase{"F10ThenLettersToo", {"f10", "g", "m"}, Level::Off, "General", "", {kMsiClick}},
         MachineCase{"AltLetterChordIsAltThenTheLetter", {"alt+g"}, Level::Items, "General", "", {}},
-        MachineCase{"ChordsAllTheWay", {"alt+g", "alt+m"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"AChordStartsFromTheTabs", {"alt+g", "alt+p", "q"}, Level::Off, "Project", "", {}},
+        MachineCase{"AChordFromTheTabLevel", {"alt", "alt+p"}, Level::Items, "Project", "", {}},
+        MachineCase{"AChordOfNoTabStaysAtTheTabs", {"alt+g", "alt+m"}, Level::Tabs, "General", "", {}},
         MachineCase{"LeftSelectsAndShowsTheTabBefore", {"alt", "left"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"RightGoesRoundFromTheLastTab", {"alt", "right"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"ArrowsGoRoundBothWays",
@@ -218,6 +221,100 @@ INSTANTIATE_TEST_SUITE_P(
         // The badges went with the first arrow: a letter has none to match.
         MachineCase{"LettersAreOffOnceTheFrameMoves", {"alt", "down", "m"}, Level::Items, "General", "Design", {}}),
     [](const testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
+
+// A key held down: the window system repeats its press until the release.
+struct HeldCase {
+    const char* name;
+    QStringList before;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Level level;
+    bool minimized;
+    const char* framed;
+    QStringList clicks;
+    // Qt marks a repeat only when it reads the repeat's press as it sees the release; a busy machine
+    // can leave it unmarked, a release and a press of one time.
+    bool markedByQt = true;
+};
+
+class Held : public Keys, public testing::WithParamInterface<HeldCase> {
+protected:
+    void hold(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, bool marked) {
+        quint64 time = 1000;
+        const auto send = [&](QEvent::Type type, int code, Qt::KeyboardModifiers held, bool repeat) {
+            QKeyEvent event(type, code, held, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(receiver(), &event);
+            QCoreApplication::processEvents();
+        };
+        const int modifier = modifiers & Qt::AltModifier ? Qt::Key_Alt : Qt::Key_Control;
+        if (modifiers) send(QEvent::KeyPress, modifier, modifiers, false);
+        time += 10;
+        send(QEvent::KeyPress, key, modifiers, false);
+        for (int i = 0; i < repeats; ++i) {
+            time += 40;
+            send(QEvent::KeyRelease, key, modifiers, marked);
+            send(QEvent::KeyPress, key, modifiers, marked);
+        }
+        time += 40;
+        send(QEvent::KeyRelease, key, modifiers, false);
+        if (modifiers) send(QEvent::KeyRelease, modifier, Qt::NoModifier, false);
+    }
+};
+
+TEST_P(Held, ActsOnceExceptAMove) {
+    const HeldCase& c = GetParam();
+    for (const QString& step : c.before) press(step);
+    hold(c.key, c.modifiers, 3, c.markedByQt);
+    EXPECT_EQ(tips()->currentLevel(), c.level);
+    EXPECT_EQ(t->ribbon->minimized(), c.minimized);
+    EXPECT_EQ(framed(), QLatin1String(c.framed));
+    EXPECT_EQ(t->clicks, c.clicks);
+    EXPECT_TRUE(edit->text().isEmpty()) << "the repeats went on to the text field: " << edit->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Held,
+    testing::Values(
+        HeldCase{"F10Enters", {}, Qt::Key_F10, {}, Level::Tabs, false, "", {}},
+        HeldCase{"F10Leaves", {"f10"}, Qt::Key_F10, {}, Level::Off, false, "", {}},
+        HeldCase{"F10EntersWhenQtLeavesTheRepeatsUnmarked", {}, Qt::Key_F10, {}, Level::Tabs, false, "", {}, false},
+        HeldCase{"CtrlF1MinimisesWhenQtLeavesTheRepeatsUnmarked",
+                 {},
+                 Qt::Key_F1,
+                 Qt::ControlModifier,
+                 Level::Off,
+                 true,
+                 "",
+                 {},
+                 false},
+        HeldCase{"CtrlF1Minimises", {}, Qt::Key_F1, Qt::ControlModifier, Level::Off, true, "", {}},
+        HeldCase{"EscStepsBackOneLevel", {"alt", "g"}, Qt::Key_Escape, {}, Level::Tabs, false, "", {}},
+        HeldCase{"ChordSelectsTheTab", {}, Qt::Key_P, Qt::AltModifier, Level::Items, false, "", {}},
+        HeldCase{"LetterClicksOnce", {"alt", "g"}, Qt::Key_M, {}, Level::Off, false, "", {kMsiClick}},
+        HeldCase{"EnterClicksOnce", {"alt", "down", "right"}, Qt::Key_Return, {}, Level::Off, false, "", {kMsiClick}},
+        HeldCase{"RightMovesOnEveryRepeat", {"alt", "g"}, Qt::Key_Right, {}, Level::Items, false, "Deploy", {}}),
+    [](const testing::TestParamInfo<HeldCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Keys, TheFramedButtonShowsItsHintAfterThePauseUntilAKey) {
+    const auto hint = [this] { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); };
+    press("alt");
+    press("down");
+    press("right");
+    EXPECT_FALSE(hint()) << "not at once";
+    ASSERT_TRUE(QTest::qWaitFor(hint, TdxRibbon::kHintDelayMs * 4));
+    EXPECT_EQ(t->ribbon->Hint()->text(), t->button("MSI")->Hint());
+    press("right");
+    EXPECT_FALSE(hint()) << "the frame moved";
+    ASSERT_TRUE(QTest::qWaitFor(hint, TdxRibbon::kHintDelayMs * 4));
+    const auto* next = qobject_cast<const TdxBarLargeButton*>(tips()->framed());
+    ASSERT_TRUE(next && next != t->button("MSI"));
+    EXPECT_EQ(t->ribbon->Hint()->text(), next->Hint());
+    press("esc");
+    EXPECT_FALSE(hint()) << "a key takes it down";
+    QTest::qWait(TdxRibbon::kHintDelayMs * 2);
+    EXPECT_FALSE(hint()) << "at the tab row there is no hint to show";
+}
 
 TEST_F(Keys, ButtonLettersFollowTheSelectedTab) {
     press("alt");

@@ -89,12 +89,9 @@ TEST_F(States, MinimisedATabClickDropsItsGroupsDownOverTheView) {
     // Another tab in the row switches what is dropped down.
     QPointer<GroupPopup> first(popup);
     const QPoint general = t->ribbon->mapToGlobal(tabCentre("General"));
-    QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(general));
-    // The release goes where the window system sends it: to the drop-down open by then.
-    QWidget* now = QApplication::activePopupWidget();
-    ASSERT_TRUE(now);
-    QTest::mouseRelease(now, Qt::LeftButton, {}, now->mapFromGlobal(general));
-    // Read before the test platform's own activation events, which close any popup once one has closed.
+    // The drop-down takes no grab: the press and its release land on the tab row.
+    QTest::mousePress(t->ribbon, Qt::LeftButton, {}, t->ribbon->mapFromGlobal(general));
+    QTest::mouseRelease(t->ribbon, Qt::LeftButton, {}, t->ribbon->mapFromGlobal(general));
     EXPECT_TRUE(!first || !first->isVisible());
     ASSERT_TRUE(t->ribbon->dropDown());
     EXPECT_EQ(groupCaptions(t->ribbon->dropDown()->shownLayout()), (QStringList{"View", "Design", "MSI", "Run"}));
@@ -110,9 +107,7 @@ TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
     } ways[] = {
         {"Esc", [](States& s, GroupPopup*) { s.key(Qt::Key_Escape); }, {}},
         {"a click outside",
-         [](States& s, GroupPopup* p) {
-             QTest::mouseClick(p, Qt::LeftButton, {}, p->mapFromGlobal(s.t->form->mapToGlobal(QPoint(500, 250))));
-         },
+         [](States& s, GroupPopup*) { QTest::mouseClick(s.t->form.get(), Qt::LeftButton, {}, QPoint(500, 250)); },
          {}},
         {"a button click",
          [](States&, GroupPopup* p) {

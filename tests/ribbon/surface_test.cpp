@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <functional>
@@ -70,10 +71,12 @@ public:
         if (!item) throw std::logic_error(std::string("not shown: ") + caption);
         return item->rect.center();
     }
-    // A move the platform cannot drop as a repeat of the last position, which a previous case may have left here.
+    // Straight to the widget, with the buttons held as they are: the test platform passes no move of its own
+    // to a window that holds no grab, as a drop-down does not.
     static void moveTo(QWidget* w, QPoint pos) {
-        QTest::mouseMove(w, pos + QPoint(1, 1));
-        QTest::mouseMove(w, pos);
+        QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, QApplication::mouseButtons(),
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
     }
     bool hintShown() const { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); }
 
@@ -229,34 +232,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Interaction,
                                                           Where::GroupDropDown)),
                          caseName);
 
-// Alt+F4 reaches us only while a drop-down or the menu holds the keyboard.
-TEST_F(Surfaces, AltF4WithADropDownOrTheMenuOpenClosesThemAndTheWindow) {
+// Alt+F4 reaches us only while the menu holds the keyboard; a drop-down leaves it to the window manager.
+TEST_F(Surfaces, AltF4WithTheMenuOpenClosesItAndTheWindow) {
+    t->ribbon->showContextMenu(t->ribbon->mapToGlobal(QPoint(200, 10)));
+    QMenu* menu = t->ribbon->contextMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(t->form->isVisible()) << "the window closed";
+}
+
+// A drop-down holds no grab, so it goes by itself when its window loses the keyboard, moves or closes.
+TEST_F(Surfaces, ADropDownGoesWhenItsWindowIsLeft) {
     const struct {
         const char* what;
-        std::function<QWidget*(Surfaces&)> open;
-    } table[] = {
-        {"minimised drop-down", [](Surfaces& f) -> QWidget* { return f.open(Where::MinimizedDropDown)->widget(); }},
-        {"group drop-down", [](Surfaces& f) -> QWidget* { return f.open(Where::GroupDropDown)->widget(); }},
-        {"context menu",
-         [](Surfaces& f) -> QWidget* {
-             f.t->ribbon->showContextMenu(f.t->ribbon->mapToGlobal(QPoint(200, 10)));
-             return f.t->ribbon->contextMenu();
+        std::function<void(Surfaces&)> leave;
+    } ways[] = {
+        {"another window active",
+         [](Surfaces&) {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
          }},
+        {"the window moved", [](Surfaces& f) { f.t->form->move(f.t->form->pos() + QPoint(30, 20)); }},
+        {"the window closed", [](Surfaces& f) { f.t->form->close(); }},
     };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.what);
-        t->form->show();
-        t->form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
-        QWidget* open = row.open(*this);
-        ASSERT_TRUE(open && open->isVisible());
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F4, Qt::AltModifier);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(t->ribbon->dropDown(), nullptr);
-        EXPECT_FALSE(t->form->isVisible()) << "the window closed";
-        t->ribbon->setMinimized(false);
-    }
+    for (const auto& way : ways)
+        for (const Where where : {Where::MinimizedDropDown, Where::GroupDropDown}) {
+            SCOPED_TRACE(way.what);
+            SCOPED_TRACE(int(where));
+            t->form->show();
+            t->form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+            ASSERT_TRUE(open(where));
+            way.leave(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+            t->ribbon->setMinimized(false);
+        }
 }
 
 // The pointer may leave while a drop-down holds it; once it closes, nothing stays lit.
@@ -286,7 +301,7 @@ TEST_F(Surfaces, NoHoverIsLeftWhenADropDownCloses) {
         ASSERT_TRUE(t->ribbon->dropDown());
         // Away over the view, then closed from the keyboard: no move reaches the ribbon in between.
         QCursor::setPos(t->form->mapToGlobal(QPoint(350, 300)));
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(t->form.get(), Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_EQ(t->ribbon->dropDown(), nullptr);
         EXPECT_EQ(t->ribbon->surface().hot(), nullptr);
