@@ -95,6 +95,12 @@ def burst(session, *names):
     session.run("xdotool", "key", "--delay", "1", *names)
 
 
+def send(session, *names):
+    """Keys whose effect the screen may not show (a bell, Esc with nothing left to close): the
+    caller waits for what they must change."""
+    session.run("xdotool", "key", "--clearmodifiers", *names)
+
+
 def test_a_held_toggle_acts_once_per_press(session):
     p = Program(session)
     for chord, key, what in ((["F10"], "F10", "the key tips"), (["ctrl", "F1"], "ctrl+F1", "the minimised ribbon")):
@@ -265,9 +271,9 @@ def test_a_key_with_no_tip_rings_the_bell(session):
     p = Program(session)
     for sequence, rings in ((("alt", "z"), 1), (("alt", "1"), 1), (("alt", "g", "2"), 1), (("alt", "g", "m"), 0)):
         before = bells()
-        keys(session, *sequence)
+        send(session, *sequence)
         p.settled(lambda: bells() == before + rings, f"{rings} bell after {' '.join(sequence)}")
-        keys(session, "Escape", "Escape", "Escape")
+        send(session, "Escape", "Escape", "Escape")
     p.process.terminate()
 
 
