@@ -148,6 +148,17 @@ TO_MSI = "notification MSI view. Options, Find, Debug, Reset shown."
 TO_DESIGN = "notification Design view. Product Details, Deploy shown."
 WINDOW = "Form1 frame."
 
+# To the MSI view, the window narrowed until the Run group collapses, and its key-tip level.
+NARROW_MSI_LEVEL = [
+    ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+    ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
+    ("m", ["m", WINDOW, TO_MSI]),
+    (("width", 330), []),
+    ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+    ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+]
+
+
 # Each way of switching the view, followed by a full Tab loop; then where-am-I on a tab, the
 # context menu from the keyboard, the key-tip levels and a collapsed group's drop-down.
 CASES = {
@@ -197,12 +208,7 @@ CASES = {
     # Narrow, the MSI view's Run group is collapsed to one button (the View group never is: below
     # 300 pixels there is no ribbon at all).
     "key tips in a narrow window": [
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
-        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
-        ("m", ["m", WINDOW, TO_MSI]),
-        (("width", 330), []),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
-        ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        *NARROW_MSI_LEVEL,
         ("d", ["d", WINDOW, TO_DESIGN]),
         *into_the_groups(DESIGN_VIEW, True),
         *tab_loop(DESIGN_VIEW, True)[:3],
@@ -245,12 +251,7 @@ CASES = {
         ("Escape", ["escape", WINDOW]),
     ],
     "a collapsed group's own drop-down": [
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
-        ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
-        ("m", ["m", WINDOW, TO_MSI]),
-        (("width", 330), []),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
-        ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        *NARROW_MSI_LEVEL,
         ("u", ["u", "expanded", "Run popup menu.", "notification Key tips: Run R, Debug B, Reset S."]),
         ("Escape", ["escape", "General page tab.", "Alt, G."]),
     ],
