@@ -314,6 +314,8 @@ def start_xfwm4(session):
         return all("not found" not in session.run("xprop", "-root", atom, check=False)
                    for atom in ("_NET_SUPPORTING_WM_CHECK", "_NET_NUMBER_OF_DESKTOPS", "_NET_WORKAREA"))
     wait_for(managing, "xfwm4 to manage the screen", timeout=60)
+    # Like openbox, it says so before it answers: a window mapped in between was seen unframed.
+    session._wait_until_the_window_manager_answers()
 
 
 class GnomeShell(Compositor):
