@@ -1,8 +1,7 @@
-// Real input for a KWin Wayland session, through KWin's fake-input protocol (which KWin lets in
-// with KWIN_WAYLAND_NO_PERMISSION_CHECKS=1): each argument is one step, in order.
-//   move:X,Y   the pointer to X,Y (logical pixels of the output)
-//   press:N    release:N   evdev key or button code N (BTN_LEFT is 272)
-// Every step is in the compositor before the program ends.
+// Real keys for a KWin Wayland session, through KWin's fake-input protocol (which KWin lets in
+// with KWIN_WAYLAND_NO_PERMISSION_CHECKS=1): each argument is one step, in order,
+// press:N or release:N for the evdev key code N. Every step is in the compositor before the
+// program ends.
 
 #include "fake-input-client-protocol.h"
 
@@ -43,19 +42,11 @@ int main(int argc, char** argv) {
     }
     org_kde_kwin_fake_input_authenticate(input, "e2e", "end-to-end tests");
     for (int i = 1; i < argc; ++i) {
-        double x, y;
         unsigned code;
-        if (sscanf(argv[i], "move:%lf,%lf", &x, &y) == 2) {
-            org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_double(x), wl_fixed_from_double(y));
-        } else if (sscanf(argv[i], "press:%u", &code) == 1 || sscanf(argv[i], "release:%u", &code) == 1) {
-            const unsigned pressed = argv[i][0] == 'p';
-            if (code >= 0x110 && code < 0x120)
-                org_kde_kwin_fake_input_button(input, code, pressed);
-            else
-                org_kde_kwin_fake_input_keyboard_key(input, code, pressed);
+        if (sscanf(argv[i], "press:%u", &code) == 1 || sscanf(argv[i], "release:%u", &code) == 1) {
+            org_kde_kwin_fake_input_keyboard_key(input, code, argv[i][0] == 'p');
         } else {
-            fprintf(stderr, "kwin_fake_input: step %d, \"%s\": expected move:X,Y, press:N or release:N\n", i,
-                    argv[i]);
+            fprintf(stderr, "kwin_fake_input: step %d, \"%s\": expected press:N or release:N\n", i, argv[i]);
             return 2;
         }
         wl_display_roundtrip(display);
