@@ -476,9 +476,14 @@ def drive_compositor(session, compositor, case, env, expected):
     compositor.press("alt", "g", "m")
     if not tiled:
         compositor.resize(330, 480)
-    cx, cy, cw, ch = compositors.wait_for(
-        lambda: (lambda w: w and w["client"][2] <= 400 and w["client"])(compositor.window()), "a narrow window")
-    before = compositor.screenshot()
+    compositors.wait_for(lambda: (lambda w: w and w["client"][2] <= 400)(compositor.window()), "a narrow window")
+
+    def settled():
+        # The compositor may still move the narrowed window, and the program redraw it.
+        client, first = compositor.window()["client"], compositor.screenshot()
+        time.sleep(0.3)
+        return first == compositor.screenshot() and compositor.window()["client"] == client and (first, client)
+    before, (cx, cy, cw, ch) = compositors.wait_for(settled, "the narrow window to settle")
     compositor.press("alt", "g", "u")
     ribbon_bottom = cy + round(expected.geometry["msi"]["ribbon"][3] * expected.ratio)
     box = compositors.wait_for(lambda: changed_box(before, compositor.screenshot(), ribbon_bottom, output_h),
