@@ -1,6 +1,7 @@
 #include "entry_sequence.h"
 
 #include "display_failure.h"
+#include "platform_choice.h"
 
 #include "forms/application.h"
 #include "forms/session_end.h"
@@ -15,12 +16,15 @@ namespace app {
 int runEntrySequence(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
     forms::catchSessionEndSignals();
-    // The program takes no command line: Qt is not handed any argument to interpret either.
-    int qtArgc = argc > 0 ? 1 : 0;
+    // The program takes no command line: Qt is handed no argument of the user's to interpret either.
+    QByteArray platform = preferredPlatform();
+    char platformOption[] = "-platform";
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, platformOption, platform.data(), nullptr};
+    int qtArgc = argc > 0 ? (platform.isEmpty() ? 1 : 3) : 0;
     // Guarded while the application object connects to its display: a fatal message from Qt then
     // means there is none to reach.
     std::optional<DisplayFailureGuard> displayGuard(std::in_place);
-    forms::TApplication application(qtArgc, argv);
+    forms::TApplication application(qtArgc, qtArgv);
     displayGuard.reset();
     if (!checkScreenDepth()) return EXIT_FAILURE;
     application.setMainFormOnTaskBar(true);

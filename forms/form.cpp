@@ -1,13 +1,15 @@
 #include "form.h"
 
 #include "raise_event.h"
+#include "screen_fit.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
-#include <cmath>
 #include <utility>
 
 namespace forms {
@@ -68,11 +70,15 @@ void TForm::controlsAligned() { setMinimumSize(alignedMinimumSize()); }
 void TForm::fitToScreen() {
     const QScreen* screen = this->screen();
     if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // At a fractional ratio the frame is rounded to logical pixels, perhaps down: allow one more on each side.
-    if (const qreal ratio = devicePixelRatioF(); ratio != std::floor(ratio) && !frame.isNull())
-        frame += QMargins(1, 1, 1, 1);
-    const QSize fitted = size().boundedTo(screen->availableGeometry().size().shrunkBy(frame));
+    WindowFrame frame;
+    frame.reported = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // On X11 a missing frame is one the window manager has not put on yet; a Wayland compositor
+    // that draws its own never tells.
+    frame.drawnUnseen = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                        !(windowFlags() & Qt::FramelessWindowHint);
+    frame.titleTextHeight = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).height();
+    frame.devicePixelRatio = devicePixelRatioF();
+    const QSize fitted = fitClient(size(), screen->availableGeometry().size(), frame);
     if (fitted != size()) resize(fitted);
 }
 

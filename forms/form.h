@@ -9,8 +9,9 @@
 // The window, frame included, never opens larger than the screen's available
 // area: a layout that does not fit opens at the largest size that does, and
 // aligns as on any resize. The frame is the one the platform reports, fitted
-// again once it is known where that is only after the window is mapped. The
-// window cannot be made smaller than its aligned regions need.
+// again once it is known where that is only after the window is mapped, or on
+// Wayland, where a compositor's own frame goes unreported, room for one
+// (screen_fit.h). The window cannot be made smaller than its aligned regions need.
 
 #include "control.h"
 #include "font.h"

@@ -1,7 +1,9 @@
 """End-to-end: the real program on the desktops people run, one fresh display and font
 configuration per case: other faces as "Tahoma" and sans-serif, device-pixel ratios from
-QT_SCALE_FACTOR, QT_FONT_DPI and Xft.dpi, the GTK platform theme, and Wayland on a small
-output. On each, the whole window, frame included, fits the screen, and the design picture
+QT_SCALE_FACTOR, QT_FONT_DPI and Xft.dpi, the GTK platform theme, Wayland on a small output,
+and the desktops' own compositors and window managers (KWin, sway, GNOME Shell, xfwm4), where a
+collapsed group's drop-down must also hang under its window and a close end the program with 0.
+On each, the whole window, frame included, fits the screen, and the design picture
 is shown at its natural size: pixel for pixel at ratio 1, exact blocks at whole ratios,
 smoothed at fractional ones, whatever the font. On a few, no caption of the ribbon is
 clipped, and no key tip covers one."""
@@ -13,14 +15,17 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from dataclasses import dataclass, field
 
+import compositors
 from x_session import Expected, run_tests
 
 PROGRAM, PROBE, FONTS = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
 # "K/N": this run takes every Nth case from the Kth on, so that N runs share the table.
 PART, PARTS = (int(n) for n in (sys.argv[4] if len(sys.argv) > 4 else "1/1").split("/"))
 LAID_OUT = (1022, 813)  # the client size the layout gives, in its units
+UNSEEN_BORDERS = 16  # at most what room for the borders of a frame nobody reports takes, in pixels
 
 
 @dataclass
@@ -33,6 +38,8 @@ class Case:
     gtk_font: str = ""  # the GTK theme's font, with QT_QPA_PLATFORMTHEME=gtk3
     wayland: bool = False
     captions: bool = False  # also read every caption and key tip off the real window
+    compositor: str = ""  # a desktop's own Wayland compositor (compositors.py) instead of weston
+    window_manager: str = "openbox"  # on X11
 
     def font_config(self):
         return os.path.join(FONTS, (self.fonts or self.face.split()[0].lower()) + ".conf")
@@ -55,6 +62,15 @@ CASES = {
     # the status bar on screen.
     "wayland_1": Case(wayland=True, screen=(900, 700)),
     "wayland_2": Case(wayland=True, env={"QT_SCALE_FACTOR": "2"}, screen=(1580, 1180)),
+    # The desktops' own compositors, whose frames the program is not told of, on outputs too small
+    # for the laid-out window with its frame.
+    "kwin": Case(compositor="kwin", screen=(1280, 800)),
+    "kwin_small": Case(compositor="kwin", screen=(1024, 600)),
+    "sway_tiled": Case(compositor="sway", screen=(360, 600)),  # a small tile, the size sway gives
+    "sway_floating": Case(compositor="sway_floating", screen=(1280, 800)),
+    # GNOME frames a window only through Xwayland, where the program goes there itself.
+    "gnome_shell": Case(compositor="gnome", screen=(1280, 800)),
+    "xfwm4": Case(window_manager="xfwm4", screen=(1280, 800)),
 }
 
 
@@ -358,16 +374,118 @@ def on_wayland(session, case):
     assert "platform plugin" not in session.stderr_of(process)
 
 
+# Wayland: the compositors of KDE and sway, with their own frames.
+
+def open_compositor(case):
+    width, height = case.screen
+    if case.compositor == "kwin":
+        # Its input client is built beside the probe.
+        return compositors.KWin(width, height, os.path.join(os.path.dirname(PROBE), "kwin_fake_input"))
+    if case.compositor == "gnome":
+        return compositors.GnomeShell(width, height)
+    return compositors.Sway(width, height, floating=case.compositor == "sway_floating")
+
+
+def changed_box(before, after, top, bottom):
+    """The smallest (x0, y0, x1, y1) holding every pixel that differs between two screenshots in the
+    rows from `top` to `bottom`, or None."""
+    w = before[0]
+    rows = [y for y in range(top, bottom) if row(before, 0, y, w) != row(after, 0, y, w)]
+    if not rows:
+        return None
+    columns = [x for y in rows for x in range(w) if row(before, x, y, 1) != row(after, x, y, 1)]
+    return min(columns), rows[0], max(columns) + 1, rows[-1] + 1
+
+
+def on_compositor(session, case):
+    env = font_env(case, session)
+    compositor = open_compositor(case)
+    try:
+        # Drawn as a client of the same compositor, with the fonts its platform theme gives there.
+        expected = Expected(PROBE, compositor.probe_env(env))
+        drive_compositor(session, compositor, case, env, expected)
+    except (AssertionError, TimeoutError) as error:
+        raise AssertionError(f"{error}\n{case.compositor}: {compositor.compositor_log()[-1500:]}") from None
+    finally:
+        compositor.close()
+
+
+def drive_compositor(session, compositor, case, env, expected):
+    output_w, output_h = case.screen
+    process = compositor.start(PROGRAM, env)
+    status_h = expected.image("status_bar")[1]
+    tiled = case.compositor == "sway"
+    state = {}
+
+    def shows():
+        if process.poll() is not None:
+            raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
+        window = state["window"] = compositor.window()
+        if not window:
+            return False
+        fx, fy, fw, fh = window["frame"]
+        cx, cy, cw, ch = window["client"]
+        state["on_output"] = fx >= 0 and fy >= 0 and fx + fw <= output_w and fy + fh <= output_h
+        # The desktop's own frame, not one the program draws.
+        state["desktop_frame"] = not window.get("client_decorated", False)
+        # The laid-out size, wherever it fits with the frame; a tile has the size its compositor gives.
+        # A frame the program is not told of it can only allow for: its borders may cost a few pixels.
+        wanted = [round(v * expected.units) for v in LAID_OUT]
+        slack = UNSEEN_BORDERS if compositor.frame_unseen else 0
+        state["kept"] = tiled or all(want - slack <= c <= want for c, want, frame, out in
+                                     zip((cw, ch), wanted, (fw - cw, fh - ch), (output_w, output_h))
+                                     if want + frame <= out)
+        vy = round(expected.geometry["design"]["view_area"][1] * expected.ratio)
+        shot = compositor.screenshot()
+        state["picture"] = picture_at_natural_size(shot, (cx, cy + vy), (cw, ch - vy - status_h), expected)
+        state["tabs"] = tab_row_matches(shot, (cx, cy), expected)
+        return all(state[k] for k in ("on_output", "desktop_frame", "kept", "picture", "tabs"))
+    if not session.holds_within(shows, timeout=30):
+        raise AssertionError(f"on a {output_w} x {output_h} output: {state}")
+
+    # A collapsed group's drop-down, a pop-up that the compositor places against the window: the
+    # MSI view's Run group collapses first as the window narrows.
+    compositor.press("alt", "g", "m")
+    if not tiled:
+        compositor.resize(330, 480)
+    compositors.wait_for(lambda: (lambda w: w and w["client"][2] <= 400)(compositor.window()), "a narrow window")
+
+    def settled():
+        # The compositor may still move the narrowed window, and the program redraw it.
+        client, first = compositor.window()["client"], compositor.screenshot()
+        time.sleep(0.3)
+        return first == compositor.screenshot() and compositor.window()["client"] == client and (first, client)
+    before, (cx, cy, cw, ch) = compositors.wait_for(settled, "the narrow window to settle")
+    compositor.press("alt", "g", "u")
+    ribbon_bottom = cy + round(expected.geometry["msi"]["ribbon"][3] * expected.ratio)
+    box = compositors.wait_for(lambda: changed_box(before, compositor.screenshot(), ribbon_bottom, output_h),
+                               "the Run group's drop-down below the ribbon")
+    assert cx <= box[0] < cx + cw and box[2] <= output_w and box[3] <= output_h, \
+        f"the drop-down at {box} is not under the window at {(cx, cy, cw, ch)} on the output"
+    compositor.press("Escape", "Escape", "Escape")
+    compositor.close_window()
+    assert process.wait(20) == 0, session.stderr_of(process)
+
+
 def make_test(case):
     def test(session):
-        (on_wayland if case.wayland else on_x)(session, case)
+        if case.compositor:
+            on_compositor(session, case)
+        elif case.wayland:
+            on_wayland(session, case)
+        else:
+            if case.window_manager == "xfwm4":
+                compositors.start_xfwm4(session)
+            on_x(session, case)
     if case.wayland:
         # weston's output inside a larger X screen, with no window manager.
         test.session = {"width": case.screen[0] + 100, "height": case.screen[1] + 100, "window_manager": False}
+    elif case.compositor:
+        test.session = {"window_manager": False}  # the probe's fonts only
     else:
-        test.session = {"width": case.screen[0], "height": case.screen[1]}
+        test.session = {"width": case.screen[0], "height": case.screen[1],
+                        "window_manager": case.window_manager == "openbox"}
     return test
-
 
 for _name, _case in list(CASES.items())[PART - 1::PARTS]:
     globals()[f"test_{_name}"] = make_test(_case)

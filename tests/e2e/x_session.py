@@ -43,12 +43,12 @@ class XSession:
                 self.wait_for(lambda: self.wm.poll() is None and self.run(
                     "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0,
                     "the window manager", timeout=60)
-                self._wait_until_the_window_manager_answers()
+                self.wait_until_the_window_manager_answers()
             except (RuntimeError, TimeoutError):
                 self.close()
                 raise
 
-    def _wait_until_the_window_manager_answers(self):
+    def wait_until_the_window_manager_answers(self):
         """Openbox announces itself before it has finished starting, and what reaches it until then
         can go unanswered: a window mapped in that gap was seen never to be managed. So ask it for a
         change it can only make from its running event loop, again until it answers, and undo it."""
