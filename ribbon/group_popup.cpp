@@ -17,7 +17,7 @@ namespace {
 class DropDownSurface final : public RibbonSurface {
 public:
     DropDownSurface(GroupPopup* popup, RibbonSurface* from)
-        : RibbonSurface(popup, popup->Ribbon(), from), popup_(popup) {}
+        : RibbonSurface(popup, popup->ribbon(), from), popup_(popup) {}
 
     const RibbonLayout& shownLayout() const override { return popup_->shownLayout(); }
     void scrollBy(int direction) override { popup_->scrollBy(direction); }
@@ -108,7 +108,7 @@ bool GroupPopup::eventFilter(QObject* watched, QEvent* event) {
     if (!ribbon_ || !watched->isWidgetType()) return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();
     const RibbonSurface* surface = RibbonSurface::of(window);
-    const bool ours = window == ribbon_->window() || (surface && surface->Ribbon() == ribbon_);
+    const bool ours = window == ribbon_->window() || (surface && surface->ribbon() == ribbon_);
     // Only the drop-down over all the others answers, as the one a grab would have given the input.
     if (!ours || window == this || ribbon_->dropDown() != this) return false;
     switch (event->type()) {

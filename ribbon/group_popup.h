@@ -26,7 +26,7 @@ public:
     GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from);
     ~GroupPopup() override;
 
-    TdxRibbon* Ribbon() const { return ribbon_; }
+    TdxRibbon* ribbon() const { return ribbon_; }
     TdxBar* bar() const { return bar_; }
     // In the popup's own coordinates.
     const RibbonLayout& shownLayout() const { return layout_; }

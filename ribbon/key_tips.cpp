@@ -157,7 +157,7 @@ bool KeyTipController::owns(const QWidget* widget) const {
 
 bool KeyTipController::isDropDown(const QWidget* window) const {
     const RibbonSurface* surface = RibbonSurface::of(window);
-    return surface && surface->Ribbon() == ribbon_ && surface != &ribbon_->surface();
+    return surface && surface->ribbon() == ribbon_ && surface != &ribbon_->surface();
 }
 
 bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
@@ -337,7 +337,7 @@ QList<ShownItem> KeyTipController::targets() const {
     if (!surface) return targets;
     const ShownItem::Kind tabs = ShownItem::Kind::Tab;
     for (const ShownItem& item : surface->shownLayout().items)
-        if ((level_ == Level::Tabs) == (item.kind == tabs) && item.Enabled()) targets << item;
+        if ((level_ == Level::Tabs) == (item.kind == tabs) && item.enabled()) targets << item;
     return targets;
 }
 

@@ -237,7 +237,7 @@ const RibbonLayout& TdxRibbon::shownLayout() const { return d_->layout; }
 RibbonSurface& TdxRibbon::surface() const { return *d_->surface; }
 TdxBarLargeButton* TdxRibbon::hotButton() const { return d_->surface->hotButton(); }
 TdxBarLargeButton* TdxRibbon::pressedButton() const { return d_->surface->pressedButton(); }
-HintWindow* TdxRibbon::Hint() const { return d_->hint; }
+HintWindow* TdxRibbon::hintWindow() const { return d_->hint; }
 KeyTipController* TdxRibbon::keyTips() const { return d_->keyTips; }
 
 bool TdxRibbon::minimized() const { return d_->minimized; }

@@ -94,7 +94,7 @@ public:
     TdxBarLargeButton* hotButton() const;
     TdxBarLargeButton* pressedButton() const;
     // The hint window, shared by the ribbon and its drop-downs, created on the first hint; null before.
-    HintWindow* Hint() const;
+    HintWindow* hintWindow() const;
     // How long the pointer rests on a button before its hint shows.
     static constexpr int kHintDelayMs = 500;
     // `text` for the item at `anchor` (global), at `below` (a global y under the surface showing it).

@@ -128,7 +128,7 @@ QRect itemRect(const QWidget* host, const QObject* item) {
 
 TdxRibbon* ribbonOf(const QWidget* host) {
     const RibbonSurface* surface = RibbonSurface::of(host);
-    return surface ? surface->Ribbon() : nullptr;
+    return surface ? surface->ribbon() : nullptr;
 }
 
 // The ribbon a button or group belongs to, shown or not, for its key tip path.
@@ -185,7 +185,7 @@ QString levelKeyTipsText(const TdxRibbon* ribbon) {
     if (const RibbonSurface* surface = keys->surface())
         for (const ShownItem& item : surface->shownLayout().items) {
             const QString tip = keys->tips().value(item.object);
-            if (item.kind == ShownItem::Kind::Tab || !item.visible || !item.Enabled() || tip.isEmpty()) continue;
+            if (item.kind == ShownItem::Kind::Tab || !item.visible || !item.enabled() || tip.isEmpty()) continue;
             const auto* bar = qobject_cast<const TdxBar*>(item.object);
             tips << (bar ? bar->Caption() : static_cast<const TdxBarLargeButton*>(item.object)->Caption()) + ' ' + tip;
         }
@@ -344,7 +344,7 @@ public:
 
     QAccessibleInterface* parent() const override {
         if (popup()->bar()) return menuButtonOf(popup()->bar());
-        return interfaceOf(popup()->Ribbon());
+        return interfaceOf(popup()->ribbon());
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return popup()->bar() ? popup()->bar()->Caption() : QStringLiteral("Ribbon");

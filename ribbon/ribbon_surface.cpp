@@ -110,7 +110,7 @@ void RibbonSurface::setHot(const QObject* hot, int scroll) {
 
 void RibbonSurface::move(QPoint pos) {
     const ShownItem* item = shownLayout().itemAt(pos);
-    setHot(item && item->Enabled() ? item->object : nullptr, shownLayout().scrollAt(pos));
+    setHot(item && item->enabled() ? item->object : nullptr, shownLayout().scrollAt(pos));
 }
 
 void RibbonSurface::clearHover() {
@@ -146,7 +146,7 @@ void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
         return;
     }
     const ShownItem* item = shownLayout().itemAt(pos);
-    if (!item || !item->Enabled()) return;
+    if (!item || !item->enabled()) return;
     switch (item->kind) {
     case ShownItem::Kind::Tab: ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object)); return;
     case ShownItem::Kind::Group: ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), this); return;
@@ -182,7 +182,7 @@ bool RibbonSurface::isTopmost() const {
 
 bool RibbonSurface::showHintFor(const ShownItem* item) {
     const TdxBarManager* manager = ribbon_->BarManager();
-    if (!item || !item->Enabled() || !manager || !manager->ShowHint() || pressed_) return false;
+    if (!item || !item->enabled() || !manager || !manager->ShowHint() || pressed_) return false;
     // While the keyboard is in the ribbon, its frame has the hint and the pointer none.
     const KeyTipController* keys = ribbon_->keyTips();
     if ((keys->isActive() && keys->framed() != item->object) || !isTopmost()) return false;

@@ -389,8 +389,8 @@ TEST(Accessibility, TheHintIsAToolTipWithItsText) {
     ShownForm s;
     const QRect anchor(s.form.tdxr->mapToGlobal(QPoint(10, 30)), QSize(40, 60));
     s.form.tdxr->ShowHint(QStringLiteral("Product Details"), anchor, anchor.bottom() + 4);
-    ASSERT_TRUE(s.form.tdxr->Hint());
-    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(s.form.tdxr->Hint());
+    ASSERT_TRUE(s.form.tdxr->hintWindow());
+    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(s.form.tdxr->hintWindow());
     EXPECT_EQ(hint->role(), QAccessible::ToolTip);
     EXPECT_EQ(hint->text(QAccessible::Name), "Product Details");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->childCount(), 2) << "the window and the hint";

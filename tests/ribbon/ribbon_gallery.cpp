@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
         QCoreApplication::sendEvent(t->ribbon, &help);
         QCoreApplication::processEvents();
-        if (HintWindow* hint = t->ribbon->Hint())
+        if (HintWindow* hint = t->ribbon->hintWindow())
             shots << qMakePair(QStringLiteral("hint"), hint->grab().toImage().scaled(hint->size() * 2));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
 

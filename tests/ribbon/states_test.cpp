@@ -186,7 +186,7 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
         QTest::mouseMove(t->ribbon, QPoint(900, 60));
         QTest::mouseMove(t->ribbon, setup.center());
     };
-    const auto visible = [&] { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); };
+    const auto visible = [&] { return t->ribbon->hintWindow() && t->ribbon->hintWindow()->isVisible(); };
 
     RibbonSurface& surface = t->ribbon->surface();
 
@@ -194,8 +194,8 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
     EXPECT_FALSE(visible()) << "too early";
     EXPECT_TRUE(fireHintDelay(surface));
     EXPECT_TRUE(visible());
-    EXPECT_EQ(t->ribbon->Hint()->text(), "Project Setup");
-    const QRect hint = t->ribbon->Hint()->geometry();
+    EXPECT_EQ(t->ribbon->hintWindow()->text(), "Project Setup");
+    const QRect hint = t->ribbon->hintWindow()->geometry();
     const QRect button(t->ribbon->mapToGlobal(setup.topLeft()), setup.size());
     EXPECT_GT(hint.top(), button.bottom()) << "below the button";
     EXPECT_EQ(hint.left(), button.left());

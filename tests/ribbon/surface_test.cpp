@@ -78,7 +78,7 @@ public:
                          Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     }
-    bool hintShown() const { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); }
+    bool hintShown() const { return t->ribbon->hintWindow() && t->ribbon->hintWindow()->isVisible(); }
 
     std::unique_ptr<TestRibbon> t;
     int runs = 0;
@@ -147,8 +147,8 @@ const Case kCases[] = {
          EXPECT_FALSE(f.hintShown()) << "not at once";
          ASSERT_TRUE(fireHintDelay(s));
          ASSERT_TRUE(f.hintShown());
-         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Debug");
-         const QRect hint = f.t->ribbon->Hint()->geometry();
+         EXPECT_EQ(f.t->ribbon->hintWindow()->text(), "Debug");
+         const QRect hint = f.t->ribbon->hintWindow()->geometry();
          EXPECT_GT(hint.top(), w->mapToGlobal(QPoint(0, w->height() - 1)).y()) << "clear of every caption";
          EXPECT_EQ(hint.left(), w->mapToGlobal(s.shownLayout().findItem(f.t->button("Debug"))->rect.topLeft()).x());
          QTest::mousePress(w, Qt::LeftButton, {}, f.at(s, "Debug"));
@@ -160,7 +160,7 @@ const Case kCases[] = {
          QHelpEvent over(QEvent::ToolTip, f.at(s, "Run"), w->mapToGlobal(f.at(s, "Run")));
          QApplication::sendEvent(w, &over);
          ASSERT_TRUE(f.hintShown());
-         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Run");
+         EXPECT_EQ(f.t->ribbon->hintWindow()->text(), "Run");
          QHelpEvent nothing(QEvent::ToolTip, QPoint(1, w->height() - 2), w->mapToGlobal(QPoint(1, w->height() - 2)));
          QApplication::sendEvent(w, &nothing);
          EXPECT_FALSE(f.hintShown());
