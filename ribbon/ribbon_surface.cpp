@@ -2,7 +2,6 @@
 
 #include "bar.h"
 #include "bar_manager.h"
-#include "group_popup.h"
 #include "key_tip_window.h"
 #include "key_tips.h"
 #include "large_button.h"
@@ -176,8 +175,8 @@ void RibbonSurface::release(QPoint pos) {
 }
 
 bool RibbonSurface::isTopmost() const {
-    const GroupPopup* open = ribbon_->dropDown();
-    return !open || open == widget_;
+    const RibbonSurface* open = ribbon_->dropDown();
+    return !open || open == this;
 }
 
 bool RibbonSurface::showHintFor(const ShownItem* item) {
@@ -211,7 +210,7 @@ void RibbonSurface::paint(QPainter& painter, const QRect& clip, const TdxRibbonT
     state.hotGroup = qobject_cast<const TdxBar*>(hot_.data());
     state.pressedButton = pressed_;
     state.hotScroll = hotScroll_;
-    if (const GroupPopup* open = ribbon_->dropDownFrom(this)) state.openGroup = open->bar();
+    if (const RibbonSurface* open = ribbon_->dropDownFrom(this)) state.openGroup = open->groupBar();
     state.largeImages = ribbon_->BarManager() ? ribbon_->BarManager()->LargeImages() : nullptr;
     const KeyTipController* keys = ribbon_->keyTips();
     const bool keyboard = keys->isActive() && keys->surface() == this;

@@ -5,9 +5,9 @@
 
 #include "forms/forms_accessibility.h"
 #include "main_window/form1.h"
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +180,8 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
              f.tdxr->setMinimized(true);
-             if (ribbon::GroupPopup* minimized = f.tdxr->openMinimizedDropDown())
-                 f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, &minimized->surface());
+             if (ribbon::RibbonSurface* minimized = f.tdxr->openMinimizedDropDown())
+                 f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, minimized);
          },
          2, kMsiButtons, &TForm1::dxBarLargeButton9,
          "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
@@ -302,7 +302,7 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
     }
 
     // Open, the drop-down's own layout is the one read; restored, the ribbon's.
-    ribbon::GroupPopup* popup = ribbon->openMinimizedDropDown();
+    ribbon::RibbonSurface* popup = ribbon->openMinimizedDropDown();
     ASSERT_TRUE(popup);
     EXPECT_EQ(&ribbon->groupsLayout(), &popup->shownLayout());
     ribbon->setMinimized(false);

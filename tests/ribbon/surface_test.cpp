@@ -4,7 +4,6 @@
 
 #include "ribbon_test_form.h"
 
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tip_window.h"
 #include "ribbon/key_tips.h"
@@ -59,12 +58,11 @@ public:
         QCoreApplication::processEvents();
         switch (where) {
         case Where::Ribbon: return &t->ribbon->surface();
-        case Where::MinimizedDropDown: t->ribbon->setMinimized(true); return popup(t->ribbon->openMinimizedDropDown());
-        case Where::GroupDropDown: collapseRun(); return popup(t->ribbon->openGroupDropDown(t->bar("Run")));
+        case Where::MinimizedDropDown: t->ribbon->setMinimized(true); return t->ribbon->openMinimizedDropDown();
+        case Where::GroupDropDown: collapseRun(); return t->ribbon->openGroupDropDown(t->bar("Run"));
         }
         return nullptr;
     }
-    static RibbonSurface* popup(GroupPopup* popup) { return popup ? &popup->surface() : nullptr; }
 
     QPoint at(const RibbonSurface& s, const char* caption) const {
         const ShownItem* item = s.shownLayout().findItem(t->button(caption));
