@@ -17,7 +17,7 @@ namespace {
 class DropDownSurface final : public RibbonSurface {
 public:
     DropDownSurface(GroupPopup* popup, RibbonSurface* from)
-        : RibbonSurface(popup, popup->Ribbon(), from), popup_(popup) {}
+        : RibbonSurface(popup, popup->ribbon(), from), popup_(popup) {}
 
     const RibbonLayout& shownLayout() const override { return popup_->shownLayout(); }
     void scrollBy(int direction) override { popup_->scrollBy(direction); }
@@ -38,7 +38,6 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
               Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus),
       ribbon_(ribbon),
       bar_(bar),
-      parent_(qobject_cast<GroupPopup*>(from ? from->widget() : nullptr)),
       surface_(new DropDownSurface(this, from)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -46,7 +45,7 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
     setFocusPolicy(Qt::NoFocus);
     connect(ribbon, &TdxRibbon::layoutRecalculated, this, [this] {
         // Widened so far that the group is no longer collapsed: nothing left to drop down.
-        const bool stillCollapsed = !bar_ || parent_ || [this] {
+        const bool stillCollapsed = !bar_ || opener() || [this] {
             const GroupBox* group = ribbon_->shownLayout().findGroup(bar_);
             return group && group->collapsed;
         }();
@@ -58,6 +57,7 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
 GroupPopup::~GroupPopup() {
     // Before the layout it reads goes, and before the hide that closing the window sends it.
     delete surface_;
+    surface_ = nullptr;
 }
 
 bool GroupPopup::relayout() {
@@ -108,9 +108,9 @@ bool GroupPopup::eventFilter(QObject* watched, QEvent* event) {
     if (!ribbon_ || !watched->isWidgetType()) return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();
     const RibbonSurface* surface = RibbonSurface::of(window);
-    const bool ours = window == ribbon_->window() || (surface && surface->Ribbon() == ribbon_);
+    const bool ours = window == ribbon_->window() || (surface && surface->ribbon() == ribbon_);
     // Only the drop-down over all the others answers, as the one a grab would have given the input.
-    if (!ours || window == this || ribbon_->dropDown() != this) return false;
+    if (!ours || window == this || ribbon_->dropDown() != surface_) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -135,7 +135,7 @@ bool GroupPopup::eventFilter(QObject* watched, QEvent* event) {
 
 void GroupPopup::pressOutside(QPoint global, Qt::MouseButton button) {
     QPointer<TdxRibbon> ribbon = ribbon_;
-    QPointer<GroupPopup> parent = parent_;
+    QPointer<GroupPopup> parent = opener();
     TdxBar* bar = bar_;
     const qint64 age = this->age();
     close();
@@ -150,12 +150,17 @@ void GroupPopup::pressOutside(QPoint global, Qt::MouseButton button) {
     if (ribbon) ribbon->pressFromDropDown(ribbon->mapFromGlobal(global), button, bar, age);
 }
 
+GroupPopup* GroupPopup::opener() const {
+    const RibbonSurface* from = surface_ ? surface_->openedFrom() : nullptr;
+    return from ? qobject_cast<GroupPopup*>(from->widget()) : nullptr;
+}
+
 void GroupPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     qApp->removeEventFilter(this);
-    if (parent_) {
-        parent_->surface().hoverFromCursor();
-        parent_->update();
+    if (GroupPopup* parent = opener()) {
+        parent->surface().hoverFromCursor();
+        parent->update();
     }
     if (ribbon_) ribbon_->dropDownClosed(this);
 }

@@ -26,7 +26,7 @@ public:
     GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from);
     ~GroupPopup() override;
 
-    TdxRibbon* Ribbon() const { return ribbon_; }
+    TdxRibbon* ribbon() const { return ribbon_; }
     TdxBar* bar() const { return bar_; }
     // In the popup's own coordinates.
     const RibbonLayout& shownLayout() const { return layout_; }
@@ -49,11 +49,11 @@ protected:
 
 private:
     void pressOutside(QPoint global, Qt::MouseButton button);
+    // The drop-down it was opened from, when that is one: a press outside this one may be meant for it.
+    GroupPopup* opener() const;
 
     QPointer<TdxRibbon> ribbon_;
     QPointer<TdxBar> bar_;
-    // The drop-down it was opened from, when that is one: a press outside this one may be meant for it.
-    QPointer<GroupPopup> parent_;
     RibbonLayout layout_;
     int scrollOffset_ = 0;
     RibbonSurface* surface_;

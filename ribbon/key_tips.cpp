@@ -2,7 +2,6 @@
 
 #include "bar.h"
 #include "bar_manager.h"
-#include "group_popup.h"
 #include "large_button.h"
 #include "ribbon.h"
 #include "ribbon_layout.h"
@@ -157,7 +156,7 @@ bool KeyTipController::owns(const QWidget* widget) const {
 
 bool KeyTipController::isDropDown(const QWidget* window) const {
     const RibbonSurface* surface = RibbonSurface::of(window);
-    return surface && surface->Ribbon() == ribbon_ && surface != &ribbon_->surface();
+    return surface && surface->ribbon() == ribbon_ && surface != &ribbon_->surface();
 }
 
 bool KeyTipController::closesTheWindow(QObject* watched, QEvent* event) {
@@ -337,7 +336,7 @@ QList<ShownItem> KeyTipController::targets() const {
     if (!surface) return targets;
     const ShownItem::Kind tabs = ShownItem::Kind::Tab;
     for (const ShownItem& item : surface->shownLayout().items)
-        if ((level_ == Level::Tabs) == (item.kind == tabs) && item.Enabled()) targets << item;
+        if ((level_ == Level::Tabs) == (item.kind == tabs) && item.enabled()) targets << item;
     return targets;
 }
 
@@ -481,9 +480,9 @@ void KeyTipController::activate(QObject* target) {
     }
     if (auto* bar = qobject_cast<TdxBar*>(target)) {
         const bool framed = framed_ != nullptr;
-        GroupPopup* popup = ribbon_->openGroupDropDown(bar, surface_);
-        if (!popup) return;
-        surface_ = &popup->surface();
+        RibbonSurface* dropDown = ribbon_->openGroupDropDown(bar, surface_);
+        if (!dropDown) return;
+        surface_ = dropDown;
         typed_.clear();
         framed_ = nullptr;
         if (framed) frameFirst();
@@ -511,10 +510,7 @@ void KeyTipController::selectTab(TdxRibbonTab* tab) {
         return;
     }
     RibbonSurface* surface = &ribbon_->surface();
-    if (ribbon_->minimized()) {
-        GroupPopup* popup = ribbon_->openMinimizedDropDown();
-        surface = popup ? &popup->surface() : nullptr;
-    }
+    if (ribbon_->minimized()) surface = ribbon_->openMinimizedDropDown();
     if (!surface) {
         leave();
         return;
@@ -621,7 +617,7 @@ void KeyTipController::down() {
 
 void KeyTipController::repaint() {
     ribbon_->update();
-    for (GroupPopup* popup : ribbon_->dropDowns()) popup->update();
+    for (RibbonSurface* dropDown : ribbon_->dropDowns()) dropDown->widget()->update();
     emit changed();
 }
 

@@ -237,7 +237,7 @@ const RibbonLayout& TdxRibbon::shownLayout() const { return d_->layout; }
 RibbonSurface& TdxRibbon::surface() const { return *d_->surface; }
 TdxBarLargeButton* TdxRibbon::hotButton() const { return d_->surface->hotButton(); }
 TdxBarLargeButton* TdxRibbon::pressedButton() const { return d_->surface->pressedButton(); }
-HintWindow* TdxRibbon::Hint() const { return d_->hint; }
+HintWindow* TdxRibbon::hintWindow() const { return d_->hint; }
 KeyTipController* TdxRibbon::keyTips() const { return d_->keyTips; }
 
 bool TdxRibbon::minimized() const { return d_->minimized; }
@@ -251,16 +251,16 @@ void TdxRibbon::setMinimized(bool minimized) {
     emit minimizedChanged(minimized);
 }
 
-QList<GroupPopup*> TdxRibbon::dropDowns() const {
-    QList<GroupPopup*> open;
+QList<RibbonSurface*> TdxRibbon::dropDowns() const {
+    QList<RibbonSurface*> open;
     for (GroupPopup* popup : {d_->groupPopup.data(), d_->minimizedPopup.data()})
-        if (popup && popup->isVisible()) open << popup;
+        if (popup && popup->isVisible()) open << &popup->surface();
     return open;
 }
 
-GroupPopup* TdxRibbon::dropDown() const { return dropDowns().value(0); }
+RibbonSurface* TdxRibbon::dropDown() const { return dropDowns().value(0); }
 
-GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, RibbonSurface* from) {
+RibbonSurface* TdxRibbon::openGroupDropDown(TdxBar* bar, RibbonSurface* from) {
     if (!from) from = d_->surface;
     const GroupBox* group = from->shownLayout().findGroup(bar);
     if (!group || !group->collapsed) return nullptr;
@@ -278,11 +278,11 @@ GroupPopup* TdxRibbon::openGroupDropDown(TdxBar* bar, RibbonSurface* from) {
     d_->groupPopup = popup;
     popup->showUnder(QRect(host->mapToGlobal(group->rect.topLeft()), group->rect.size()));
     host->update();
-    emit dropDownShown(popup);
-    return popup;
+    emit dropDownShown(&popup->surface());
+    return &popup->surface();
 }
 
-GroupPopup* TdxRibbon::openMinimizedDropDown() {
+RibbonSurface* TdxRibbon::openMinimizedDropDown() {
     if (!d_->minimized || d_->layout.tabRow.isEmpty()) return nullptr;
     hideHint();
     closeDropDowns();
@@ -294,8 +294,8 @@ GroupPopup* TdxRibbon::openMinimizedDropDown() {
     d_->minimizedPopup = popup;
     popup->showUnder(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), d_->layout.tabRow.height())));
     update();
-    emit dropDownShown(popup);
-    return popup;
+    emit dropDownShown(&popup->surface());
+    return &popup->surface();
 }
 
 void TdxRibbon::closeDropDowns() {
@@ -303,9 +303,9 @@ void TdxRibbon::closeDropDowns() {
     if (d_->minimizedPopup) d_->minimizedPopup->close();
 }
 
-GroupPopup* TdxRibbon::dropDownFrom(const RibbonSurface* surface) const {
+RibbonSurface* TdxRibbon::dropDownFrom(const RibbonSurface* surface) const {
     GroupPopup* popup = d_->groupPopup;
-    return popup && popup->isVisible() && popup->surface().openedFrom() == surface ? popup : nullptr;
+    return popup && popup->isVisible() && popup->surface().openedFrom() == surface ? &popup->surface() : nullptr;
 }
 
 void TdxRibbon::dropDownClosed(GroupPopup* popup) {

@@ -94,7 +94,7 @@ public:
     TdxBarLargeButton* hotButton() const;
     TdxBarLargeButton* pressedButton() const;
     // The hint window, shared by the ribbon and its drop-downs, created on the first hint; null before.
-    HintWindow* Hint() const;
+    HintWindow* hintWindow() const;
     // How long the pointer rests on a button before its hint shows.
     static constexpr int kHintDelayMs = 500;
     // `text` for the item at `anchor` (global), at `below` (a global y under the surface showing it).
@@ -113,16 +113,16 @@ public:
     KeyTipController* keyTips() const;
 
     // The open drop-downs, nearest the pointer's reach first (a group's over the minimised ribbon's).
-    QList<GroupPopup*> dropDowns() const;
+    QList<RibbonSurface*> dropDowns() const;
     // The first of them; null when none is open.
-    GroupPopup* dropDown() const;
+    RibbonSurface* dropDown() const;
     // Opens a collapsed group's drop-down under it; `from` is the surface that shows the group, null for ours.
-    GroupPopup* openGroupDropDown(TdxBar* bar, RibbonSurface* from = nullptr);
+    RibbonSurface* openGroupDropDown(TdxBar* bar, RibbonSurface* from = nullptr);
     // While minimised: the active tab's groups under the tab row.
-    GroupPopup* openMinimizedDropDown();
+    RibbonSurface* openMinimizedDropDown();
     void closeDropDowns();
     // The collapsed group's drop-down opened from `surface` (the ribbon's or a drop-down's); null when none.
-    GroupPopup* dropDownFrom(const RibbonSurface* surface) const;
+    RibbonSurface* dropDownFrom(const RibbonSurface* surface) const;
     // A drop-down's layout: `bar`'s group in full, or for null the minimised ribbon's groups.
     RibbonLayout dropDownLayout(const TdxBar* bar, int scrollOffset = 0) const;
     // Where the active tab's groups are laid out now: this layout or, minimised, the open drop-down's,
@@ -145,7 +145,7 @@ signals:
     // A button it may show changed how it looks (down, enabled).
     void buttonChanged(ribbon::TdxBarLargeButton* button);
     // A drop-down has just been shown.
-    void dropDownShown(ribbon::GroupPopup* popup);
+    void dropDownShown(ribbon::RibbonSurface* dropDown);
     // The menu opened, from the pointer or the keyboard (the keyboard's on its first item), and closed.
     void contextMenuShown();
     void contextMenuClosed();

@@ -29,56 +29,45 @@ namespace ribbon {
 
 namespace {
 
-QRect globalRect(const QWidget* host, const QRect& rect) {
-    return rect.isNull() ? QRect() : QRect(host->mapToGlobal(rect.topLeft()), rect.size());
+QRect globalRect(const RibbonSurface* surface, const QRect& rect) {
+    return rect.isNull() ? QRect() : QRect(surface->widget()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-// A widget that shows ribbon items: a ribbon, or a drop-down.
-const RibbonLayout* hostLayout(const QWidget* host) {
-    const RibbonSurface* surface = RibbonSurface::of(host);
-    return surface ? &surface->shownLayout() : nullptr;
-}
-
-// A collapsed group's own drop-down stands for the group: it holds the group's buttons itself.
-const TdxBar* dropDownBar(const QWidget* host) {
-    const RibbonSurface* surface = RibbonSurface::of(host);
-    return surface ? surface->groupBar() : nullptr;
-}
+// Null for none, so that a tab whose ribbon is gone shows nowhere.
+const RibbonSurface* surfaceOf(const TdxRibbon* ribbon) { return ribbon ? &ribbon->surface() : nullptr; }
 
 // The tabs a ribbon shows.
-QList<QObject*> shownTabs(const QWidget* host) {
+QList<QObject*> shownTabs(const RibbonSurface* surface) {
     QList<QObject*> tabs;
-    if (const RibbonLayout* layout = hostLayout(host))
-        for (const ShownItem& item : layout->items)
+    if (surface)
+        for (const ShownItem& item : surface->shownLayout().items)
             if (item.kind == ShownItem::Kind::Tab) tabs << item.object;
     return tabs;
 }
 
-// What a host lists as its groups: one container per group (a ribbon's in its tab's panel), or a
-// group's own drop-down the group's buttons.
-QList<QObject*> hostChildren(const QWidget* host) {
+// What a surface lists as its groups: one container per group (a ribbon's in its tab's panel), or a
+// group's own drop-down, which stands for the group, the group's buttons.
+QList<QObject*> hostChildren(const RibbonSurface* surface) {
     QList<QObject*> children;
-    const RibbonLayout* layout = hostLayout(host);
-    if (!layout) return children;
-    if (dropDownBar(host)) {
-        for (const ShownItem& item : layout->items)
+    if (!surface) return children;
+    const RibbonLayout& layout = surface->shownLayout();
+    if (surface->groupBar()) {
+        for (const ShownItem& item : layout.items)
             if (item.kind == ShownItem::Kind::Button) children << item.object;
         return children;
     }
-    for (const GroupBox& group : layout->groups)
+    for (const GroupBox& group : layout.groups)
         if (group.bar) children << group.bar;
     return children;
 }
 
-const GroupBox* groupIn(const QWidget* host, const TdxBar* bar) {
-    const RibbonLayout* layout = hostLayout(host);
-    return layout && dropDownBar(host) != bar ? layout->findGroup(bar) : nullptr;
+const GroupBox* groupIn(const RibbonSurface* surface, const TdxBar* bar) {
+    return surface && surface->groupBar() != bar ? surface->shownLayout().findGroup(bar) : nullptr;
 }
 
-bool shows(const QWidget* host, const QObject* item) {
-    if (const auto* bar = qobject_cast<const TdxBar*>(item)) return groupIn(host, bar);
-    const RibbonLayout* layout = hostLayout(host);
-    return layout && layout->findItem(item);
+bool shows(const RibbonSurface* surface, const QObject* item) {
+    if (const auto* bar = qobject_cast<const TdxBar*>(item)) return groupIn(surface, bar);
+    return surface && surface->shownLayout().findItem(item);
 }
 
 // The ribbons that can show a tab (its own), or a button or group (those linked to its manager).
@@ -93,16 +82,20 @@ QList<TdxRibbon*> ribbonsOf(const QObject* item) {
     return manager ? manager->barAreas() : QList<TdxRibbon*>();
 }
 
-// The ribbon or shown drop-down that shows a tab, button or group; drop-downs first, as they lie on top.
-QWidget* hostShowing(const QObject* item) {
+// The surface, the ribbon's or a shown drop-down's, that shows a tab, button or group; drop-downs
+// first, as they lie on top.
+RibbonSurface* surfaceShowing(const QObject* item) {
     const QList<TdxRibbon*> ribbons = ribbonsOf(item);
     for (const TdxRibbon* ribbon : ribbons)
-        for (GroupPopup* popup : ribbon->dropDowns())
-            if (shows(popup, item)) return popup;
-    for (TdxRibbon* ribbon : ribbons)
-        if (shows(ribbon, item)) return ribbon;
+        for (RibbonSurface* dropDown : ribbon->dropDowns())
+            if (shows(dropDown, item)) return dropDown;
+    for (const TdxRibbon* ribbon : ribbons)
+        if (shows(&ribbon->surface(), item)) return &ribbon->surface();
     return nullptr;
 }
+
+// Whether a surface is on the screen; null, showing nothing, is not.
+bool onScreen(const RibbonSurface* surface) { return surface && surface->widget()->isVisible(); }
 
 // Where a tab, button or group belongs when nothing shows it: its ribbon, and a button its group there.
 TdxRibbon* homeRibbon(const QObject* item) { return ribbonsOf(item).value(0); }
@@ -120,15 +113,9 @@ TdxBar* homeGroup(const TdxBarLargeButton* button) {
     return nullptr;
 }
 
-QRect itemRect(const QWidget* host, const QObject* item) {
-    const RibbonLayout* layout = hostLayout(host);
-    const ShownItem* shown = layout ? layout->findItem(item) : nullptr;
-    return shown ? globalRect(host, shown->rect) : QRect();
-}
-
-TdxRibbon* ribbonOf(const QWidget* host) {
-    const RibbonSurface* surface = RibbonSurface::of(host);
-    return surface ? surface->Ribbon() : nullptr;
+QRect itemRect(const RibbonSurface* surface, const QObject* item) {
+    const ShownItem* shown = surface ? surface->shownLayout().findItem(item) : nullptr;
+    return shown ? globalRect(surface, shown->rect) : QRect();
 }
 
 // The ribbon a button or group belongs to, shown or not, for its key tip path.
@@ -185,7 +172,7 @@ QString levelKeyTipsText(const TdxRibbon* ribbon) {
     if (const RibbonSurface* surface = keys->surface())
         for (const ShownItem& item : surface->shownLayout().items) {
             const QString tip = keys->tips().value(item.object);
-            if (item.kind == ShownItem::Kind::Tab || !item.visible || !item.Enabled() || tip.isEmpty()) continue;
+            if (item.kind == ShownItem::Kind::Tab || !item.visible || !item.enabled() || tip.isEmpty()) continue;
             const auto* bar = qobject_cast<const TdxBar*>(item.object);
             tips << (bar ? bar->Caption() : static_cast<const TdxBarLargeButton*>(item.object)->Caption()) + ' ' + tip;
         }
@@ -193,8 +180,10 @@ QString levelKeyTipsText(const TdxRibbon* ribbon) {
 }
 
 bool hasKeyboard(const QObject* item) {
-    const auto* host = qobject_cast<const QWidget*>(item);
-    return item && keyboardTarget(ribbonOf(host ? host : hostShowing(item))) == item;
+    // A drop-down is asked about as itself; a tab, button or group where it shows.
+    const auto* widget = qobject_cast<const QWidget*>(item);
+    const RibbonSurface* surface = widget ? RibbonSurface::of(widget) : surfaceShowing(item);
+    return surface && keyboardTarget(surface->ribbon()) == item;
 }
 
 QAccessibleInterface* interfaceOf(QObject* object) {
@@ -206,13 +195,15 @@ class HostAccessible : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    int childCount() const override { return forms::childCountAsSent(this, int(hostChildren(widget()).size())); }
+    int childCount() const override {
+        return forms::childCountAsSent(this, int(hostChildren(RibbonSurface::of(widget())).size()));
+    }
     QAccessibleInterface* child(int index) const override {
-        const QList<QObject*> children = hostChildren(widget());
+        const QList<QObject*> children = hostChildren(RibbonSurface::of(widget()));
         return index >= 0 && index < children.size() ? interfaceOf(children[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(hostChildren(widget()).indexOf(child->object())) : -1;
+        return child ? int(hostChildren(RibbonSurface::of(widget())).indexOf(child->object())) : -1;
     }
 };
 
@@ -249,11 +240,11 @@ public:
 private:
     QList<QAccessibleInterface*> children() const {
         QList<QAccessibleInterface*> children{partOf(ribbon(), RibbonPart::Tabs)};
-        for (GroupPopup* popup : ribbon()->dropDowns())
-            if (!popup->bar()) children << interfaceOf(popup);
+        for (const RibbonSurface* dropDown : ribbon()->dropDowns())
+            if (!dropDown->groupBar()) children << interfaceOf(dropDown->widget());
         // Qt's menu names its parent widget as its parent: open, it is the ribbon's child.
         if (QMenu* menu = ribbon()->contextMenu(); menu && menu->isVisible()) children << interfaceOf(menu);
-        if (!hostChildren(ribbon()).isEmpty()) children << partOf(ribbon(), RibbonPart::Panel);
+        if (!hostChildren(&ribbon()->surface()).isEmpty()) children << partOf(ribbon(), RibbonPart::Panel);
         return children;
     }
 };
@@ -287,8 +278,9 @@ public:
     QRect rect() const override {
         if (!ribbon_) return {};
         const RibbonLayout& layout = ribbon_->shownLayout();
-        return forms::componentRect(globalRect(ribbon_, part_ == RibbonPart::Tabs ? layout.tabRow : layout.groupArea),
-                                    homeRect(ribbon_));
+        return forms::componentRect(
+            globalRect(&ribbon_->surface(), part_ == RibbonPart::Tabs ? layout.tabRow : layout.groupArea),
+            homeRect(ribbon_));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -299,7 +291,7 @@ public:
 private:
     QList<QObject*> children() const {
         if (!ribbon_) return {};
-        return part_ == RibbonPart::Tabs ? shownTabs(ribbon_) : hostChildren(ribbon_);
+        return part_ == RibbonPart::Tabs ? shownTabs(&ribbon_->surface()) : hostChildren(&ribbon_->surface());
     }
 
     QPointer<TdxRibbon> ribbon_;
@@ -320,19 +312,21 @@ QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part) {
 }
 
 // Where a group shows: a ribbon's panel, or a drop-down.
-QAccessibleInterface* groupParent(QWidget* host) {
-    if (auto* ribbon = qobject_cast<TdxRibbon*>(host)) return partOf(ribbon, RibbonPart::Panel);
-    return interfaceOf(host);
+QAccessibleInterface* groupParent(const RibbonSurface* surface) {
+    if (!surface) return nullptr;
+    // Every drop-down is opened from somewhere; the ribbon's own surface is where they start.
+    if (!surface->openedFrom()) return partOf(surface->ribbon(), RibbonPart::Panel);
+    return interfaceOf(surface->widget());
 }
 
 QAccessibleInterface* menuButtonOf(TdxBar* bar);
 
 // The drop-down of `bar`'s collapsed group, when open.
-GroupPopup* openDropDownOf(const TdxBar* bar) {
-    QWidget* host = hostShowing(bar);
-    const TdxRibbon* ribbon = ribbonOf(host);
-    GroupPopup* open = ribbon ? ribbon->dropDownFrom(RibbonSurface::of(host)) : nullptr;
-    return open && open->isVisible() && open->bar() == bar ? open : nullptr;
+QWidget* openDropDownOf(const TdxBar* bar) {
+    const RibbonSurface* host = surfaceShowing(bar);
+    const TdxRibbon* ribbon = host ? host->ribbon() : nullptr;
+    const RibbonSurface* open = ribbon ? ribbon->dropDownFrom(host) : nullptr;
+    return onScreen(open) && open->groupBar() == bar ? open->widget() : nullptr;
 }
 
 // A drop-down: a collapsed group's, under its menu button, or the minimised ribbon's, under the ribbon.
@@ -344,7 +338,7 @@ public:
 
     QAccessibleInterface* parent() const override {
         if (popup()->bar()) return menuButtonOf(popup()->bar());
-        return interfaceOf(popup()->Ribbon());
+        return interfaceOf(popup()->ribbon());
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return popup()->bar() ? popup()->bar()->Caption() : QStringLiteral("Ribbon");
@@ -366,7 +360,7 @@ public:
 
     QAccessibleInterface* parent() const override {
         TdxRibbon* home = homeRibbon(bar());
-        return forms::homeParent(groupParent(hostShowing(bar())), home ? partOf(home, RibbonPart::Panel) : nullptr);
+        return forms::homeParent(groupParent(surfaceShowing(bar())), home ? partOf(home, RibbonPart::Panel) : nullptr);
     }
     int childCount() const override { return forms::childCountAsSent(this, int(children().size())); }
     QAccessibleInterface* child(int index) const override {
@@ -377,27 +371,26 @@ public:
     QAccessible::Role role() const override { return QAccessible::Grouping; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? bar()->Caption() : QString(); }
     QRect rect() const override {
-        QWidget* host = hostShowing(bar());
+        const RibbonSurface* host = surfaceShowing(bar());
         const GroupBox* group = groupIn(host, bar());
         return forms::componentRect(group ? globalRect(host, group->rect) : QRect(), homeRect(bar()));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const QWidget* host = hostShowing(bar());
-        s.invisible = !host || !host->isVisible();
+        s.invisible = !onScreen(surfaceShowing(bar()));
         return s;
     }
 
 private:
     QList<QAccessibleInterface*> children() const {
         QList<QAccessibleInterface*> children;
-        QWidget* host = hostShowing(bar());
+        const RibbonSurface* host = surfaceShowing(bar());
         const GroupBox* group = groupIn(host, bar());
         if (!group) return children;
         if (group->collapsed) return {menuButtonOf(bar())};
-        const RibbonLayout* layout = hostLayout(host);
-        const int position = int(group - layout->groups.constData());
-        for (const ShownItem& item : layout->items)
+        const RibbonLayout& layout = host->shownLayout();
+        const int position = int(group - layout.groups.constData());
+        for (const ShownItem& item : layout.items)
             if (item.kind == ShownItem::Kind::Button && item.group == position) children << interfaceOf(item.object);
         return children;
     }
@@ -413,8 +406,8 @@ public:
     bool isValid() const override { return bar_; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
-        const QWidget* host = hostShowing(bar_);
-        return host ? host->window()->windowHandle() : nullptr;
+        const RibbonSurface* host = surfaceShowing(bar_);
+        return host ? host->widget()->window()->windowHandle() : nullptr;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
@@ -439,14 +432,13 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        QWidget* host = hostShowing(bar_);
+        const RibbonSurface* host = surfaceShowing(bar_);
         const GroupBox* group = groupIn(host, bar_);
         return forms::componentRect(group ? globalRect(host, group->dropDown) : QRect(), homeRect(bar_));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const QWidget* host = hostShowing(bar_);
-        s.invisible = !host || !host->isVisible() || (openDropDownOf(bar_) != nullptr) != expanded_;
+        s.invisible = !onScreen(surfaceShowing(bar_)) || (openDropDownOf(bar_) != nullptr) != expanded_;
         s.hasPopup = true;
         s.expandable = true;
         s.expanded = expanded_;
@@ -459,13 +451,13 @@ public:
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& name) override {
         if (name != showMenuAction() && name != pressAction()) return;
-        QWidget* host = hostShowing(bar_);
-        if (TdxRibbon* ribbon = ribbonOf(host)) ribbon->openGroupDropDown(bar_, RibbonSurface::of(host));
+        RibbonSurface* host = surfaceShowing(bar_);
+        if (TdxRibbon* ribbon = host ? host->ribbon() : nullptr) ribbon->openGroupDropDown(bar_, host);
     }
     QStringList keyBindingsForAction(const QString&) const override { return bindings(keysOf(bar_)); }
 
 private:
-    GroupPopup* openDropDown() const { return expanded_ ? openDropDownOf(bar_) : nullptr; }
+    QWidget* openDropDown() const { return expanded_ ? openDropDownOf(bar_) : nullptr; }
 
     QPointer<TdxBar> bar_;
     bool expanded_;
@@ -500,13 +492,15 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override { return forms::componentRect(itemRect(tab()->Ribbon(), tab()), homeRect(tab())); }
+    QRect rect() const override {
+        return forms::componentRect(itemRect(surfaceOf(tab()->Ribbon()), tab()), homeRect(tab()));
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = true;
         s.selected = tab()->Active();
         const TdxRibbon* ribbon = tab()->Ribbon();
-        s.invisible = !ribbon || !ribbon->isVisible() || !shows(ribbon, tab());
+        s.invisible = !ribbon || !ribbon->isVisible() || !shows(&ribbon->surface(), tab());
         s.focusable = true;
         s.focused = hasKeyboard(tab());
         return s;
@@ -530,13 +524,13 @@ public:
     }
     // Its group, or the group's own drop-down, which stands for the group.
     QAccessibleInterface* parent() const override {
-        QWidget* host = hostShowing(button());
+        const RibbonSurface* host = surfaceShowing(button());
         if (!host) return forms::homeParent(nullptr, interfaceOf(homeGroup(button())));
-        if (dropDownBar(host)) return interfaceOf(host);
-        const ShownItem* item = hostLayout(host)->findItem(button());
-        const QList<GroupBox>& groups = hostLayout(host)->groups;
+        if (host->groupBar()) return interfaceOf(host->widget());
+        const ShownItem* item = host->shownLayout().findItem(button());
+        const QList<GroupBox>& groups = host->shownLayout().groups;
         return item && item->group >= 0 && item->group < groups.size() ? interfaceOf(groups[item->group].bar)
-                                                                       : interfaceOf(host);
+                                                                       : interfaceOf(host->widget());
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -557,15 +551,14 @@ public:
         }
     }
     QRect rect() const override {
-        return forms::componentRect(itemRect(hostShowing(button()), button()), homeRect(button()));
+        return forms::componentRect(itemRect(surfaceShowing(button()), button()), homeRect(button()));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
         const TdxBarLargeButton* button = this->button();
-        QWidget* host = hostShowing(button);
-        const RibbonSurface* surface = RibbonSurface::of(host);
+        const RibbonSurface* surface = surfaceShowing(button);
         s.disabled = !button->Enabled();
-        s.invisible = !host || !host->isVisible();
+        s.invisible = !onScreen(surface);
         s.checkable = button->ButtonStyle() == TdxBarButtonStyle::bsChecked;
         s.checked = button->Down();
         s.pressed = surface && surface->pressedButton() == button;
@@ -831,7 +824,7 @@ public:
         connect(ribbon, &TdxRibbon::buttonChanged, this, &sendButtonState);
         connect(ribbon, &TdxRibbon::minimizedChanged, this, [ribbon] { tellMinimized(ribbon); });
         connect(ribbon, &TdxRibbon::dropDownShown, this,
-                [](GroupPopup* popup) { new SurfaceListener(&popup->surface()); });
+                [](RibbonSurface* dropDown) { new SurfaceListener(dropDown); });
     }
 
     static RibbonListener* of(const TdxRibbon* ribbon) {

@@ -349,7 +349,7 @@ int offsetShowing(const RibbonLayout& layout, const QRect& rect) {
     return std::clamp(offset, 0, layout.maxScroll);
 }
 
-bool ShownItem::Enabled() const {
+bool ShownItem::enabled() const {
     return kind != Kind::Button || static_cast<const TdxBarLargeButton*>(object)->Enabled();
 }
 

@@ -121,7 +121,7 @@ struct ShownItem {
     int captionTop = 0;
 
     // A button's own state, read when asked: enabling one lays nothing out again.
-    bool Enabled() const;
+    bool enabled() const;
 };
 
 struct RibbonLayout {

@@ -2,7 +2,6 @@
 
 #include "bar.h"
 #include "bar_manager.h"
-#include "group_popup.h"
 #include "key_tip_window.h"
 #include "key_tips.h"
 #include "large_button.h"
@@ -110,7 +109,7 @@ void RibbonSurface::setHot(const QObject* hot, int scroll) {
 
 void RibbonSurface::move(QPoint pos) {
     const ShownItem* item = shownLayout().itemAt(pos);
-    setHot(item && item->Enabled() ? item->object : nullptr, shownLayout().scrollAt(pos));
+    setHot(item && item->enabled() ? item->object : nullptr, shownLayout().scrollAt(pos));
 }
 
 void RibbonSurface::clearHover() {
@@ -146,7 +145,7 @@ void RibbonSurface::press(QPoint pos, Qt::MouseButton button) {
         return;
     }
     const ShownItem* item = shownLayout().itemAt(pos);
-    if (!item || !item->Enabled()) return;
+    if (!item || !item->enabled()) return;
     switch (item->kind) {
     case ShownItem::Kind::Tab: ribbon_->tabPressed(static_cast<TdxRibbonTab*>(item->object)); return;
     case ShownItem::Kind::Group: ribbon_->openGroupDropDown(static_cast<TdxBar*>(item->object), this); return;
@@ -176,13 +175,13 @@ void RibbonSurface::release(QPoint pos) {
 }
 
 bool RibbonSurface::isTopmost() const {
-    const GroupPopup* open = ribbon_->dropDown();
-    return !open || open == widget_;
+    const RibbonSurface* open = ribbon_->dropDown();
+    return !open || open == this;
 }
 
 bool RibbonSurface::showHintFor(const ShownItem* item) {
     const TdxBarManager* manager = ribbon_->BarManager();
-    if (!item || !item->Enabled() || !manager || !manager->ShowHint() || pressed_) return false;
+    if (!item || !item->enabled() || !manager || !manager->ShowHint() || pressed_) return false;
     // While the keyboard is in the ribbon, its frame has the hint and the pointer none.
     const KeyTipController* keys = ribbon_->keyTips();
     if ((keys->isActive() && keys->framed() != item->object) || !isTopmost()) return false;
@@ -211,7 +210,7 @@ void RibbonSurface::paint(QPainter& painter, const QRect& clip, const TdxRibbonT
     state.hotGroup = qobject_cast<const TdxBar*>(hot_.data());
     state.pressedButton = pressed_;
     state.hotScroll = hotScroll_;
-    if (const GroupPopup* open = ribbon_->dropDownFrom(this)) state.openGroup = open->bar();
+    if (const RibbonSurface* open = ribbon_->dropDownFrom(this)) state.openGroup = open->groupBar();
     state.largeImages = ribbon_->BarManager() ? ribbon_->BarManager()->LargeImages() : nullptr;
     const KeyTipController* keys = ribbon_->keyTips();
     const bool keyboard = keys->isActive() && keys->surface() == this;

@@ -48,7 +48,7 @@ public:
     static RibbonSurface* of(const QWidget* widget);
 
     QWidget* widget() const { return widget_; }
-    TdxRibbon* Ribbon() const { return ribbon_; }
+    TdxRibbon* ribbon() const { return ribbon_; }
     // Null for the ribbon's own surface, which is where every drop-down starts.
     RibbonSurface* openedFrom() const { return openedFrom_; }
 

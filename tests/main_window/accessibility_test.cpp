@@ -5,9 +5,9 @@
 
 #include "forms/forms_accessibility.h"
 #include "main_window/form1.h"
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +180,8 @@ TEST(Accessibility, EachOfTwoWindowsShowsItsOwnItemsWhereverTheyAreDroppedDown) 
         {"a group's drop-down from the minimised one",
          [](TForm1& f) {
              f.tdxr->setMinimized(true);
-             if (ribbon::GroupPopup* minimized = f.tdxr->openMinimizedDropDown())
-                 f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, &minimized->surface());
+             if (ribbon::RibbonSurface* minimized = f.tdxr->openMinimizedDropDown())
+                 f.tdxr->openGroupDropDown(f.dxBarManager1Bar6, minimized);
          },
          2, kMsiButtons, &TForm1::dxBarLargeButton9,
          "button Run < drop-down Run < menu Run < group Run < drop-down Ribbon < ribbon Ribbon", "Alt, G, U, R",
@@ -302,7 +302,7 @@ TEST(Accessibility, MinimisedTheGroupsAreLaidOutOncePerPassAndFollowEveryChange)
     }
 
     // Open, the drop-down's own layout is the one read; restored, the ribbon's.
-    ribbon::GroupPopup* popup = ribbon->openMinimizedDropDown();
+    ribbon::RibbonSurface* popup = ribbon->openMinimizedDropDown();
     ASSERT_TRUE(popup);
     EXPECT_EQ(&ribbon->groupsLayout(), &popup->shownLayout());
     ribbon->setMinimized(false);
@@ -389,8 +389,8 @@ TEST(Accessibility, TheHintIsAToolTipWithItsText) {
     ShownForm s;
     const QRect anchor(s.form.tdxr->mapToGlobal(QPoint(10, 30)), QSize(40, 60));
     s.form.tdxr->ShowHint(QStringLiteral("Product Details"), anchor, anchor.bottom() + 4);
-    ASSERT_TRUE(s.form.tdxr->Hint());
-    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(s.form.tdxr->Hint());
+    ASSERT_TRUE(s.form.tdxr->hintWindow());
+    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(s.form.tdxr->hintWindow());
     EXPECT_EQ(hint->role(), QAccessible::ToolTip);
     EXPECT_EQ(hint->text(QAccessible::Name), "Product Details");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->childCount(), 2) << "the window and the hint";

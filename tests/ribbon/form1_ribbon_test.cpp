@@ -6,9 +6,9 @@
 #include "reported_errors.h"
 #include "ribbon/bar_manager.h"
 #include "ribbon/color_scheme.h"
-#include "ribbon/group_popup.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/ribbon_layout.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +296,7 @@ TEST(Form1Narrow, TheMsiViewsRunGroupCollapsesFirstAndDropsDownItsButtons) {
     // The collapsed group wears its first pictured button's picture.
     EXPECT_EQ(l.groups[2].pictureIndex, s.form.dxBarLargeButton9->LargeImageIndex());
 
-    GroupPopup* popup = s.form.tdxr->openGroupDropDown(s.form.dxBarManager1Bar6);
+    RibbonSurface* popup = s.form.tdxr->openGroupDropDown(s.form.dxBarManager1Bar6);
     ASSERT_TRUE(popup);
     QStringList inside;
     for (const ButtonBox& b : popup->shownLayout().groups.value(0).buttons) inside << b.button->Caption();

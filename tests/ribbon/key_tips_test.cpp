@@ -297,19 +297,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HeldCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Keys, TheFramedButtonShowsItsHintAfterThePauseUntilAKey) {
-    const auto hint = [this] { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); };
+    const auto hint = [this] { return t->ribbon->hintWindow() && t->ribbon->hintWindow()->isVisible(); };
     press("alt");
     press("down");
     press("right");
     EXPECT_FALSE(hint()) << "not at once";
     ASSERT_TRUE(QTest::qWaitFor(hint, TdxRibbon::kHintDelayMs * 4));
-    EXPECT_EQ(t->ribbon->Hint()->text(), t->button("MSI")->Hint());
+    EXPECT_EQ(t->ribbon->hintWindow()->text(), t->button("MSI")->Hint());
     press("right");
     EXPECT_FALSE(hint()) << "the frame moved";
     ASSERT_TRUE(QTest::qWaitFor(hint, TdxRibbon::kHintDelayMs * 4));
     const auto* next = qobject_cast<const TdxBarLargeButton*>(tips()->framed());
     ASSERT_TRUE(next && next != t->button("MSI"));
-    EXPECT_EQ(t->ribbon->Hint()->text(), next->Hint());
+    EXPECT_EQ(t->ribbon->hintWindow()->text(), next->Hint());
     press("esc");
     EXPECT_FALSE(hint()) << "a key takes it down";
     QTest::qWait(TdxRibbon::kHintDelayMs * 2);

@@ -3,8 +3,8 @@
 
 #include "ribbon_test_form.h"
 
-#include "ribbon/group_popup.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -276,14 +276,14 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
     EXPECT_EQ(t->ribbon->shownLayout().buttonAt(msi.dropDown.center()), nullptr);
 
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, msi.dropDown.center());
-    GroupPopup* popup = t->ribbon->dropDown();
+    RibbonSurface* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->bar(), t->bar("MSI"));
+    ASSERT_TRUE(popup->widget()->isVisible());
+    EXPECT_EQ(popup->groupBar(), t->bar("MSI"));
     ASSERT_EQ(popup->shownLayout().groups.size(), 1);
     EXPECT_EQ(buttonCaptions(popup->shownLayout().groups[0]), QStringList{"Find"}) << "ivNever stays out";
-    EXPECT_TRUE(popup->rect().contains(popup->shownLayout().groups[0].rect));
-    EXPECT_EQ(popup->mapToGlobal(QPoint(0, 0)), t->ribbon->mapToGlobal(msi.rect.bottomLeft() + QPoint(0, 1)));
+    EXPECT_TRUE(popup->widget()->rect().contains(popup->shownLayout().groups[0].rect));
+    EXPECT_EQ(popup->widget()->mapToGlobal(QPoint(0, 0)), t->ribbon->mapToGlobal(msi.rect.bottomLeft() + QPoint(0, 1)));
 
     // The view pair's handler runs once for a click in the drop-down of the View group.
     t->ribbon->closeDropDowns();
@@ -296,8 +296,8 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
     ASSERT_TRUE(popup);
     const ButtonBox* msiButton = popup->shownLayout().findButton(t->button("MSI"));
     ASSERT_TRUE(msiButton);
-    QPointer<GroupPopup> guard(popup);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, msiButton->rect.center());
+    QPointer<QWidget> guard(popup->widget());
+    QTest::mouseClick(popup->widget(), Qt::LeftButton, {}, msiButton->rect.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(t->clicks, QStringList{"dxBarLargeButton4 design=0 msi=1"});
     EXPECT_TRUE(!guard || !guard->isVisible()) << "the drop-down closes after the click";
@@ -333,11 +333,11 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     key(Qt::Key_G);
     EXPECT_EQ(t->ribbon->keyTips()->tips().value(t->bar("Run")), "U");
     key(Qt::Key_U);
-    GroupPopup* popup = t->ribbon->dropDown();
+    RibbonSurface* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->bar(), t->bar("Run"));
-    EXPECT_EQ(t->ribbon->keyTips()->surface(), &popup->surface());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup)->state().focused) << "the badges are on it";
+    EXPECT_EQ(popup->groupBar(), t->bar("Run"));
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), popup);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(popup->widget())->state().focused) << "the badges are on it";
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Items);
@@ -387,9 +387,9 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
         (QStringList{"P", "", "Alt, P"}));
 
     run->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    GroupPopup* popup = t->ribbon->dropDown();
+    RibbonSurface* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(popup);
+    QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(popup->widget());
     // Open, the button is another node, whose states a client that kept the closed one's reads afresh.
     EXPECT_TRUE(run->state().invisible);
     run = group->child(0);
@@ -406,7 +406,7 @@ TEST_F(Narrow, AccessibilityShowsACollapsedGroupAsAMenuButtonHoldingItsDropDown)
     EXPECT_EQ(debug->text(QAccessible::Accelerator), "Alt, G, U, B");
     EXPECT_FALSE(debug->state().invisible);
     const ButtonBox* button = popup->shownLayout().findButton(t->button("Debug"));
-    EXPECT_EQ(debug->rect(), QRect(popup->mapToGlobal(button->rect.topLeft()), button->rect.size()));
+    EXPECT_EQ(debug->rect(), QRect(popup->widget()->mapToGlobal(button->rect.topLeft()), button->rect.size()));
 }
 
 }  // namespace

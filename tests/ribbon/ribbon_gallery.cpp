@@ -6,9 +6,9 @@
 
 #include "forms/application.h"
 #include "ribbon/color_scheme.h"
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <QDir>
 #include <QHelpEvent>
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
         QCoreApplication::sendEvent(t->ribbon, &help);
         QCoreApplication::processEvents();
-        if (HintWindow* hint = t->ribbon->Hint())
+        if (HintWindow* hint = t->ribbon->hintWindow())
             shots << qMakePair(QStringLiteral("hint"), hint->grab().toImage().scaled(hint->size() * 2));
         QTest::mouseMove(t->ribbon, QPoint(1000, 100));
 
@@ -177,9 +177,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         for (const GroupBox& group : t->ribbon->shownLayout().groups)
             if (group.collapsed) {
-                GroupPopup* popup = t->ribbon->openGroupDropDown(group.bar);
+                RibbonSurface* dropDown = t->ribbon->openGroupDropDown(group.bar);
                 QCoreApplication::processEvents();
-                if (!popup) break;
+                if (!dropDown) break;
+                QWidget* popup = dropDown->widget();
                 QImage with = grab();
                 QImage sheet(std::max(with.width(), group.rect.left() + popup->width()),
                              with.height() + popup->height(), QImage::Format_ARGB32);
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
         t->ribbon->setMinimized(true);
         QCoreApplication::processEvents();
         shots << qMakePair(QStringLiteral("minimised"), grab());
-        if (GroupPopup* popup = t->ribbon->openMinimizedDropDown()) {
+        if (RibbonSurface* dropDown = t->ribbon->openMinimizedDropDown()) {
+            QWidget* popup = dropDown->widget();
             QCoreApplication::processEvents();
             QImage with = grab();
             QImage sheet(with.width(), with.height() + popup->height(), QImage::Format_ARGB32);

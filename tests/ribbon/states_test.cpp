@@ -2,9 +2,9 @@
 
 #include "ribbon_test_form.h"
 
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -77,17 +77,17 @@ TEST_F(States, MinimisedATabClickDropsItsGroupsDownOverTheView) {
     t->form->resize(700, 300);  // on the test screen, so the drop-down needs no pulling in
     t->ribbon->setMinimized(true);
     QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, tabCentre("Project"));
-    GroupPopup* popup = t->ribbon->dropDown();
+    RibbonSurface* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
     EXPECT_EQ(t->ribbon->activeTab(), t->tab("Project"));
-    EXPECT_EQ(popup->bar(), nullptr);
+    EXPECT_EQ(popup->groupBar(), nullptr);
     EXPECT_EQ(groupCaptions(popup->shownLayout()), (QStringList{"New", "Manage"}));
-    EXPECT_EQ(popup->geometry().topLeft(), t->ribbon->mapToGlobal(QPoint(0, t->ribbon->height())));
-    EXPECT_EQ(popup->width(), t->ribbon->width());
+    EXPECT_EQ(popup->widget()->geometry().topLeft(), t->ribbon->mapToGlobal(QPoint(0, t->ribbon->height())));
+    EXPECT_EQ(popup->widget()->width(), t->ribbon->width());
     EXPECT_EQ(t->ribbon->height(), t->ribbon->shownLayout().tabRow.height()) << "nothing under it moves";
 
     // Another tab in the row switches what is dropped down.
-    QPointer<GroupPopup> first(popup);
+    QPointer<QWidget> first(popup->widget());
     const QPoint general = t->ribbon->mapToGlobal(tabCentre("General"));
     // The drop-down takes no grab: the press and its release land on the tab row.
     QTest::mousePress(t->ribbon, Qt::LeftButton, {}, t->ribbon->mapFromGlobal(general));
@@ -102,17 +102,17 @@ TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
     t->ribbon->setMinimized(true);
     const struct {
         const char* how;
-        std::function<void(States&, GroupPopup*)> close;
+        std::function<void(States&, RibbonSurface*)> close;
         QStringList clicks;
     } ways[] = {
-        {"Esc", [](States& s, GroupPopup*) { s.key(Qt::Key_Escape); }, {}},
+        {"Esc", [](States& s, RibbonSurface*) { s.key(Qt::Key_Escape); }, {}},
         {"a click outside",
-         [](States& s, GroupPopup*) { QTest::mouseClick(s.t->form.get(), Qt::LeftButton, {}, QPoint(500, 250)); },
+         [](States& s, RibbonSurface*) { QTest::mouseClick(s.t->form.get(), Qt::LeftButton, {}, QPoint(500, 250)); },
          {}},
         {"a button click",
-         [](States&, GroupPopup* p) {
+         [](States&, RibbonSurface* p) {
              const ButtonBox* msi = p->shownLayout().findButton(p->shownLayout().groups[0].buttons[1].button);
-             QTest::mouseClick(p, Qt::LeftButton, {}, msi->rect.center());
+             QTest::mouseClick(p->widget(), Qt::LeftButton, {}, msi->rect.center());
          },
          {"dxBarLargeButton4 design=0 msi=1"}},
     };
@@ -120,9 +120,10 @@ TEST_F(States, TheMinimisedDropDownClosesOnEscAClickOutsideOrAButtonClick) {
         SCOPED_TRACE(way.how);
         t->clicks.clear();
         QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, tabCentre("General"));
-        QPointer<GroupPopup> popup(t->ribbon->dropDown());
-        ASSERT_TRUE(popup);
-        way.close(*this, popup);
+        RibbonSurface* dropDown = t->ribbon->dropDown();
+        ASSERT_TRUE(dropDown);
+        QPointer<QWidget> popup(dropDown->widget());
+        way.close(*this, dropDown);
         QCoreApplication::processEvents();
         EXPECT_TRUE(!popup || !popup->isVisible());
         EXPECT_EQ(t->ribbon->dropDown(), nullptr);
@@ -135,9 +136,9 @@ TEST_F(States, MinimisedKeyTipsDropTheTabDown) {
     t->ribbon->setMinimized(true);
     key(Qt::Key_F10);
     key(Qt::Key_G);
-    GroupPopup* popup = t->ribbon->dropDown();
+    RibbonSurface* popup = t->ribbon->dropDown();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(t->ribbon->keyTips()->surface(), &popup->surface());
+    EXPECT_EQ(t->ribbon->keyTips()->surface(), popup);
     key(Qt::Key_Escape);
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Tabs);
@@ -186,7 +187,7 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
         QTest::mouseMove(t->ribbon, QPoint(900, 60));
         QTest::mouseMove(t->ribbon, setup.center());
     };
-    const auto visible = [&] { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); };
+    const auto visible = [&] { return t->ribbon->hintWindow() && t->ribbon->hintWindow()->isVisible(); };
 
     RibbonSurface& surface = t->ribbon->surface();
 
@@ -194,8 +195,8 @@ TEST_F(States, AHintShowsAfterTheDelayAndNotOnPressLeaveOrKeyTips) {
     EXPECT_FALSE(visible()) << "too early";
     EXPECT_TRUE(fireHintDelay(surface));
     EXPECT_TRUE(visible());
-    EXPECT_EQ(t->ribbon->Hint()->text(), "Project Setup");
-    const QRect hint = t->ribbon->Hint()->geometry();
+    EXPECT_EQ(t->ribbon->hintWindow()->text(), "Project Setup");
+    const QRect hint = t->ribbon->hintWindow()->geometry();
     const QRect button(t->ribbon->mapToGlobal(setup.topLeft()), setup.size());
     EXPECT_GT(hint.top(), button.bottom()) << "below the button";
     EXPECT_EQ(hint.left(), button.left());

@@ -4,7 +4,6 @@
 
 #include "ribbon_test_form.h"
 
-#include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tip_window.h"
 #include "ribbon/key_tips.h"
@@ -59,12 +58,11 @@ public:
         QCoreApplication::processEvents();
         switch (where) {
         case Where::Ribbon: return &t->ribbon->surface();
-        case Where::MinimizedDropDown: t->ribbon->setMinimized(true); return popup(t->ribbon->openMinimizedDropDown());
-        case Where::GroupDropDown: collapseRun(); return popup(t->ribbon->openGroupDropDown(t->bar("Run")));
+        case Where::MinimizedDropDown: t->ribbon->setMinimized(true); return t->ribbon->openMinimizedDropDown();
+        case Where::GroupDropDown: collapseRun(); return t->ribbon->openGroupDropDown(t->bar("Run"));
         }
         return nullptr;
     }
-    static RibbonSurface* popup(GroupPopup* popup) { return popup ? &popup->surface() : nullptr; }
 
     QPoint at(const RibbonSurface& s, const char* caption) const {
         const ShownItem* item = s.shownLayout().findItem(t->button(caption));
@@ -78,7 +76,7 @@ public:
                          Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     }
-    bool hintShown() const { return t->ribbon->Hint() && t->ribbon->Hint()->isVisible(); }
+    bool hintShown() const { return t->ribbon->hintWindow() && t->ribbon->hintWindow()->isVisible(); }
 
     std::unique_ptr<TestRibbon> t;
     int runs = 0;
@@ -147,8 +145,8 @@ const Case kCases[] = {
          EXPECT_FALSE(f.hintShown()) << "not at once";
          ASSERT_TRUE(fireHintDelay(s));
          ASSERT_TRUE(f.hintShown());
-         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Debug");
-         const QRect hint = f.t->ribbon->Hint()->geometry();
+         EXPECT_EQ(f.t->ribbon->hintWindow()->text(), "Debug");
+         const QRect hint = f.t->ribbon->hintWindow()->geometry();
          EXPECT_GT(hint.top(), w->mapToGlobal(QPoint(0, w->height() - 1)).y()) << "clear of every caption";
          EXPECT_EQ(hint.left(), w->mapToGlobal(s.shownLayout().findItem(f.t->button("Debug"))->rect.topLeft()).x());
          QTest::mousePress(w, Qt::LeftButton, {}, f.at(s, "Debug"));
@@ -160,7 +158,7 @@ const Case kCases[] = {
          QHelpEvent over(QEvent::ToolTip, f.at(s, "Run"), w->mapToGlobal(f.at(s, "Run")));
          QApplication::sendEvent(w, &over);
          ASSERT_TRUE(f.hintShown());
-         EXPECT_EQ(f.t->ribbon->Hint()->text(), "Run");
+         EXPECT_EQ(f.t->ribbon->hintWindow()->text(), "Run");
          QHelpEvent nothing(QEvent::ToolTip, QPoint(1, w->height() - 2), w->mapToGlobal(QPoint(1, w->height() - 2)));
          QApplication::sendEvent(w, &nothing);
          EXPECT_FALSE(f.hintShown());

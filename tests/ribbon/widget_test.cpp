@@ -161,19 +161,19 @@ TEST_F(Shown, HintShowsTheButtonsHint) {
     const QPoint at = box("Project Setup").rect.center();
     QHelpEvent help(QEvent::ToolTip, at, t->ribbon->mapToGlobal(at));
     QApplication::sendEvent(t->ribbon, &help);
-    ASSERT_NE(t->ribbon->Hint(), nullptr);
-    EXPECT_TRUE(t->ribbon->Hint()->isVisible());
-    EXPECT_EQ(t->ribbon->Hint()->text(), QStringLiteral("Project Setup"));
-    EXPECT_EQ(t->ribbon->Hint()->scheme(), &t->ribbon->scheme());
+    ASSERT_NE(t->ribbon->hintWindow(), nullptr);
+    EXPECT_TRUE(t->ribbon->hintWindow()->isVisible());
+    EXPECT_EQ(t->ribbon->hintWindow()->text(), QStringLiteral("Project Setup"));
+    EXPECT_EQ(t->ribbon->hintWindow()->scheme(), &t->ribbon->scheme());
 
     // Over no button, or with hints off, nothing is shown.
     const QPoint empty(t->ribbon->width() - 5, t->ribbon->height() / 2);
     QHelpEvent nowhere(QEvent::ToolTip, empty, t->ribbon->mapToGlobal(empty));
     QApplication::sendEvent(t->ribbon, &nowhere);
-    EXPECT_FALSE(t->ribbon->Hint()->isVisible());
+    EXPECT_FALSE(t->ribbon->hintWindow()->isVisible());
     t->manager->SetShowHint(false);
     QApplication::sendEvent(t->ribbon, &help);
-    EXPECT_FALSE(t->ribbon->Hint()->isVisible());
+    EXPECT_FALSE(t->ribbon->hintWindow()->isVisible());
 }
 
 TEST_F(Shown, APlatformFontChangeIsFollowed) {
