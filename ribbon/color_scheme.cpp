@@ -145,6 +145,11 @@ RibbonMetrics ColorScheme::measure(const QFontMetrics& font, QSize picture) cons
                     .scrollButtonWidth = 13,
                     .arrowSize = 5,
                     .arrowGap = 3,
+                    .keyTipHeight = text + 2,
+                    .keyTipMinWidth = text + 1,
+                    .keyTipPaddingX = 4,
+                    .keyTipTabRise = 3,
+                    .keyTipItemRise = 2,
                     .minWidth = 300,
                     .minWindowHeight = 250};
     // A large button spans the three rows: picture, then up to two caption lines.
@@ -336,10 +341,6 @@ void ColorScheme::drawScrollButton(QPainter& painter, const QRect& rect, int dir
                               QPointF(c.x() - direction * w, c.y() + h)};
     painter.drawPolygon(points, 3);
     painter.restore();
-}
-
-QSize ColorScheme::keyTipSize(const QFontMetrics& font, const QString& tip) const {
-    return QSize(std::max(font.height() + 1, font.horizontalAdvance(tip) + 8), font.height() + 2);
 }
 
 void ColorScheme::drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const {

@@ -66,9 +66,6 @@ public:
     void drawDropDownArrow(QPainter& painter, const QRect& rect) const;
     // `direction` -1 points left, 1 right.
     void drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
-    QSize keyTipSize(const QFontMetrics& font, const QString& tip) const;
-    // How far a key tip reaches up over the foot of a tab, or of a button with no room under its caption.
-    int keyTipRise(bool overTab) const { return overTab ? 3 : 2; }
     void drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
     // The keyboard's place among tabs and buttons while key tips are on.
     void drawKeyboardFrame(QPainter& painter, const QRect& rect) const;

@@ -379,6 +379,8 @@ RibbonLayoutInput TdxRibbon::layoutInput() const {
     input.minimized = d_->minimized;
     input.windowHeight = window() != this ? window()->height() : -1;
     input.scrollOffset = d_->scrollOffset;
+    input.keyTips = tabKeyTips(*this);
+    if (d_->activeTab) input.keyTips.insert(itemKeyTips(*d_->activeTab, d_->manager));
     return input;
 }
 

@@ -218,19 +218,51 @@ QList<qsizetype> collapseOrder(const RibbonLayoutInput& input, const QList<Group
     return order;
 }
 
-void addItems(RibbonLayout& layout) {
-    for (const TabBox& box : layout.tabs)
-        layout.items.append({ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom()});
+QRect keyTipRect(const ShownItem& item, const QString& tip, const RibbonLayoutInput& input, const QRect& bounds) {
+    const RibbonMetrics& m = input.metrics;
+    const QSize size(std::max(m.keyTipMinWidth, QFontMetrics(input.font).horizontalAdvance(tip) + 2 * m.keyTipPaddingX),
+                     m.keyTipHeight);
+    QRect rect(QPoint(item.rect.center().x() + 1 - size.width() / 2, 0), size);
+    if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
+    if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
+    if (item.kind == ShownItem::Kind::Tab) {
+        // Under the caption, over the tab's foot: never on the caption, even with nothing below the row.
+        rect.moveTop(item.rect.bottom() - m.keyTipTabRise);
+        return rect;
+    }
+    if (item.kind == ShownItem::Kind::Button) {
+        // Over the foot of the picture, just above the caption: one height across the row, inside the
+        // button, off its caption and the group's however many lines the caption takes.
+        rect.moveBottom(item.captionTop - 1);
+        if (rect.top() < item.rect.top()) rect.moveTop(item.rect.top());
+    } else {
+        rect.moveTop(item.rect.bottom() - m.keyTipItemRise);
+    }
+    if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
+    if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
+    return rect;
+}
+
+// The items in the order the keyboard and accessibility go through them, each with its badge
+// placed on a surface of `bounds`.
+void addItems(RibbonLayout& layout, const RibbonLayoutInput& input, const QRect& bounds) {
+    const auto add = [&](ShownItem::Kind kind, QObject* object, const QRect& rect, int group, bool visible,
+                         int captionTop) {
+        ShownItem item{kind, object, rect, group, visible, captionTop, {}};
+        if (const QString tip = input.keyTips.value(object); !tip.isEmpty())
+            item.keyTipRect = keyTipRect(item, tip, input, bounds);
+        layout.items.append(item);
+    };
+    for (const TabBox& box : layout.tabs) add(ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom());
     for (qsizetype i = 0; i < layout.groups.size(); ++i) {
         const GroupBox& group = layout.groups[i];
         if (group.collapsed) {
-            layout.items.append({ShownItem::Kind::Group, group.bar, group.dropDown, int(i),
-                                 layout.isVisible(group.dropDown), group.dropDown.bottom()});
+            add(ShownItem::Kind::Group, group.bar, group.dropDown, int(i), layout.isVisible(group.dropDown),
+                group.dropDown.bottom());
             continue;
         }
         for (const ButtonBox& box : group.buttons)
-            layout.items.append(
-                {ShownItem::Kind::Button, box.button, box.rect, int(i), layout.isVisible(box.rect), box.caption.top()});
+            add(ShownItem::Kind::Button, box.button, box.rect, int(i), layout.isVisible(box.rect), box.caption.top());
     }
 }
 
@@ -264,8 +296,9 @@ RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input) {
         }
         y = m.tabRowHeight;
     }
+    const QRect bounds(0, 0, input.width, layout.height);
     if (!groupArea) {
-        addItems(layout);
+        addItems(layout, input, bounds);
         return layout;
     }
 
@@ -294,7 +327,7 @@ RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input) {
             layout.scrollRight = arrow.translated(input.width - 1 - m.scrollButtonWidth, 0);
     }
     layout.groups = std::move(groups);
-    addItems(layout);
+    addItems(layout, input, bounds);
     return layout;
 }
 
@@ -311,7 +344,7 @@ RibbonLayout computeGroupDropDownLayout(const RibbonLayoutInput& input, int posi
     layout.height = m.areaPaddingTop + m.groupHeight() + m.areaPaddingBottom;
     layout.groupArea = QRect(0, 0, width, layout.height);
     layout.groupClip = layout.groupArea;
-    addItems(layout);
+    addItems(layout, input, layout.groupArea);
     return layout;
 }
 

@@ -20,6 +20,7 @@
 // it (a GroupBox, a ButtonBox) is good only until the owner lays out again.
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -64,6 +65,14 @@ struct RibbonMetrics {
     // The drop-down arrow of a collapsed group, and its distance from a second caption line it follows.
     int arrowSize = 0;
     int arrowGap = 0;
+    // A key tip's badge: its text's advance and the padding across, never narrower than
+    // `keyTipMinWidth`; and how far it reaches up over the foot of a tab, or of a button
+    // with no room under its caption, or of a collapsed group.
+    int keyTipHeight = 0;
+    int keyTipMinWidth = 0;
+    int keyTipPaddingX = 0;
+    int keyTipTabRise = 0;
+    int keyTipItemRise = 0;
     // Below either, the ribbon is not shown at all.
     int minWidth = 0;
     int minWindowHeight = 0;
@@ -119,6 +128,11 @@ struct ShownItem {
     // Where a button's caption starts inside its rectangle, alike for every button of a row; the
     // rectangle's bottom for tabs and collapsed groups.
     int captionTop = 0;
+    // Where the item's key tip shows, whenever its level is up; empty for an item without one. A
+    // tab's hangs under the tab row, whatever the surface's height; a button's sits just above
+    // its caption, at one height for the whole row; a collapsed group's at its foot. Inside the
+    // surface across, and a button's or group's inside it down too.
+    QRect keyTipRect;
 
     // A button's own state, read when asked: enabling one lays nothing out again.
     bool enabled() const;
@@ -171,6 +185,8 @@ struct RibbonLayoutInput {
     bool minimized = false;
     int windowHeight = -1;  // of the top-level window; negative when not known (a drop-down)
     int scrollOffset = 0;  // clamped by the layout
+    // The key tips the keyboard types, by tab, button and group's bar: each badge is sized for its own.
+    QHash<const QObject*, QString> keyTips;
 };
 
 RibbonLayout computeRibbonLayout(const RibbonLayoutInput& input);

@@ -4,7 +4,6 @@
 #include "large_button.h"
 #include "ribbon_tab.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -87,37 +86,13 @@ void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorSc
     scheme.drawDropDownArrow(painter, group.arrow);
 }
 
-QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
-                 const QRect& bounds) {
-    const QSize size = scheme.keyTipSize(font, tip);
-    QRect rect(QPoint(item.rect.center().x() + 1 - size.width() / 2, 0), size);
-    if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
-    if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
-    if (item.kind == ShownItem::Kind::Tab) {
-        // Under the caption, over the tab's foot: never on the caption, even with nothing below the row.
-        rect.moveTop(item.rect.bottom() - scheme.keyTipRise(true));
-        return rect;
-    }
-    if (item.kind == ShownItem::Kind::Button) {
-        // Over the foot of the picture, just above the caption: one height across the row, inside the
-        // button, off its caption and the group's however many lines the caption takes.
-        rect.moveBottom(item.captionTop - 1);
-        if (rect.top() < item.rect.top()) rect.moveTop(item.rect.top());
-    } else {
-        rect.moveTop(item.rect.bottom() - scheme.keyTipRise(false));
-    }
-    if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
-    if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
-    return rect;
-}
-
-QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
-                                const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds) {
+QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const QHash<const QObject*, QString>& tips,
+                                const QString& typed) {
     QList<KeyTipBadge> badges;
     for (const ShownItem& item : layout.items) {
         const QString tip = tips.value(item.object);
         if (!item.visible || tip.isEmpty() || !tip.startsWith(typed)) continue;
-        badges.append({keyTipRect(scheme, font, item, tip, bounds), tip});
+        badges.append({item.keyTipRect, tip});
     }
     return badges;
 }
@@ -127,8 +102,7 @@ void paintKeyboard(QPainter& painter, const RibbonLayout& layout, const ColorSch
     if (const ShownItem* framed = layout.findItem(state.framed); framed && framed->visible)
         scheme.drawKeyboardFrame(painter, framed->rect);
     if (!state.keyTips) return;
-    for (const KeyTipBadge& badge :
-         keyTipBadges(layout, scheme, QFontMetrics(painter.font()), *state.keyTips, state.typed, bounds))
+    for (const KeyTipBadge& badge : keyTipBadges(layout, *state.keyTips, state.typed))
         if (bounds.contains(badge.rect)) scheme.drawKeyTip(painter, badge.rect, badge.tip);
 }
 

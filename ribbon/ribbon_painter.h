@@ -35,14 +35,10 @@ struct KeyTipBadge {
     QString tip;
 };
 
-// Where an item's key tip goes: a tab's hangs under the tab row, whether or not `bounds` reaches
-// there; a button's sits just above its caption, at one height for the whole row; a collapsed
-// group's at its foot. Kept inside `bounds` across, and a button's or group's inside it down too.
-QRect keyTipRect(const ColorScheme& scheme, const QFontMetrics& font, const ShownItem& item, const QString& tip,
-                 const QRect& bounds);
-// The badges of the layout's visible items, those not starting with `typed` left out.
-QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const ColorScheme& scheme, const QFontMetrics& font,
-                                const QHash<const QObject*, QString>& tips, const QString& typed, const QRect& bounds);
+// The badges of the layout's visible items that have one of `tips`, those not starting with
+// `typed` left out, where the layout pass placed them.
+QList<KeyTipBadge> keyTipBadges(const RibbonLayout& layout, const QHash<const QObject*, QString>& tips,
+                                const QString& typed);
 
 ButtonLook lookOf(const TdxBarLargeButton& button, const RibbonPaintState& state);
 

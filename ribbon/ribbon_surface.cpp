@@ -227,9 +227,7 @@ void RibbonSurface::updateBadgeWindows() {
     QList<KeyTipBadge> outside;
     const KeyTipController* keys = ribbon_ ? ribbon_->keyTips() : nullptr;
     if (keys && keys->isActive() && keys->surface() == this && widget_->isVisible()) {
-        const QFontMetrics font(ribbon_->ribbonFont());
-        for (const KeyTipBadge& badge :
-             keyTipBadges(shownLayout(), ribbon_->scheme(), font, keys->tips(), keys->typed(), widget_->rect()))
+        for (const KeyTipBadge& badge : keyTipBadges(shownLayout(), keys->tips(), keys->typed()))
             if (!widget_->rect().contains(badge.rect)) outside << badge;
     }
     while (badgeWindows_.size() > outside.size()) delete badgeWindows_.takeLast();

@@ -96,7 +96,8 @@ const TextCase kCases[] = {
      }},
     {"key tip", [](const ColorScheme& s) { return s.keyTipTextColor(); },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
-         const QRect tip(QPoint(20, 20), scheme.keyTipSize(fm, QStringLiteral("GM")));
+         const RibbonMetrics m = scheme.measure(fm);
+         const QRect tip(20, 20, fm.horizontalAdvance(QStringLiteral("GM")) + 2 * m.keyTipPaddingX, m.keyTipHeight);
          scheme.drawKeyTip(p, tip, QString());
          return tip.adjusted(2, 2, -2, -2);
      }},

@@ -94,8 +94,7 @@ TEST_P(KeyTipPlacement, EveryButtonsTipSitsInsideItAtOneHeightOffEveryCaption) {
         const RibbonLayout& layout = t->ribbon->shownLayout();
         ASSERT_EQ(layout.collapsedCount, 0);
         const KeyTipMap tips = itemKeyTips(*t->tab(tab), t->manager);
-        const QList<KeyTipBadge> badges =
-            keyTipBadges(layout, t->ribbon->scheme(), metrics, tips, QString(), t->ribbon->rect());
+        const QList<KeyTipBadge> badges = keyTipBadges(layout, tips, QString());
         int buttons = 0;
         int rowTop = -1;
         for (const ShownItem& item : layout.items) {
@@ -104,7 +103,7 @@ TEST_P(KeyTipPlacement, EveryButtonsTipSitsInsideItAtOneHeightOffEveryCaption) {
             const std::string caption = button->Caption().toStdString();
             const QString tip = tips.value(button);
             ASSERT_FALSE(tip.isEmpty()) << caption;
-            const QRect badge = keyTipRect(t->ribbon->scheme(), metrics, item, tip, t->ribbon->rect());
+            const QRect badge = item.keyTipRect;
             ++buttons;
             EXPECT_TRUE(item.rect.contains(badge)) << caption << ": inside its button";
             if (rowTop < 0) rowTop = badge.top();
@@ -165,8 +164,9 @@ TEST(KeyTipFont, IsTheRibbonsMenuFontOnTheRibbonAndInBadgeWindows) {
             ++shown;
             EXPECT_EQ(QFontInfo(badge->font()).pointSizeF(), QFontInfo(menu).pointSizeF())
                 << badge->tip().toStdString();
-            EXPECT_EQ(badge->size(), t->ribbon->scheme().keyTipSize(metrics, badge->tip()))
-                << badge->tip().toStdString();
+            // Sized for the menu font's advance of its own letter.
+            EXPECT_GE(badge->width(), metrics.horizontalAdvance(badge->tip()) + 8) << badge->tip().toStdString();
+            EXPECT_EQ(badge->height(), metrics.height() + 2) << badge->tip().toStdString();
         }
         EXPECT_EQ(shown, 2);
         QTest::keyClick(t->form.get(), Qt::Key_Escape);
