@@ -1,4 +1,4 @@
-#include "display_failure.h"
+#include "app/display_failure.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "entry_sequence.h"
+#include "app/entry_sequence.h"
 
-#include "display_failure.h"
-#include "platform_choice.h"
+#include "app/display_failure.h"
+#include "app/platform_choice.h"
 
 #include "forms/application.h"
 #include "forms/session_end.h"

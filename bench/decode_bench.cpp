@@ -3,7 +3,7 @@
 // the same run (alternating, so that drift hits both alike). Goals: the ratio
 // at most 1.05; the picture holding its file and its bitmap and nothing more.
 
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 #include "jpeg_fixture.h"
 
 #include <benchmark/benchmark.h>

@@ -49,11 +49,11 @@
 
 #if defined(PROBE_OURS)
 #include "app/entry_sequence.h"
-#include "forms/jpeg_image.h"
 #include "forms/milestone.h"
-#include "forms/pixel_memory.h"
+#include "forms/pictures/jpeg_image.h"
+#include "forms/pictures/pixel_memory.h"
 #include "main_window/form1.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 #elif defined(PROBE_PLAIN)
 #include "plain_qt/plain_form.h"
 #elif defined(PROBE_PICTURE)

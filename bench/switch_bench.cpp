@@ -14,7 +14,7 @@
 #include "main_window/form1.h"
 #include "paint_watch.h"
 #include "plain_qt/plain_form.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "application.h"
+#include "forms/application.h"
 
-#include "milestone.h"
-#include "png_reader.h"
-#include "session_end.h"
+#include "forms/milestone.h"
+#include "forms/pictures/png_reader.h"
+#include "forms/session_end.h"
 
 #include <QClipboard>
 #include <QFileInfo>

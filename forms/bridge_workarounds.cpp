@@ -1,4 +1,4 @@
-#include "bridge_workarounds.h"
+#include "forms/bridge_workarounds.h"
 
 #include <QAccessible>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "class_registry.h"
+#include "forms/class_registry.h"
 
 #include <stdexcept>
 

@@ -9,10 +9,10 @@
 // Property names and class names are matched without regard to case, as the
 // layout format has always done.
 
-#include "layout_context.h"
-#include "layout_error.h"
-#include "layout_limits.h"
-#include "layout_value.h"
+#include "forms/layout_context.h"
+#include "forms/layout_error.h"
+#include "forms/layout_limits.h"
+#include "forms/layout_value.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "control.h"
+#include "forms/control.h"
 
 #include <QResizeEvent>
 

@@ -5,7 +5,7 @@
 // height), then bottom-aligned ones, then left and right, and a client-aligned
 // child takes whatever remains.
 
-#include "component.h"
+#include "forms/component.h"
 
 #include <QWidget>
 

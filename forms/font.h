@@ -2,7 +2,7 @@
 // A stored font (Font.Name, Font.Height, ...) and its registration, shared by
 // every class whose layout carries one.
 
-#include "class_registry.h"
+#include "forms/class_registry.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "form.h"
+#include "forms/form.h"
 
-#include "raise_event.h"
-#include "screen_fit.h"
+#include "forms/raise_event.h"
+#include "forms/screen_fit.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -13,9 +13,9 @@
 // Wayland, where a compositor's own frame goes unreported, room for one
 // (screen_fit.h). The window cannot be made smaller than its aligned regions need.
 
-#include "control.h"
-#include "font.h"
-#include "layout_context.h"
+#include "forms/control.h"
+#include "forms/font.h"
+#include "forms/layout_context.h"
 
 #include <functional>
 

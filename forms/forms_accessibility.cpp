@@ -1,9 +1,9 @@
-#include "forms_accessibility.h"
+#include "forms/forms_accessibility.h"
 
-#include "application.h"
-#include "bridge_workarounds.h"
-#include "form.h"
-#include "picture_control.h"
+#include "forms/application.h"
+#include "forms/bridge_workarounds.h"
+#include "forms/form.h"
+#include "forms/pictures/picture_control.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -1,7 +1,7 @@
-#include "form.h"
-#include "forms_accessibility.h"
-#include "layout_reader.h"
-#include "picture_classes.h"
+#include "forms/form.h"
+#include "forms/forms_accessibility.h"
+#include "forms/layout_reader.h"
+#include "forms/pictures/picture_classes.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a property setter may ask of the layout being read.
 
-#include "layout_error.h"
+#include "forms/layout_error.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout_value.h"
+#include "forms/layout_value.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "layout_parser.h"
+#include "forms/layout_parser.h"
 
 #include <QFileInfo>
 #include <QResource>

@@ -21,8 +21,8 @@
 //
 // Comments run from // to the end of the line.
 
-#include "layout_error.h"
-#include "layout_value.h"
+#include "forms/layout_error.h"
+#include "forms/layout_value.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "layout_reader.h"
+#include "forms/layout_reader.h"
 
-#include "component.h"
-#include "exception.h"
-#include "layout_parser.h"
-#include "milestone.h"
+#include "forms/component.h"
+#include "forms/exception.h"
+#include "forms/layout_parser.h"
+#include "forms/milestone.h"
 
 #include <QPointer>
 

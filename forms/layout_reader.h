@@ -8,8 +8,8 @@
 // creation order. Any fault stops the read with a LayoutError naming line and
 // column, and every object created so far is deleted again.
 
-#include "class_registry.h"
-#include "layout_context.h"
+#include "forms/class_registry.h"
+#include "forms/layout_context.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "milestone.h"
+#include "forms/milestone.h"
 
 namespace forms {
 

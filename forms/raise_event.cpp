@@ -1,6 +1,6 @@
-#include "raise_event.h"
+#include "forms/raise_event.h"
 
-#include "application.h"
+#include "forms/application.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout_context.h"
+#include "forms/layout_context.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "screen_fit.h"
+#include "forms/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "session_end.h"
+#include "forms/session_end.h"
 
 #include <QSocketNotifier>
 

@@ -13,7 +13,7 @@
 // is Huffman- or arithmetic-coded.
 
 #include "forms/exception.h"
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 
 #include <QByteArray>
 #include <QImage>

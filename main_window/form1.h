@@ -8,15 +8,15 @@
 // "Design" button's pressed state selects. Assistive technology asks the
 // window what its two pictures are called (accessibleNameOf).
 
-#include "forms/image_list.h"
-#include "forms/picture_control.h"
-#include "ribbon/bar.h"
-#include "ribbon/bar_manager.h"
-#include "ribbon/large_button.h"
+#include "forms/pictures/image_list.h"
+#include "forms/pictures/picture_control.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
 #include "ribbon/page_control.h"
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_form.h"
-#include "ribbon/ribbon_tab.h"
 #include "ribbon/status_bar.h"
 
 namespace main_window {

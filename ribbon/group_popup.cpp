@@ -1,8 +1,8 @@
-#include "group_popup.h"
+#include "ribbon/group_popup.h"
 
-#include "key_tips.h"
-#include "ribbon.h"
-#include "ribbon_surface.h"
+#include "ribbon/key_tips.h"
+#include "ribbon/ribbon.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <QApplication>
 #include <QKeyEvent>

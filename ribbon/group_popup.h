@@ -7,7 +7,7 @@
 // keyboard or moving. It takes no grab and no focus: the keys stay with the
 // ribbon's window, in order, and the window manager's keys reach it.
 
-#include "ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

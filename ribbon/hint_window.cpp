@@ -1,6 +1,6 @@
-#include "hint_window.h"
+#include "ribbon/hint_window.h"
 
-#include "color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <QGuiApplication>
 #include <QPainter>

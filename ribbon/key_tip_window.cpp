@@ -1,6 +1,6 @@
-#include "key_tip_window.h"
+#include "ribbon/key_tip_window.h"
 
-#include "color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // widget it belongs to (under the tab row of a ribbon that is only its tab row).
 // It floats like a hint: never active, never in the mouse's way.
 
-#include "hint_window.h"
+#include "ribbon/hint_window.h"
 
 namespace ribbon {
 

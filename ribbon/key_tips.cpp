@@ -1,13 +1,13 @@
-#include "key_tips.h"
+#include "ribbon/key_tips.h"
 
-#include "bar.h"
-#include "bar_manager.h"
-#include "large_button.h"
-#include "ribbon.h"
-#include "ribbon_layout.h"
-#include "ribbon_surface.h"
-#include "ribbon_tab.h"
-#include "status_bar.h"
+#include "ribbon/look/ribbon_layout.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
+#include "ribbon/ribbon.h"
+#include "ribbon/ribbon_surface.h"
+#include "ribbon/status_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

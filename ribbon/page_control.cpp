@@ -1,4 +1,4 @@
-#include "page_control.h"
+#include "ribbon/page_control.h"
 
 #include "forms/raise_event.h"
 

@@ -1,17 +1,17 @@
-#include "ribbon.h"
+#include "ribbon/ribbon.h"
 
-#include "bar_manager.h"
-#include "color_scheme.h"
 #include "forms/exception.h"
-#include "forms/image_list.h"
 #include "forms/milestone.h"
-#include "group_popup.h"
-#include "hint_window.h"
-#include "key_tips.h"
-#include "large_button.h"
-#include "ribbon_layout.h"
-#include "ribbon_surface.h"
-#include "ribbon_tab.h"
+#include "forms/pictures/image_list.h"
+#include "ribbon/group_popup.h"
+#include "ribbon/hint_window.h"
+#include "ribbon/key_tips.h"
+#include "ribbon/look/color_scheme.h"
+#include "ribbon/look/ribbon_layout.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
+#include "ribbon/ribbon_surface.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -31,8 +31,8 @@
 // twice.
 
 #include "forms/control.h"
-#include "ribbon_layout.h"
-#include "ribbon_tab.h"
+#include "ribbon/look/ribbon_layout.h"
+#include "ribbon/model/ribbon_tab.h"
 
 #include <QList>
 

@@ -1,13 +1,13 @@
-#include "ribbon_surface.h"
+#include "ribbon/ribbon_surface.h"
 
-#include "bar.h"
-#include "bar_manager.h"
-#include "key_tip_window.h"
-#include "key_tips.h"
-#include "large_button.h"
-#include "ribbon.h"
-#include "ribbon_painter.h"
-#include "ribbon_tab.h"
+#include "ribbon/key_tip_window.h"
+#include "ribbon/key_tips.h"
+#include "ribbon/look/ribbon_painter.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
+#include "ribbon/ribbon.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

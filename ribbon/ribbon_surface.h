@@ -20,7 +20,7 @@
 // ribbon's tab pressed again at double-click speed is restored there already,
 // so swallowDoubleClick makes the ribbon ignore the double-click Qt sends it next.
 
-#include "ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <QList>
 #include <QObject>

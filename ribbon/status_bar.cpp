@@ -1,7 +1,7 @@
-#include "status_bar.h"
+#include "ribbon/status_bar.h"
 
-#include "color_scheme.h"
-#include "ribbon.h"
+#include "ribbon/look/color_scheme.h"
+#include "ribbon/ribbon.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

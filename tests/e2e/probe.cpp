@@ -4,9 +4,9 @@
 // these.
 
 #include "forms/application.h"
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 #include "main_window/form1.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "forms/bitmap_copy.h"
+#include "forms/pictures/bitmap_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "jpeg_fixture.h"
 
 #include "forms/exception.h"
-#include "forms/image_list.h"
+#include "forms/pictures/image_list.h"
 
 #include <gtest/gtest.h>
 

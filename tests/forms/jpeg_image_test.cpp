@@ -1,7 +1,7 @@
 #include "jpeg_fixture.h"
 
-#include "forms/jpeg_image.h"
-#include "forms/pixel_memory.h"
+#include "forms/pictures/jpeg_image.h"
+#include "forms/pictures/pixel_memory.h"
 
 #include <gtest/gtest.h>
 

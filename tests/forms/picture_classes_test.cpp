@@ -1,10 +1,10 @@
 #include "jpeg_fixture.h"
 
 #include "forms/control.h"
-#include "forms/image_list.h"
-#include "forms/jpeg_image.h"
-#include "forms/picture_classes.h"
-#include "forms/picture_control.h"
+#include "forms/pictures/image_list.h"
+#include "forms/pictures/jpeg_image.h"
+#include "forms/pictures/picture_classes.h"
+#include "forms/pictures/picture_control.h"
 
 #include <gtest/gtest.h>
 

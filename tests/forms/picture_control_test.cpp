@@ -2,8 +2,8 @@
 #include "paint_watch.h"
 
 #include "forms/form.h"
-#include "forms/jpeg_image.h"
-#include "forms/picture_control.h"
+#include "forms/pictures/jpeg_image.h"
+#include "forms/pictures/picture_control.h"
 #include "reported_errors.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "forms/pixel_memory.h"
+#include "forms/pictures/pixel_memory.h"
 
 #include <gtest/gtest.h>
 

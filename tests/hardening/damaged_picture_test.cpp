@@ -2,10 +2,10 @@
 // but whose data cannot be decoded: the person sees one error box, on the first
 // MSI view, and the window goes on working in both views.
 
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 #include "main_window/form1.h"
 #include "reported_errors.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "main_window/form1.h"
 #include "forms/application.h"
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 #include "paint_watch.h"
 #include "reported_errors.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <gtest/gtest.h>
 

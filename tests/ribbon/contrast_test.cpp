@@ -1,7 +1,7 @@
 // Every text of the ribbon, and the keyboard's frame, in every scheme and state, against
 // the very pixels its scheme draws behind or beside it: each must keep its minimum contrast.
 
-#include "ribbon/color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "main_window/form1.h"
 #include "paint_watch.h"
 #include "reported_errors.h"
-#include "ribbon/bar_manager.h"
-#include "ribbon/color_scheme.h"
 #include "ribbon/key_tips.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/color_scheme.h"
+#include "ribbon/look/ribbon_layout.h"
+#include "ribbon/model/bar_manager.h"
 #include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "ribbon_test_form.h"
 
-#include "ribbon/color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "ribbon/key_tip_window.h"
 #include "ribbon/key_tips.h"
-#include "ribbon/ribbon_painter.h"
+#include "ribbon/look/ribbon_painter.h"
 
 #include <gtest/gtest.h>
 

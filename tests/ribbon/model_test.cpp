@@ -5,7 +5,7 @@
 #include "../support/reported_errors.h"
 #include "forms/exception.h"
 #include "forms/layout_error.h"
-#include "ribbon/color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
 

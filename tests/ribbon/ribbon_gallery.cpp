@@ -5,9 +5,9 @@
 #include "ribbon_test_form.h"
 
 #include "forms/application.h"
-#include "ribbon/color_scheme.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
+#include "ribbon/look/color_scheme.h"
 #include "ribbon/ribbon_surface.h"
 
 #include <QDir>

@@ -4,14 +4,14 @@
 // TForm1 under its name and publishes handlers of its own: a recorder for the view
 // pair's OnClick and a show handler that changes nothing.
 
-#include "ribbon/bar.h"
-#include "ribbon/bar_manager.h"
-#include "ribbon/large_button.h"
+#include "ribbon/look/ribbon_layout.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_form.h"
-#include "ribbon/ribbon_layout.h"
 #include "ribbon/ribbon_surface.h"
-#include "ribbon/ribbon_tab.h"
 #include "ribbon/status_bar.h"
 
 #include <QStringList>

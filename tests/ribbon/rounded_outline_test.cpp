@@ -1,4 +1,4 @@
-#include "ribbon/rounded_outline.h"
+#include "ribbon/look/rounded_outline.h"
 
 #include <gtest/gtest.h>
 

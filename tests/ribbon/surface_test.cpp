@@ -7,7 +7,7 @@
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tip_window.h"
 #include "ribbon/key_tips.h"
-#include "ribbon/ribbon_painter.h"
+#include "ribbon/look/ribbon_painter.h"
 #include "ribbon/ribbon_surface.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "ribbon_test_form.h"
 
 #include "paint_watch.h"
-#include "ribbon/color_scheme.h"
 #include "ribbon/hint_window.h"
+#include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // ribbon layout and paint the picture it brings. SOAK_SWITCHES sets the count
 // (the memcheck run in tools/ci-hardening uses a short one).
 
-#include "forms/jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 #include "main_window/form1.h"
 #include "paint_watch.h"
 #include "reported_errors.h"
-#include "ribbon/ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 // where the picture does not reach and counts as opaque, so that a repaint does not
 // fill the whole page first only to cover it with the picture.
 
-#include "control.h"
-#include "graphic.h"
+#include "forms/control.h"
+#include "forms/pictures/graphic.h"
 
 #include <QBrush>
 

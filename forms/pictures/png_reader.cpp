@@ -1,4 +1,4 @@
-#include "png_reader.h"
+#include "forms/pictures/png_reader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -7,7 +7,7 @@
 // and row i div that. Loading premultiplies the colours and derives the one-bit
 // mask (set exactly where alpha is 0).
 
-#include "component.h"
+#include "forms/component.h"
 
 #include <QBitmap>
 #include <QImage>

@@ -11,9 +11,9 @@
 // a damaged picture costs one error box when it is shown, not the window it is
 // part of.
 
-#include "exception.h"
-#include "graphic.h"
-#include "pixel_memory.h"
+#include "forms/exception.h"
+#include "forms/pictures/graphic.h"
+#include "forms/pictures/pixel_memory.h"
 
 #include <QByteArray>
 #include <QImage>

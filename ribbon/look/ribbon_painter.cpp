@@ -1,8 +1,8 @@
-#include "ribbon_painter.h"
+#include "ribbon/look/ribbon_painter.h"
 
-#include "forms/image_list.h"
-#include "large_button.h"
-#include "ribbon_tab.h"
+#include "forms/pictures/image_list.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 // settings for them are accepted by the layout and ignored.
 
 #include "forms/component.h"
-#include "large_button.h"
+#include "ribbon/model/large_button.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "pixel_memory.h"
+#include "forms/pictures/pixel_memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

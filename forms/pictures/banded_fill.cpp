@@ -1,4 +1,4 @@
-#include "banded_fill.h"
+#include "forms/pictures/banded_fill.h"
 
 #include <algorithm>
 #include <cmath>

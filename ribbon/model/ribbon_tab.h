@@ -4,8 +4,8 @@
 // resolved exactly (case matters) once the layout is loaded, and a name that
 // matches no bar leaves an empty group that keeps its place and shows nothing.
 
-#include "bar.h"
 #include "forms/component.h"
+#include "ribbon/model/bar.h"
 
 #include <QPointer>
 #include <QString>

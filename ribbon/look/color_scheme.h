@@ -3,7 +3,7 @@
 // every part of it, all from a handful of base colours. "Blue", "Black" and
 // "Silver" are registered in that order; a new ribbon takes the first.
 
-#include "ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <QColor>
 #include <QString>

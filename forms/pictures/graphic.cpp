@@ -1,4 +1,4 @@
-#include "graphic.h"
+#include "forms/pictures/graphic.h"
 
 namespace forms {
 

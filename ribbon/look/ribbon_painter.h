@@ -2,8 +2,8 @@
 // Paints a laid-out ribbon with a colour scheme. Reads only the layout and the
 // state passed in, so the same calls serve the widget and the tests.
 
-#include "color_scheme.h"
-#include "ribbon_layout.h"
+#include "ribbon/look/color_scheme.h"
+#include "ribbon/look/ribbon_layout.h"
 
 #include <QHash>
 

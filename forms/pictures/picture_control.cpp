@@ -1,8 +1,8 @@
-#include "picture_control.h"
+#include "forms/pictures/picture_control.h"
 
-#include "application.h"
-#include "banded_fill.h"
-#include "exception.h"
+#include "forms/application.h"
+#include "forms/exception.h"
+#include "forms/pictures/banded_fill.h"
 
 #include <QEvent>
 #include <QPaintEvent>

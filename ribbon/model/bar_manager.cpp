@@ -1,8 +1,8 @@
-#include "bar_manager.h"
+#include "ribbon/model/bar_manager.h"
 
-#include "bar.h"
-#include "forms/image_list.h"
-#include "large_button.h"
+#include "forms/pictures/image_list.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/large_button.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -1,7 +1,7 @@
-#include "large_button.h"
+#include "ribbon/model/large_button.h"
 
-#include "bar_manager.h"
 #include "forms/raise_event.h"
+#include "ribbon/model/bar_manager.h"
 
 #include <QPointer>
 

@@ -11,11 +11,11 @@
 // recalculation that follows. Each linked ribbon enters itself in barAreas(),
 // so what shows a bar or an item is found from the bar or the item.
 
-#include "bar.h"
 #include "forms/component.h"
 #include "forms/font.h"
-#include "forms/image_list.h"
-#include "large_button.h"
+#include "forms/pictures/image_list.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/large_button.h"
 
 #include <QFont>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ribbon_tab.h"
+#include "ribbon/model/ribbon_tab.h"
 
-#include "bar.h"
-#include "bar_manager.h"
 #include "forms/exception.h"
-#include "ribbon.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/ribbon.h"
 
 namespace ribbon {
 

@@ -1,8 +1,8 @@
-#include "bar.h"
+#include "ribbon/model/bar.h"
 
-#include "bar_manager.h"
 #include "forms/exception.h"
-#include "large_button.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
 
 namespace ribbon {
 

@@ -1,10 +1,10 @@
-#include "ribbon_layout.h"
+#include "ribbon/look/ribbon_layout.h"
 
-#include "bar.h"
-#include "bar_manager.h"
-#include "forms/image_list.h"
-#include "large_button.h"
-#include "ribbon_tab.h"
+#include "forms/pictures/image_list.h"
+#include "ribbon/model/bar.h"
+#include "ribbon/model/bar_manager.h"
+#include "ribbon/model/large_button.h"
+#include "ribbon/model/ribbon_tab.h"
 
 #include <QFontMetrics>
 

@@ -1,8 +1,8 @@
-#include "picture_classes.h"
+#include "forms/pictures/picture_classes.h"
 
-#include "image_list.h"
-#include "jpeg_image.h"
-#include "picture_control.h"
+#include "forms/pictures/image_list.h"
+#include "forms/pictures/jpeg_image.h"
+#include "forms/pictures/picture_control.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "image_list.h"
+#include "forms/pictures/image_list.h"
 
-#include "exception.h"
-#include "png_reader.h"
+#include "forms/exception.h"
+#include "forms/pictures/png_reader.h"
 
 #include <QPainter>
 

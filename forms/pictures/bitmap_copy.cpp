@@ -1,6 +1,6 @@
-#include "bitmap_copy.h"
+#include "forms/pictures/bitmap_copy.h"
 
-#include "device_offset.h"
+#include "forms/device_offset.h"
 
 #include <QPaintEngine>
 #include <QRegion>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "class_registry.h"
+#include "forms/class_registry.h"
 
 namespace forms {
 

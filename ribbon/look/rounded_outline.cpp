@@ -1,7 +1,7 @@
-#include "rounded_outline.h"
+#include "ribbon/look/rounded_outline.h"
 
-#include "forms/banded_fill.h"
 #include "forms/device_offset.h"
+#include "forms/pictures/banded_fill.h"
 
 #include <QPen>
 

@@ -1,6 +1,6 @@
-#include "color_scheme.h"
+#include "ribbon/look/color_scheme.h"
 
-#include "rounded_outline.h"
+#include "ribbon/look/rounded_outline.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

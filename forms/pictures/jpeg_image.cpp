@@ -1,8 +1,8 @@
-#include "jpeg_image.h"
+#include "forms/pictures/jpeg_image.h"
 
-#include "bitmap_copy.h"
-#include "milestone.h"
-#include "pixel_memory.h"
+#include "forms/milestone.h"
+#include "forms/pictures/bitmap_copy.h"
+#include "forms/pictures/pixel_memory.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
