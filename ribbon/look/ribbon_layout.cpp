@@ -218,10 +218,13 @@ QList<qsizetype> collapseOrder(const RibbonLayoutInput& input, const QList<Group
     return order;
 }
 
-QRect keyTipRect(const ShownItem& item, const QString& tip, const RibbonLayoutInput& input, const QRect& bounds) {
-    const RibbonMetrics& m = input.metrics;
-    const QSize size(std::max(m.keyTipMinWidth, QFontMetrics(input.font).horizontalAdvance(tip) + 2 * m.keyTipPaddingX),
-                     m.keyTipHeight);
+QRect keyTipRect(const ShownItem& item, const QString& tip, const RibbonMetrics& m, const QFontMetrics& fm,
+                 const QRect& bounds) {
+    // A tip is a letter or two: the sum of their advances, as shaping each tip would cost the
+    // pass some five times as much as placing every badge does.
+    int advance = 0;
+    for (const QChar c : tip) advance += fm.horizontalAdvance(c);
+    const QSize size(std::max(m.keyTipMinWidth, advance + 2 * m.keyTipPaddingX), m.keyTipHeight);
     QRect rect(QPoint(item.rect.center().x() + 1 - size.width() / 2, 0), size);
     if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
     if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
@@ -246,11 +249,12 @@ QRect keyTipRect(const ShownItem& item, const QString& tip, const RibbonLayoutIn
 // The items in the order the keyboard and accessibility go through them, each with its badge
 // placed on a surface of `bounds`.
 void addItems(RibbonLayout& layout, const RibbonLayoutInput& input, const QRect& bounds) {
+    const QFontMetrics fm(input.font);
     const auto add = [&](ShownItem::Kind kind, QObject* object, const QRect& rect, int group, bool visible,
                          int captionTop) {
         ShownItem item{kind, object, rect, group, visible, captionTop, {}};
         if (const QString tip = input.keyTips.value(object); !tip.isEmpty())
-            item.keyTipRect = keyTipRect(item, tip, input, bounds);
+            item.keyTipRect = keyTipRect(item, tip, input.metrics, fm, bounds);
         layout.items.append(item);
     };
     for (const TabBox& box : layout.tabs) add(ShownItem::Kind::Tab, box.tab, box.rect, -1, true, box.rect.bottom());
