@@ -73,7 +73,7 @@ bool shows(const RibbonSurface* surface, const QObject* item) {
 // The ribbons that can show a tab (its own), or a button or group (those linked to its manager).
 QList<TdxRibbon*> ribbonsOf(const QObject* item) {
     if (const auto* tab = qobject_cast<const TdxRibbonTab*>(item))
-        return tab->Ribbon() ? QList<TdxRibbon*>{tab->Ribbon()} : QList<TdxRibbon*>();
+        return tab->ribbon() ? QList<TdxRibbon*>{tab->ribbon()} : QList<TdxRibbon*>();
     const TdxBarManager* manager = nullptr;
     if (const auto* bar = qobject_cast<const TdxBar*>(item))
         manager = bar->BarManager();
@@ -478,7 +478,7 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     QAccessibleInterface* parent() const override {
-        return tab()->Ribbon() ? partOf(tab()->Ribbon(), RibbonPart::Tabs) : nullptr;
+        return tab()->ribbon() ? partOf(tab()->ribbon(), RibbonPart::Tabs) : nullptr;
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -487,19 +487,19 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return tab()->Caption();
-        case QAccessible::Description: return hasKeyboard(tab()) ? tabKeyTipsText(tab()->Ribbon()) : QString();
-        case QAccessible::Accelerator: return tab()->Ribbon() ? keyTipPath(*tab()->Ribbon(), tab()) : QString();
+        case QAccessible::Description: return hasKeyboard(tab()) ? tabKeyTipsText(tab()->ribbon()) : QString();
+        case QAccessible::Accelerator: return tab()->ribbon() ? keyTipPath(*tab()->ribbon(), tab()) : QString();
         default: return {};
         }
     }
     QRect rect() const override {
-        return forms::componentRect(itemRect(surfaceOf(tab()->Ribbon()), tab()), homeRect(tab()));
+        return forms::componentRect(itemRect(surfaceOf(tab()->ribbon()), tab()), homeRect(tab()));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = true;
         s.selected = tab()->Active();
-        const TdxRibbon* ribbon = tab()->Ribbon();
+        const TdxRibbon* ribbon = tab()->ribbon();
         s.invisible = !ribbon || !ribbon->isVisible() || !shows(&ribbon->surface(), tab());
         s.focusable = true;
         s.focused = hasKeyboard(tab());

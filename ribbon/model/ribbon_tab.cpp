@@ -30,7 +30,7 @@ TdxRibbonTabGroup* TdxRibbonTabGroups::add(const QString& toolbarName) {
 
 TdxRibbonTab::TdxRibbonTab(TdxRibbon* ribbon) : TNonVisualComponent(ribbon) {}
 
-TdxRibbon* TdxRibbonTab::Ribbon() const { return qobject_cast<TdxRibbon*>(parent()); }
+TdxRibbon* TdxRibbonTab::ribbon() const { return qobject_cast<TdxRibbon*>(parent()); }
 
 void TdxRibbonTab::SetCaption(const QString& caption) {
     if (caption == caption_) return;
@@ -39,14 +39,14 @@ void TdxRibbonTab::SetCaption(const QString& caption) {
 }
 
 bool TdxRibbonTab::Active() const {
-    TdxRibbon* ribbon = Ribbon();
+    TdxRibbon* ribbon = this->ribbon();
     if (!ribbon || ribbon->isLoading()) return active_;
     return ribbon->activeTab() == this;
 }
 
 void TdxRibbonTab::SetActive(bool active) {
     active_ = active;
-    TdxRibbon* ribbon = Ribbon();
+    TdxRibbon* ribbon = this->ribbon();
     if (!ribbon || ribbon->isLoading()) return;
     // There is always exactly one selected tab: clearing it is not a way to deselect.
     if (active) ribbon->setActiveTab(this);
@@ -57,7 +57,7 @@ void TdxRibbonTab::resolveGroups() {
 }
 
 bool TdxRibbonTab::bindGroups() {
-    TdxRibbon* ribbon = Ribbon();
+    TdxRibbon* ribbon = this->ribbon();
     TdxBarManager* manager = ribbon ? ribbon->BarManager() : nullptr;
     bool changed = false;
     for (int i = 0; i < groups_.Count(); ++i) {
@@ -78,7 +78,7 @@ void TdxRibbonTab::loaded() {
 
 void TdxRibbonTab::changed() {
     if (isLoading()) return;
-    if (TdxRibbon* ribbon = Ribbon()) ribbon->tabChanged(this);
+    if (TdxRibbon* ribbon = this->ribbon()) ribbon->tabChanged(this);
 }
 
 }  // namespace ribbon

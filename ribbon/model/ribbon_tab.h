@@ -57,7 +57,7 @@ class TdxRibbonTab : public forms::TNonVisualComponent {
 public:
     explicit TdxRibbonTab(TdxRibbon* ribbon);
 
-    TdxRibbon* Ribbon() const;
+    TdxRibbon* ribbon() const;
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
