@@ -298,17 +298,24 @@ private:
     RibbonPart part_;
 };
 
-QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part) {
-    static QHash<std::pair<const TdxRibbon*, int>, QAccessible::Id> ids;
-    const std::pair<const TdxRibbon*, int> key{ribbon, int(part)};
+// The interface of a part of `owner` that has no object of its own: one made by `make`, kept until
+// `owner` is destroyed, so that clients meet the same node each time.
+template <typename Make>
+QAccessibleInterface* partInterface(QObject* owner, int part, Make make) {
+    static QHash<std::pair<const QObject*, int>, QAccessible::Id> ids;
+    const std::pair<const QObject*, int> key{owner, part};
     if (const auto it = ids.constFind(key); it != ids.cend()) return QAccessible::accessibleInterface(*it);
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(new RibbonPartAccessible(ribbon, part));
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(make());
     ids.insert(key, id);
-    QObject::connect(ribbon, &QObject::destroyed, [key, id] {
+    QObject::connect(owner, &QObject::destroyed, [key, id] {
         ids.remove(key);
         QAccessible::deleteAccessibleInterface(id);
     });
     return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part) {
+    return partInterface(ribbon, int(part), [&] { return new RibbonPartAccessible(ribbon, part); });
 }
 
 // Where a group shows: a ribbon's panel, or a drop-down.
@@ -320,6 +327,7 @@ QAccessibleInterface* groupParent(const RibbonSurface* surface) {
 }
 
 QAccessibleInterface* menuButtonOf(TdxBar* bar);
+QAccessibleInterface* captionOf(TdxBar* bar);
 
 // The drop-down of `bar`'s collapsed group, when open.
 QWidget* openDropDownOf(const TdxBar* bar) {
@@ -351,7 +359,7 @@ public:
     }
 };
 
-// A group: its buttons, or, collapsed, the one button that opens its drop-down.
+// A group: its buttons and then its caption, or, collapsed, the one button that opens its drop-down.
 class GroupAccessible : public QAccessibleObject {
 public:
     explicit GroupAccessible(TdxBar* bar) : QAccessibleObject(bar) {}
@@ -392,9 +400,55 @@ private:
         const int position = int(group - layout.groups.constData());
         for (const ShownItem& item : layout.items)
             if (item.kind == ShownItem::Kind::Button && item.group == position) children << interfaceOf(item.object);
-        return children;
+        // Last, so that the buttons keep their places among their siblings.
+        return children << captionOf(bar());
     }
 };
+
+// A group's caption, a text where its strip is drawn: a screen reader's review of the screen
+// (Orca's flat review) reads a grouping that has children only through them, so without it the
+// captions a sighted user sees below the buttons are never read. None while the group is collapsed.
+class GroupCaptionAccessible : public QAccessibleInterface {
+public:
+    explicit GroupCaptionAccessible(TdxBar* bar) : bar_(bar) {}
+
+    bool isValid() const override { return bar_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        const RibbonSurface* host = surfaceShowing(bar_);
+        return host ? host->widget()->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return interfaceOf(bar_); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && bar_ ? bar_->Caption() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const RibbonSurface* host = surfaceShowing(bar_);
+        const GroupBox* group = groupIn(host, bar_);
+        return forms::componentRect(group && !group->collapsed ? globalRect(host, group->caption) : QRect(),
+                                    homeRect(bar_));
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const GroupBox* group = groupIn(surfaceShowing(bar_), bar_);
+        s.invisible = !onScreen(surfaceShowing(bar_)) || !group || group->collapsed;
+        return s;
+    }
+
+private:
+    QPointer<TdxBar> bar_;
+};
+
+// The caption is a bar's only part.
+QAccessibleInterface* captionOf(TdxBar* bar) {
+    return partInterface(bar, 0, [bar] { return new GroupCaptionAccessible(bar); });
+}
 
 // A collapsed group's button: it opens the group's drop-down, which, open, is its child.
 // The bar stands for the group itself, so this one has no object of its own; it is one node while

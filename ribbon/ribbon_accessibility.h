@@ -5,9 +5,10 @@
 // minimised ribbon's drop-down and the ribbon's menu while open, then the shown
 // tab's panel (none while minimised) with one container per group shown, named
 // by its caption, holding its buttons: push buttons, and the checked ones
-// radio buttons (of a group) or check boxes that report their Down state. A
-// collapsed group holds the one menu button that opens its drop-down; the
-// drop-down, while open, is that button's child and holds the group's buttons.
+// radio buttons (of a group) or check boxes that report their Down state, and
+// last a text, the caption, where its strip is drawn. A collapsed group holds
+// the one menu button that opens its drop-down; the drop-down, while open, is
+// that button's child and holds the group's buttons.
 // All of it is read from the layout's one list of shown items; every key tip
 // path is a binding. As the keyboard frame or the key tips move, the tab,
 // button or drop-down the keyboard is on gets the accessibility focus (the tab,

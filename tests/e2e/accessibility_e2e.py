@@ -9,10 +9,12 @@ from x_session import run_tests
 
 PROGRAM = sys.argv[1]
 PICTURE_SIZES = {"Design view": (1013, 713), "MSI view": (1011, 714)}
-# The "General" tab's groups and their buttons in each view.
+# The "General" tab's groups in each view: their buttons, then their captions.
 GROUPS = {
-    "Design view": [("View", ["Design", "MSI"]), ("Design", ["Product Details", "Deploy"]), ("Run", ["Run"])],
-    "MSI view": [("View", ["Design", "MSI"]), ("MSI", ["Options", "Find"]), ("Run", ["Run", "Debug", "Reset"])],
+    "Design view": [("View", ["Design", "MSI", "label View"]),
+                    ("Design", ["Product Details", "Deploy", "label Design"]), ("Run", ["Run", "label Run"])],
+    "MSI view": [("View", ["Design", "MSI", "label View"]), ("MSI", ["Options", "Find", "label MSI"]),
+                 ("Run", ["Run", "Debug", "Reset", "label Run"])],
 }
 
 
@@ -124,11 +126,13 @@ def act(node, name):
 
 
 def groups_of(frame):
-    """The groups of the shown tab's panel, which follows the ribbon's page tab list."""
+    """The groups of the shown tab's panel, which follows the ribbon's page tab list, each as its name
+    and its children's names ("label ..." for a label)."""
     ribbon = the_one(frame, pyatspi.ROLE_TOOL_BAR, "Ribbon")
     parts = [child.getRole() for child in ribbon]
     assert parts == [pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_FILLER], tree(ribbon)
-    return [(group.name, [button.name for button in group]) for group in ribbon.getChildAtIndex(1)]
+    label = lambda child: f"label {child.name}" if child.getRole() == pyatspi.ROLE_LABEL else child.name
+    return [(group.name, [label(child) for child in group]) for group in ribbon.getChildAtIndex(1)]
 
 
 def pump():

@@ -159,8 +159,13 @@ NARROW_MSI_LEVEL = [
 ]
 
 
+# Orca's flat review keys of its desktop layout, KP_8 (this line) and KP_9 (the next), as the keypad
+# sends them with Num Lock off; each group's caption is on the line below its buttons, as drawn.
+THIS_LINE, NEXT_LINE = "KP_Up", "KP_Page_Up"
+LEAVE_FLAT_REVIEW = ("KP_Subtract", ["dash", "Leaving flat review."])
+
 # Each way of switching the view, followed by a full Tab loop; then where-am-I on a tab, the
-# context menu from the keyboard, the key-tip levels and a collapsed group's drop-down.
+# context menu from the keyboard, the key-tip levels, a collapsed group's drop-down and flat review.
 CASES = {
     "Enter on the button": [
         *into_the_groups(DESIGN_VIEW, True),
@@ -211,10 +216,7 @@ CASES = {
         *NARROW_MSI_LEVEL,
         ("d", ["d", WINDOW, TO_DESIGN]),
         *into_the_groups(DESIGN_VIEW, True),
-        *tab_loop(DESIGN_VIEW, True)[:3],
-        # Here Orca leaves out the group's name, as it does for the collapsed Run group below.
-        ("Tab", ["tab", "Run push button Alt, G, R."]),
-        tab_loop(DESIGN_VIEW, True)[4],
+        *tab_loop(DESIGN_VIEW, True),
         ("Escape", ["escape", "General page tab.", "Alt, G."]),
         ("Escape", ["escape", WINDOW]),
         ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
@@ -222,6 +224,7 @@ CASES = {
         ("m", ["m", WINDOW, TO_MSI]),
         *into_the_groups(MSI_VIEW, False),
         *tab_loop(MSI_VIEW[:4], False)[:3],
+        # Collapsed, the group is its one button: Orca leaves out the group's name.
         ("Tab", ["tab", "Run collapsed push button Alt, G, U."]),
         ("Tab", ["tab"] + on_button(MSI_VIEW, 0, False)),
     ],
@@ -254,6 +257,23 @@ CASES = {
         *NARROW_MSI_LEVEL,
         ("u", ["u", "expanded", "Run popup menu.", "notification Key tips: Run R, Debug B, Reset S."]),
         ("Escape", ["escape", "General page tab.", "Alt, G."]),
+    ],
+    # From the window, where review starts at the top; narrow, the collapsed Run group, one button as
+    # tall as the group, has a line of its own between the buttons' and the captions'.
+    "flat review of the ribbon's lines": [
+        (THIS_LINE, ["Project General"]),
+        (NEXT_LINE, ["selected Design not selected MSI Product Details Deploy Run"]),
+        (NEXT_LINE, ["View Design Run"]),
+        (NEXT_LINE, ["Design view"]),
+        (NEXT_LINE, ["statusbar"]),
+        LEAVE_FLAT_REVIEW,
+        *NARROW_MSI_LEVEL[:4],
+        (THIS_LINE, ["Project General"]),
+        (NEXT_LINE, ["not selected Design selected MSI Options Find"]),
+        (NEXT_LINE, ["Run"]),
+        (NEXT_LINE, ["View MSI"]),
+        (NEXT_LINE, ["MSI view"]),
+        LEAVE_FLAT_REVIEW,
     ],
 }
 

@@ -227,7 +227,15 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
             EXPECT_EQ(container->role(), QAccessible::Grouping);
             EXPECT_EQ(container->text(QAccessible::Name), group.captionText);
             EXPECT_EQ(container->rect(), global(group.rect));
-            ASSERT_EQ(container->childCount(), group.buttons.size()) << group.captionText.toStdString();
+            // The buttons, then the caption where its strip is drawn.
+            ASSERT_EQ(container->childCount(), group.buttons.size() + 1) << group.captionText.toStdString();
+            QAccessibleInterface* caption = container->child(int(group.buttons.size()));
+            EXPECT_EQ(caption->role(), QAccessible::StaticText);
+            EXPECT_EQ(caption->text(QAccessible::Name), group.captionText);
+            EXPECT_EQ(caption->rect(), global(group.caption));
+            EXPECT_EQ(caption->parent(), container);
+            EXPECT_EQ(container->indexOfChild(caption), group.buttons.size());
+            EXPECT_FALSE(caption->state().invisible);
             for (int b = 0; b < group.buttons.size(); ++b) {
                 QAccessibleInterface* button = container->child(b);
                 ASSERT_NE(button, nullptr);
