@@ -148,12 +148,14 @@ TO_MSI = "notification MSI view. Options, Find, Debug, Reset shown."
 TO_DESIGN = "notification Design view. Product Details, Deploy shown."
 WINDOW = "Form1 frame."
 
-# To the MSI view, the window narrowed until the Run group collapses, and its key-tip level.
-NARROW_MSI_LEVEL = [
+# To the MSI view, and the window narrowed until the Run group collapses; then its key-tip level.
+NARROW_MSI = [
     ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
     ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
     ("m", ["m", WINDOW, TO_MSI]),
     (("width", 330), []),
+]
+NARROW_MSI_LEVEL = NARROW_MSI + [
     ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
     ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
 ]
@@ -267,7 +269,7 @@ CASES = {
         (NEXT_LINE, ["Design view"]),
         (NEXT_LINE, ["statusbar"]),
         LEAVE_FLAT_REVIEW,
-        *NARROW_MSI_LEVEL[:4],
+        *NARROW_MSI,
         (THIS_LINE, ["Project General"]),
         (NEXT_LINE, ["not selected Design selected MSI Options Find"]),
         (NEXT_LINE, ["Run"]),
