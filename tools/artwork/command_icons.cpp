@@ -6,7 +6,6 @@
 #include <QRadialGradient>
 
 #include <array>
-#include <functional>
 
 namespace {
 
@@ -172,15 +171,19 @@ void play(QPainter& p) {
 }  // namespace
 
 QImage drawCommandIcons() {
-    QImage sheet(128, 64, QImage::Format_ARGB32_Premultiplied);
+    // In the image list's order: a button's LargeImageIndex is its place here. Four to a row, as
+    // many rows as they need; the layout's image list says how many it takes.
+    const std::array icons = {textPage, binoculars, planDiagram, checklist, play};
+    constexpr int kCell = 32, kColumns = 4;
+    const int rows = int(icons.size() + kColumns - 1) / kColumns;
+    QImage sheet(kColumns * kCell, rows * kCell, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
-    const std::array<std::function<void(QPainter&)>, 5> icons = {textPage, binoculars, planDiagram, checklist, play};
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing, true);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         p.save();
-        const int cx = static_cast<int>(i % 4) * 32, cy = static_cast<int>(i / 4) * 32;
-        p.setClipRect(cx, cy, 32, 32);
+        const int cx = int(i % kColumns) * kCell, cy = int(i / kColumns) * kCell;
+        p.setClipRect(cx, cy, kCell, kCell);
         p.translate(cx, cy);
         icons[i](p);
         p.restore();

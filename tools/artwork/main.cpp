@@ -9,14 +9,23 @@
 
 namespace {
 
-// QImage saves premultiplied formats through an unpremultiply step that can leave
-// colour in invisible pixels; the program expects those to be exactly zero.
+// Qt's own unpremultiply picks a rounding by the CPU it runs on (a channel that lands on .5 goes
+// either way), so the saved files would differ from machine to machine. Rounded to nearest here,
+// in integers, the output is the same everywhere; invisible pixels are exactly zero, as the
+// program expects.
 QImage straightAlpha(const QImage& image) {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(premultiplied.size(), QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if (qAlpha(line[x]) == 0) line[x] = 0;
+        for (int x = 0; x < out.width(); ++x) {
+            const int alpha = qAlpha(in[x]);
+            const auto straight = [alpha](int channel) {
+                return alpha == 0 ? 0 : qMin(255, (channel * 255 + alpha / 2) / alpha);
+            };
+            line[x] = qRgba(straight(qRed(in[x])), straight(qGreen(in[x])), straight(qBlue(in[x])), alpha);
+        }
     }
     return out;
 }
