@@ -308,11 +308,22 @@ TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
 
 TEST(Visibility, SettingTheSameValueDoesNothing) {
     const auto t = loadTestRibbon();
+    TdxBarLargeButton* design = t->button(QStringLiteral("Design"));
+    ASSERT_TRUE(design->Down());
+    // Each setter is watched through what a real change of it sends: a layout for visibility,
+    // a repaint of the one button (and the ribbon's word that it changed) for Down.
     QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
+    QSignalSpy repaints(t->manager, &TdxBarManager::itemRepaintRequested);
+    QSignalSpy changed(t->ribbon, &TdxRibbon::buttonChanged);
     t->bar(QStringLiteral("MSI"))->SetVisible(true);
     t->button(QStringLiteral("Debug"))->SetVisible(TdxBarItemVisible::ivAlways);
-    t->button(QStringLiteral("Design"))->SetDown(true);
+    design->SetDown(true);
     EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(repaints.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    t->button(QStringLiteral("MSI"))->SetDown(true);
+    EXPECT_EQ(repaints.count(), 2) << "the watch must see a real change of Down";
+    EXPECT_GE(changed.count(), 1);
 }
 
 TEST(Visibility, ItemInCustomizingIsNotShown) {
