@@ -304,6 +304,23 @@ TEST_F(Narrow, ADropDownShowsTheGroupsShownButtonsAndClicksThroughTheMousePath) 
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
 }
 
+TEST_F(Narrow, AnOpenDropDownClosesWhenWideningShowsItsGroupInFull) {
+    for (int width = 1022; width >= 300 && t->ribbon->shownLayout().collapsedCount < 1; --width) resizeTo(width);
+    const auto collapsed =
+        std::find_if(t->ribbon->shownLayout().groups.cbegin(), t->ribbon->shownLayout().groups.cend(),
+                     [](const GroupBox& group) { return group.collapsed; });
+    ASSERT_NE(collapsed, t->ribbon->shownLayout().groups.cend());
+    TdxBar* bar = collapsed->bar;
+    QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, collapsed->dropDown.center());
+    ASSERT_TRUE(t->ribbon->dropDown());
+    QPointer<QWidget> popup(t->ribbon->dropDown()->widget());
+
+    resizeTo(1022);
+    EXPECT_FALSE(groupNamed(t->ribbon->shownLayout(), bar->Caption()).collapsed);
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+    EXPECT_TRUE(!popup || !popup->isVisible()) << "a group shown in full has no drop-down of its own";
+}
+
 TEST_F(Narrow, AHiddenBarStaysHiddenAtEveryWidth) {
     t->bar("Design")->SetVisible(false);
     for (int width : {1022, 500, 400, 330, 300}) {

@@ -4,6 +4,7 @@
 
 #include "paint_watch.h"
 #include "ribbon/hint_window.h"
+#include "ribbon/key_tips.h"
 #include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,43 @@ TEST_F(Shown, AccessibilityListsTabsThenGroupsHoldingTheirButtons) {
     msi->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(msi->state().checked);
     EXPECT_FALSE(design->state().checked);
+}
+
+TEST(RunTime, ATabDeletedLeavesTheRibbonTheOtherTabWholeAndEveryPartInStep) {
+    struct Case {
+        const char* deleted;
+        const char* active;  // before the delete
+    };
+    for (const Case c : {Case{"General", "General"}, Case{"General", "Project"}, Case{"Project", "General"}}) {
+        const auto t = loadTestRibbon();
+        t->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t->form.get()));
+        t->ribbon->setActiveTab(t->tab(QLatin1String(c.active)));
+        TdxRibbonTab* left = t->tab(QLatin1String(c.deleted) == QLatin1String("General") ? "Project" : "General");
+        const QRect deletedHeader = t->ribbon->shownLayout().findTab(t->tab(QLatin1String(c.deleted)))->rect;
+        QAccessibleInterface* tabList = QAccessible::queryAccessibleInterface(t->ribbon)->child(0);
+        QSignalSpy layouts(t->ribbon, &TdxRibbon::layoutRecalculated);
+
+        delete t->tab(QLatin1String(c.deleted));
+        QCoreApplication::processEvents();
+
+        const RibbonLayout& layout = t->ribbon->shownLayout();
+        EXPECT_EQ(t->ribbon->tabCount(), 1) << c.deleted;
+        EXPECT_GE(layouts.count(), 1) << c.deleted;
+        ASSERT_EQ(layout.tabs.size(), 1) << c.deleted;
+        EXPECT_EQ(layout.tabs[0].tab, left) << c.deleted;
+        EXPECT_EQ(t->ribbon->activeTab(), left) << c.deleted << " was the active tab: the one left shows";
+        EXPECT_FALSE(layout.groups.isEmpty()) << c.deleted;
+        QList<const TdxBar*> bars;
+        for (int i = 0; i < left->Groups()->Count(); ++i) bars << left->Groups()->item(i)->ToolBar();
+        for (const GroupBox& group : layout.groups)
+            EXPECT_TRUE(bars.contains(group.bar)) << c.deleted << ": " << group.bar->Caption().toStdString();
+        EXPECT_EQ(tabKeyTips(*t->ribbon).keys(), QList<const QObject*>{left}) << c.deleted;
+        EXPECT_EQ(tabList->childCount(), 1) << c.deleted;
+        // Where its header was, a click selects nothing that is gone.
+        QTest::mouseClick(t->ribbon, Qt::LeftButton, {}, deletedHeader.center());
+        EXPECT_EQ(t->ribbon->activeTab(), left) << c.deleted;
+    }
 }
 
 TEST_F(Shown, StatusBarMeasuresItselfAgainForANewFont) {
