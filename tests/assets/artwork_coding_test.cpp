@@ -394,19 +394,23 @@ double meanDifference(const QImage& a, const QImage& b) {
 TEST(CommandIcons, SheetLayoutAndAlpha) {
     const QImage sheet = loadStraight(QStringLiteral(":/artwork/command_icons.png"));
     ASSERT_FALSE(sheet.isNull()) << "missing, or not stored with straight alpha";
-    ASSERT_EQ(sheet.size(), QSize(128, 64));
+    ASSERT_EQ(sheet.width(), 4 * 32) << "four icons of 32 x 32 to a row";
+    ASSERT_EQ(sheet.height() % 32, 0);
     EXPECT_EQ(census(sheet, sheet.rect()).dirtyTransparent, 0);
-    for (int cell = 0; cell < 8; ++cell) {
+    // The icons come first, in the image list's order, and whatever cells the last row has left stay empty.
+    const int cells = 4 * sheet.height() / 32;
+    int icons = 0;
+    for (int cell = 0; cell < cells; ++cell) {
         SCOPED_TRACE("cell " + std::to_string(cell));
         const AlphaCensus c = census(sheet, QRect((cell % 4) * 32, (cell / 4) * 32, 32, 32));
-        if (cell < 5) {
-            EXPECT_GT(c.opaque, 60) << "icon looks empty";
-            EXPECT_GT(c.partial, 10) << "edges are not anti-aliased";
-            EXPECT_GT(c.transparent, 0) << "icon should not fill its whole cell";
-        } else {
-            EXPECT_EQ(c.transparent, 32 * 32) << "unused cells stay empty";
-        }
+        if (c.transparent == 32 * 32) continue;
+        EXPECT_EQ(cell, icons) << "an empty cell before an icon";
+        ++icons;
+        EXPECT_GT(c.opaque, 60) << "icon looks empty";
+        EXPECT_GT(c.partial, 10) << "edges are not anti-aliased";
+        EXPECT_GT(c.transparent, 0) << "icon should not fill its whole cell";
     }
+    EXPECT_GT(icons, cells - 4) << "a row with no icon";
 }
 
 // MAINICON and its larger renderings, as the application object finds them.

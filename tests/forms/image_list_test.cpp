@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 
 #include <ostream>
@@ -169,16 +170,20 @@ TEST(ImageList, RejectsABitmapThatIsNoPicture) {
     EXPECT_THROW(list.SetBitmap(QByteArray()), forms::Exception);
 }
 
-TEST(ImageList, TheCommandIconsMakeFiveImagesOf32) {
+TEST(ImageList, TheCommandIconsCutIntoImagesOf32) {
     QFile file(QStringLiteral(":/artwork/command_icons.png"));
     if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "command_icons.png is not embedded in this build";
+    const QByteArray png = file.readAll();
+    const QSize sheet = QImage::fromData(png).size();
+    const int cells = (sheet.width() / 32) * (sheet.height() / 32);
+    ASSERT_GT(cells, 0);
     TCustomImageList list(nullptr);
     list.SetWidth(32);
     list.SetHeight(32);
-    list.SetCount(5);
-    list.SetBitmap(file.readAll());
+    list.SetCount(cells);
+    list.SetBitmap(png);
     ASSERT_NO_THROW(list.loaded());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(list.image(i).size(), QSize(32, 32));
+    for (int i = 0; i < cells; ++i) EXPECT_EQ(list.image(i).size(), QSize(32, 32)) << i;
 }
 
 }  // namespace

@@ -120,6 +120,23 @@ TEST(Form1Layout, ButtonsCarryTheirStoredSettings) {
     }
 }
 
+// A button added with a new icon needs the icon drawn and the image list's Count raised with it.
+TEST(Form1Layout, EveryImageAButtonNamesIsADrawnIcon) {
+    TForm1 form;
+    for (ribbon::TdxBarLargeButton* button : form.dxBarManager1->items())
+        for (const int index : {button->LargeImageIndex(), button->ImageIndex()}) {
+            if (index < 0) continue;
+            SCOPED_TRACE(button->Caption().toStdString() + " image " + std::to_string(index));
+            ASSERT_LT(index, form.cxImageList1->Count());
+            const QImage image = form.cxImageList1->image(index);
+            ASSERT_EQ(image.size(), QSize(form.cxImageList1->Width(), form.cxImageList1->Height()));
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+            EXPECT_GT(opaque, image.width() * image.height() / 16) << "an empty cell of the sheet";
+        }
+}
+
 TEST(Form1Layout, TabsGroupsAndLinksAreBoundByName) {
     TForm1 form;
     EXPECT_EQ(form.tdxr->BarManager(), form.dxBarManager1);
