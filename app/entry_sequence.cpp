@@ -7,13 +7,17 @@
 #include "forms/session_end.h"
 #include "main_window/form1.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace app {
 
-int runEntrySequence(int argc, char** argv) {
+namespace {
+
+int start(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
     forms::catchSessionEndSignals();
     // The program takes no command line: Qt is handed no argument of the user's to interpret either.
@@ -35,6 +39,22 @@ int runEntrySequence(int argc, char** argv) {
         return application.showFatalError(std::current_exception());
     }
     return application.run();
+}
+
+}  // namespace
+
+int runEntrySequence(int argc, char** argv) {
+    try {
+        return start(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Out of memory before a window could say so (Qt's font database, read as the application
+        // object is made, throws it): one line, and no abort with a core.
+        std::fputs(
+            "installer-ribbon: out of memory while starting; free some memory, or raise the limit "
+            "on it (ulimit -v)\n",
+            stderr);
+        return EXIT_FAILURE;
+    }
 }
 
 }  // namespace app
