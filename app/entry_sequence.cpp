@@ -53,7 +53,9 @@ int runEntrySequence(int argc, char** argv) {
             "installer-ribbon: out of memory while starting; free some memory, or raise the limit "
             "on it (ulimit -v)\n",
             stderr);
-        return EXIT_FAILURE;
+        // Not through the static destructors: a mutex Qt's font database held as it threw would warn.
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
     }
 }
 
