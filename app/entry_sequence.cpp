@@ -2,6 +2,7 @@
 
 #include "app/display_failure.h"
 #include "app/platform_choice.h"
+#include "app/scale_factor.h"
 
 #include "forms/application.h"
 #include "forms/session_end.h"
@@ -20,6 +21,7 @@ namespace {
 int start(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
     forms::catchSessionEndSignals();
+    if (!checkScaleFactor()) return EXIT_FAILURE;
     // The program takes no command line: Qt is handed no argument of the user's to interpret either.
     QByteArray platform = preferredPlatform();
     char platformOption[] = "-platform";
