@@ -48,16 +48,28 @@ const char* addressVariable(const QString& plugin) {
     return nullptr;
 }
 
-// The display variables of the plugins Qt tried and could not start, in the order it tried them,
-// as its plugin loader says: `Could not load the Qt platform plugin "xcb" in "" even though it was found.`
+// The display variable whose server a plugin says it could not connect to; null for any other message.
+const char* connectionFailed(const HeldMessage& m) {
+    if (m.category == "qt.qpa.xcb" && m.text.startsWith(QLatin1String("could not connect to display")))
+        return "DISPLAY";
+    if (m.text.startsWith(QLatin1String("Failed to create wl_display"))) return "WAYLAND_DISPLAY";
+    return nullptr;
+}
+
+// The display variables of the plugins Qt tried and could not start for want of their display
+// server, in the order it tried them, as its plugin loader says: `Could not load the Qt platform
+// plugin "xcb" in "" even though it was found.` A plugin that failed before it tried to connect
+// (its library could not be mapped, say) is not about a display, and is left to Qt's words.
 std::vector<const char*> unreachedDisplays(const std::vector<HeldMessage>& held) {
     const QLatin1String lead("Could not load the Qt platform plugin \"");
-    std::vector<const char*> variables;
+    std::vector<const char*> tried, variables;
     for (const HeldMessage& m : held) {
+        if (const char* variable = connectionFailed(m)) tried.push_back(variable);
         if (m.category != "qt.qpa.plugin" || !m.text.startsWith(lead)) continue;
         const qsizetype end = m.text.indexOf(u'"', lead.size());
         const char* variable = addressVariable(m.text.mid(lead.size(), end - lead.size()));
-        if (variable && std::find(variables.begin(), variables.end(), variable) == variables.end())
+        if (variable && std::find(tried.begin(), tried.end(), variable) != tried.end() &&
+            std::find(variables.begin(), variables.end(), variable) == variables.end())
             variables.push_back(variable);
     }
     return variables;

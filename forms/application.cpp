@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <cstdlib>
 
@@ -72,7 +74,18 @@ private:
 class ErrorBox : public QMessageBox {
 public:
     ErrorBox(const QString& caption, const QString& message, QWidget* parent)
-        : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent) {}
+        : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent) {
+        // The window manager writes the caption in the title bar beside its icon and buttons, in a
+        // face of its own: room for it in bold and for four square buttons of about twice its
+        // height, as a short message alone left "da…rt". The box fits itself to its layout.
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int captionWidth = metrics.horizontalAdvance(caption) + 8 * metrics.height();
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

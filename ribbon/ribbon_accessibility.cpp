@@ -928,6 +928,7 @@ void listenToPages(TcxPageControl* pages) {
     auto* listener = new QObject(pages);
     listener->setObjectName(kListenerName);
     QObject::connect(pages, &TcxPageControl::pageShown, listener, [](TcxTabSheet* page) {
+        if (!page) return;  // an index out of range shows none: nothing came to be said
         QStringList came;
         for (const TdxRibbon* ribbon : page->window()->findChildren<TdxRibbon*>())
             if (const RibbonListener* told = RibbonListener::of(ribbon)) came << told->comeSinceLaidOut();

@@ -376,11 +376,14 @@ def on_wayland(session, case):
 
 # Wayland: the compositors of KDE and sway, with their own frames.
 
+# KWin's input client, built beside the probe where Wayland's client library and KDE's protocols are there.
+KWIN_FAKE_INPUT = os.path.join(os.path.dirname(PROBE), "kwin_fake_input")
+
+
 def open_compositor(case):
     width, height = case.screen
     if case.compositor == "kwin":
-        # Its input client is built beside the probe.
-        return compositors.KWin(width, height, os.path.join(os.path.dirname(PROBE), "kwin_fake_input"))
+        return compositors.KWin(width, height, KWIN_FAKE_INPUT)
     if case.compositor == "gnome":
         return compositors.GnomeShell(width, height)
     return compositors.Sway(width, height, floating=case.compositor == "sway_floating")
@@ -469,6 +472,10 @@ def drive_compositor(session, compositor, case, env, expected):
 
 def make_test(case):
     def test(session):
+        if case.compositor == "kwin" and not os.path.exists(KWIN_FAKE_INPUT):
+            print("SKIP: KWin's input client was not built (wayland-client, wayland-scanner or "
+                  "plasma-wayland-protocols missing at configure)", flush=True)
+            return
         if case.compositor:
             on_compositor(session, case)
         elif case.wayland:

@@ -56,11 +56,17 @@ class XSession:
             value = self.run("xprop", "-root", "_NET_NUMBER_OF_DESKTOPS", check=False).partition("= ")[2]
             return int(value) if value.strip().isdigit() else None
 
+        def offers_desktops():
+            # xdotool asks for a change only of a manager that lists it among what it supports,
+            # and xfwm4 was seen to list it after it had set the count.
+            supported = self.run("xprop", "-root", "_NET_SUPPORTED", check=False).partition("= ")[2]
+            return "_NET_NUMBER_OF_DESKTOPS" in supported.strip().split(", ") and desktops() is not None
+
         def answered(count):
             self.run("xdotool", "set_num_desktops", str(count))
             return self.holds_within(lambda: desktops() == count, timeout=0.5)
 
-        self.wait_for(lambda: desktops() is not None, "the window manager's desktops", timeout=60)
+        self.wait_for(offers_desktops, "the window manager's desktops", timeout=60)
         start = desktops()
         for count in (start + 1, start):
             self.wait_for(lambda: answered(count), "the window manager to answer", timeout=60)

@@ -105,30 +105,37 @@ TEST(ErrorBox, ShowsTheMessageWithTheTitleAnErrorIconAndTheMainWindowAsOwner) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QWidget* owner = nullptr;
         bool modal = false;
+        int width = 0;
     } seen;
     QTimer look;
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        seen = {box->windowTitle(), box->text(), {}, box->icon(), box->parentWidget(), box->isModal()};
+        seen = {box->windowTitle(), box->text(), {}, box->icon(), box->parentWidget(), box->isModal(), box->width()};
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         seen.copied = QGuiApplication::clipboard()->text();
         box->accept();
     });
     look.start();
-    app->handleException(std::runtime_error("The picture could not be shown."));
+    // A message shorter than the caption: the box is still wide enough for the title bar to show it.
+    app->handleException(std::runtime_error("JPEG error #53"));
     const bool shown = QTest::qWaitFor([&] { return !seen.caption.isEmpty(); }, 5000);
     recordReportedErrors(*app);
     ASSERT_TRUE(shown) << "no error box came up";
 
     EXPECT_EQ(seen.caption, app->title());
-    EXPECT_EQ(seen.text, "The picture could not be shown.");
+    EXPECT_EQ(seen.text, "JPEG error #53");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.owner, app->mainForm());
     EXPECT_TRUE(seen.modal);
-    EXPECT_TRUE(seen.copied.contains(app->title()) && seen.copied.contains("The picture could not be shown."))
+    EXPECT_TRUE(seen.copied.contains(app->title()) && seen.copied.contains("JPEG error #53"))
         << seen.copied.toStdString();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(seen.width, metrics.horizontalAdvance(app->title()) + 4 * metrics.height())
+        << "no room for the caption beside the title bar's buttons";
 }
 
 }  // namespace

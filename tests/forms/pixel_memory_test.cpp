@@ -76,8 +76,15 @@ TEST(PixelMemory, TheMappingGivenBackLastIsReusedWhereItFits) {
     EXPECT_NE(small.data(), spare) << "a one-page bitmap took a three-page mapping";
 }
 
+// The mapping an earlier picture or case gave back, given back to the system: a case that counts
+// what is kept starts from none.
+void dropKept() {
+    if (const std::size_t kept = PixelMemory::keptNow()) PixelMemory::allocate(kept).discard();
+}
+
 TEST(PixelMemory, DiscardedMemoryIsNotKeptForReuse) {
     if (!kLargePage) GTEST_SKIP() << "the kernel has no large pages";
+    dropKept();
     { const PixelMemory dropped = PixelMemory::allocate(kLargePage); }
     ASSERT_EQ(PixelMemory::keptNow(), kLargePage);
     const std::size_t mappedBefore = PixelMemory::mappedNow();

@@ -150,6 +150,64 @@ def test_fatal_warnings_keep_what_qt_said(_session):
     assert err.startswith(f"qt.qpa.xcb: could not connect to display {NO_SERVER}\n"), err
 
 
+OUT_OF_MEMORY = ("installer-ribbon: out of memory while starting; free some memory, or raise the limit on it "
+                 "(ulimit -v)\n")
+
+
+def started_under(limit, display):
+    """Runs the program with its address space limited to `limit` bytes: True when it is still
+    running after a moment (it started), else checks how it ended and returns its stderr."""
+    with tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+        os.chmod(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+        process = subprocess.Popen(["prlimit", f"--as={limit}", PROGRAM], env=env, cwd=runtime, text=True,
+                                   stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, preexec_fn=allow_core_dumps)
+        try:
+            _, err = process.communicate(timeout=3)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            return True
+        assert not [f for f in os.listdir(runtime) if f.startswith("core")], f"a core dump under {limit}: {err}"
+        # Below some limit the loader cannot map a library before the program runs at all.
+        assert process.returncode in (1, 127), f"under {limit} it ended with {process.returncode}: {err}"
+        assert LEAD not in err, f"under {limit} a reachable display was said to be unreachable: {err}"
+        return err
+
+
+def test_out_of_memory_at_start(_session):
+    """Under an address-space limit too small to start in, every way the start ends is a clean
+    exit with its reason; where memory runs out in Qt's font reading, that is said in one line."""
+    with open(PROGRAM, "rb") as f:
+        if b"__asan_init" in f.read():
+            print("SKIP out_of_memory_at_start: AddressSanitizer cannot run under an address-space limit",
+                  flush=True)
+            return
+    server, display = x_server(24)
+    try:
+        # The least limit it starts under, found by halving, then every step below it.
+        low, high = 40 << 20, 400 << 20
+        assert started_under(high, display) is True, "it does not start even with 400 MB"
+        while high - low > 1 << 20:
+            middle = (low + high) // 2
+            if started_under(middle, display) is True:
+                high = middle
+            else:
+                low = middle
+        said = []
+        for limit in range(high, high - (24 << 20), -(1 << 18)):
+            err = started_under(limit, display)
+            if err is not True:
+                said.append(err)
+            if err is not True and "error while loading shared libraries" in err:
+                break
+        assert any(err.endswith(OUT_OF_MEMORY) for err in said), said
+    finally:
+        server.terminate()
+        server.wait(10)
+
+
 def make_test(variables, depth, said):
     def test(_session):
         check(variables, depth, said)

@@ -358,6 +358,18 @@ TEST(Accessibility, WhetherAScreenReaderListensFollowsTheBridge) {
     EXPECT_FALSE(forms::accessibilityActive());
 }
 
+// An index out of range shows no page; with a screen reader listening that is no page to speak of.
+TEST(Accessibility, AnIndexOutOfRangeShowsNoPageWhileAScreenReaderListens) {
+    ShownForm s;
+    QAccessible::setActive(true);
+    QAccessible::queryAccessibleInterface(s.form.cxPageControl1);
+    for (const int index : {7, -1, 1}) {
+        s.form.cxPageControl1->setActivePageIndex(index);
+        EXPECT_EQ(s.form.cxPageControl1->activePageIndex(), index == 1 ? 1 : -1) << index;
+    }
+    QAccessible::setActive(false);
+}
+
 // While Alt shows the tabs' badges the selected tab has the keyboard and says the key tips; its
 // key tip path is its binding, in the place AT-SPI keeps for a shortcut.
 TEST(Accessibility, TheTabSaysTheKeyTipsWhileAltShowsThem) {

@@ -17,8 +17,10 @@ void recordReportedErrors(forms::TApplication& app) {
 }
 
 int main(int argc, char** argv) {
-    // Widget tests need a platform; the offscreen one needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", OFFSCREEN_PLATFORM);
+    // Widget tests need a platform; the offscreen one needs no display. Named bare, it has a screen
+    // of 800 x 800, on which the laid-out window does not fit: the tests' own screen is given instead.
+    if (const QByteArray platform = qgetenv("QT_QPA_PLATFORM"); platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", OFFSCREEN_PLATFORM);
     // Sizes and pixels hold for the faces the tests name, not for whichever the machine has.
     qputenv("FONTCONFIG_FILE", TEST_FONT_CONFIG);
     testing::InitGoogleTest(&argc, argv);
