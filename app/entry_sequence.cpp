@@ -1,8 +1,8 @@
 #include "app/entry_sequence.h"
 
 #include "app/display_failure.h"
+#include "app/display_scale.h"
 #include "app/platform_choice.h"
-#include "app/scale_factor.h"
 
 #include "forms/application.h"
 #include "forms/session_end.h"
@@ -21,7 +21,7 @@ namespace {
 int start(int argc, char** argv) {
     // First of all, so that a signal at any later moment ends the program in order.
     forms::catchSessionEndSignals();
-    if (!checkScaleFactor()) return EXIT_FAILURE;
+    if (!checkDisplayScale()) return EXIT_FAILURE;
     // The program takes no command line: Qt is handed no argument of the user's to interpret either.
     QByteArray platform = preferredPlatform();
     char platformOption[] = "-platform";

@@ -76,8 +76,9 @@ public:
     ErrorBox(const QString& caption, const QString& message, QWidget* parent)
         : QMessageBox(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent) {
         // The window manager writes the caption in the title bar beside its icon and buttons, in a
-        // face of its own: room for it in bold and for four square buttons of about twice its
-        // height, as a short message alone left "da…rt". The box fits itself to its layout.
+        // face of its own; a box as narrow as a short message cut it to "da…rt". So the layout, to
+        // which the box fits itself, has room for the caption in bold and four square buttons of
+        // about twice its height.
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);

@@ -1,10 +1,10 @@
 """End-to-end: the program started where no display answers (an X display with no
 server, a name that is no display, a Wayland socket that is not there), where Qt
 cannot start for another reason (a platform that does not exist, a set-uid start),
-or on a screen Qt cannot paint. Each ends at once with exit code 1, not by a signal
-(so with no core dump), and says what is wrong in one line: our own, naming the
-display that was tried and what to do, or Qt's own words where it was not about
-reaching a display."""
+on a screen Qt cannot paint, at a scale no window could show at, or with too little
+memory to start in. Each ends at once with exit code 1, not by a signal (so with no
+core dump), and says what is wrong in one line: our own, naming the display that
+was tried and what to do, or Qt's own words where it was not about reaching a display."""
 
 import os
 import pwd
@@ -76,6 +76,16 @@ CASES = {
     "unknown_platform_beside_an_x_display": ({"QT_QPA_PLATFORM": "nonsense", "DISPLAY": X_SERVER}, 24,
                                              qts('qt.qpa.plugin: Could not find the Qt platform plugin '
                                                  '"nonsense" in ""')),
+    # A scale at which no window could show, refused before Qt takes it, with a display that answers.
+    "scale_that_cannot_show": ({"QT_SCALE_FACTOR": "0", "DISPLAY": X_SERVER}, 24,
+                               lambda err, display: err == "installer-ribbon: QT_SCALE_FACTOR=0 cannot be shown: "
+                                                           "the scale must be a number from 0.01 to 1000; unset "
+                                                           "it or choose one in that range\n"),
+    "font_resolution_that_cannot_show": ({"QT_FONT_DPI": "300000", "DISPLAY": X_SERVER}, 24,
+                                         lambda err, display: err == "installer-ribbon: QT_FONT_DPI=300000 cannot "
+                                                                     "be shown: the font resolution must be at most "
+                                                                     "285966; unset it or choose one in that "
+                                                                     "range\n"),
     "eight_bit_x_screen": ({"DISPLAY": X_SERVER}, 8,
                            lambda err, display: err == "installer-ribbon: the screen's colour depth of 8 bits is "
                                                        f"not supported (DISPLAY={display}); run it on a screen of "
