@@ -206,10 +206,13 @@ def floors(runs, bridged, switches):
     for name, label in (("BM_SwitchVsFloor/0/iterations:500/manual_time", "Switch by a click, ours / switch floor"),
                         ("BM_SwitchVsFloor/10/iterations:500/manual_time",
                          "  positive control: the 10 % slower copy / switch floor"),
+                        ("BM_FloorBitmapFormat/iterations:500/manual_time",
+                         "  the switch floor holding the pictures 24-bit and drawing them as ours does / "
+                         "holding pixmaps"),
                         ("BM_KeyTipSwitchVsFloor/iterations:500/manual_time",
                          "Switch by key tips (the M or D press), ours / the floor's key press")):
         b = by_name[name]
-        goal = "" if "control" in label else \
+        goal = "" if label.startswith("  ") else \
             f"<= {GOALS['switch_vs_floor']} x: {mark(b['ratio'], GOALS['switch_vs_floor'])}"
         add(label, f"{b['ratio']:.3f} x (median of {b['iterations']} pairs; a pair of switches "
                    f"{b['ours_us'] / 1000:.2f} ms against {b['other_us'] / 1000:.2f})", goal)

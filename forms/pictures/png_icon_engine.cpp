@@ -29,8 +29,9 @@ QSize headerSize(const QString& path) {
 PngIconEngine::PngIconEngine(const QList<QString>& paths) {
     for (const QString& path : paths)
         if (const QSize size = headerSize(path); size.isValid()) files_.push_back({path, size});
-    std::sort(files_.begin(), files_.end(),
-              [](const File& a, const File& b) { return a.size.width() * a.size.height() < b.size.width() * b.size.height(); });
+    std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
+        return a.size.width() * a.size.height() < b.size.width() * b.size.height();
+    });
 }
 
 const PngIconEngine::File* PngIconEngine::nearest(const QSize& size) const {
@@ -40,9 +41,11 @@ const PngIconEngine::File* PngIconEngine::nearest(const QSize& size) const {
     return &files_.back();
 }
 
+// Largest first: a window system that gathers every size into one buffer then has it at
+// nearly its whole size from the start, and grows it without a second copy.
 QList<QSize> PngIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
     QList<QSize> sizes;
-    for (const File& file : files_) sizes.push_back(file.size);
+    for (auto file = files_.crbegin(); file != files_.crend(); ++file) sizes.push_back(file->size);
     return sizes;
 }
 

@@ -12,10 +12,10 @@ using forms::PngIconEngine;
 
 const QList<QString> kMainIcon = {":/MAINICON_256", ":/MAINICON", ":/MAINICON_128", ":/MAINICON_64"};
 
-TEST(PngIconEngine, OffersEverySizeItsFilesHaveSmallestFirst) {
+TEST(PngIconEngine, OffersEverySizeItsFilesHaveLargestFirst) {
     PngIconEngine engine(kMainIcon);
     EXPECT_EQ(engine.availableSizes(QIcon::Normal, QIcon::Off),
-              (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
+              (QList<QSize>{{256, 256}, {128, 128}, {64, 64}, {32, 32}}));
 }
 
 TEST(PngIconEngine, DrawsTheNearestFileNeverLargerThanItIs) {
