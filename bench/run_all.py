@@ -9,12 +9,15 @@ import subprocess
 import sys
 import time
 
-from x_session import open_session  # the end-to-end harness, on PYTHONPATH (tools/bench puts it there)
+# The end-to-end harness, on PYTHONPATH (tools/bench puts it there).
+from atspi_bus import accessibility_switched_on
+from x_session import open_session
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 GOALS = {"startup_vs_plain": 0.9, "startup_vs_text": 1.10, "switch_vs_plain": 0.5,
-         "construct_share": 0.10, "decode_vs_bare": 1.05}
+         "construct_share": 0.10, "decode_vs_bare": 1.05, "startup_vs_picture": 1.05, "settled_peak_mb": 1.0,
+         "settled_dirty_mb": 0.3, "switch_vs_floor": 1.10}
 
 
 FONTS = {"FONTCONFIG_FILE": os.path.join(TOP, "bench", "fonts.conf")}
@@ -26,22 +29,34 @@ def probe_env(display, **extra):
     return dict(display.env, **FONTS, DBUS_SESSION_BUS_ADDRESS=display.private_bus(), **extra)
 
 
-def probe(display, program):
-    env = probe_env(display, BENCH_SPAWN_NS=str(time.monotonic_ns()))
+def probe(display, program, extra):
+    env = probe_env(display, **extra, BENCH_SPAWN_NS=str(time.monotonic_ns()))
     out = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
         raise RuntimeError(f"{program} ended with {out.returncode}: {out.stderr.strip()}")
     return {k: float(v) for k, v in (field.split("=") for field in out.stdout.split())}
 
 
-def startup(display, folder, rounds):
-    names = ["ours", "plain", "floor", "text", "picture"]
-    programs = {n: os.path.join(folder, "bench", f"startup_{n}") for n in names}
+# The positive control: ours, made 10 % slower to its first frame (see bench/startup_probe.cpp).
+CONTROL = {"BENCH_SLOWER": "0.10"}
+
+
+def with_screen_reader_bus(display, run):
+    """Runs `run` with the accessibility bus of the session's D-Bus started and switched on, as a
+    screen reader switches it on: every Qt window's accessibility bridge then serves its tree."""
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = display.private_bus()
+    with accessibility_switched_on():
+        return run()
+
+
+def startup(display, folder, rounds, names=("ours", "plain", "floor", "text", "picture", "control"), extra=None):
+    names = list(names)
+    program = lambda n: os.path.join(folder, "bench", "startup_ours" if n == "control" else f"startup_{n}")
     runs = {n: [] for n in names}
     for r in range(rounds + 1):
         order = names[r % len(names):] + names[:r % len(names)]  # who goes first rotates
         for n in order:
-            result = probe(display, programs[n])
+            result = probe(display, program(n), dict(extra or {}, **(CONTROL if n == "control" else {})))
             if r > 0:  # the first round only warms the page cache
                 runs[n].append(result)
     return runs
@@ -73,14 +88,17 @@ def main():
     display = open_session()
     try:
         runs = startup(display, folder, rounds)
-        switch = gbench(display, os.path.join(folder, "bench", "switch_bench"))[0]
+        bridged = with_screen_reader_bus(display, lambda: startup(display, folder, rounds, names=("ours", "picture")))
+        switches = gbench(display, os.path.join(folder, "bench", "switch_bench"))
+        switch = switches[0]
         decode = gbench(display, os.path.join(folder, "bench", "decode_bench"))
     finally:
         display.close()
     # At scale 2 both windows are 2044 x 1626 and need a screen that holds them.
     display = open_session(width=2560, height=2048)
     try:
-        switch2 = gbench(display, os.path.join(folder, "bench", "switch_bench"), env={"QT_SCALE_FACTOR": "2"})[0]
+        switch2 = gbench(display, os.path.join(folder, "bench", "switch_bench"), "--benchmark_filter=BM_ViewSwitch",
+                         env={"QT_SCALE_FACTOR": "2"})[0]
     finally:
         display.close()
 
@@ -112,8 +130,8 @@ def main():
     for c, label in ((switch, "View switch MSI then Design with repaints"),
                      (switch2, "View switch at scale 2 (Xvfb 2560x2048)")):
         add(f"{label}, median of {c['iterations']} (ms)",
-            f"{c['ours_us'] / 1000:.2f}", f"{c['plain_us'] / 1000:.2f}", "-",
-            f"{c['ours_us'] / c['plain_us']:.2f} x plain (median of pairs {c['ratio']:.2f}); layouts / ribbon "
+            f"{c['ours_us'] / 1000:.2f}", f"{c['other_us'] / 1000:.2f}", "-",
+            f"{c['ours_us'] / c['other_us']:.2f} x plain (median of pairs {c['ratio']:.2f}); layouts / ribbon "
             f"repaints per switch {c['layouts_per_switch']:g} / {c['ribbon_paints_per_switch']:g}",
             f"<= {GOALS['switch_vs_plain']} x plain, 1 / 1: "
             + ("met" if c["ratio"] <= GOALS["switch_vs_plain"] and c["layouts_per_switch"] == 1
@@ -144,11 +162,61 @@ def main():
           f"openbox, Release build, {rounds} start-up rounds; load average (1, 5, 15 min) {load_before} at the "
           f"start, {load()} at the end")
     print()
+    table(floors(runs, bridged, switches))
+    print()
     table(rows)
     print()
     table(breakdown(runs))
     print()
     table(memory(runs))
+
+
+def floors(runs, bridged, switches):
+    """The goals against the floors, each beside its positive control: a copy of ours 10 % slower."""
+    ratios = lambda r, a, b, key="startup_ms": [x[key] / y[key] for x, y in zip(r[a], r[b])]
+    spread = lambda v: f"{statistics.median(v):.3f} x (quartiles {statistics.quantiles(v, n=4)[0]:.2f} to " \
+                       f"{statistics.quantiles(v, n=4)[2]:.2f}, {len(v)} pairs)"
+    rows = [("Against the floors", "Result", "Goal")]
+    first = ratios(runs, "ours", "picture")
+    add = lambda label, result, goal="": rows.append((label, result, goal))
+    add("First frame, ours / picture floor", spread(first),
+        f"<= {GOALS['startup_vs_picture']} x: {mark(statistics.median(first), GOALS['startup_vs_picture'])}")
+    add("  positive control: the 10 % slower copy / picture floor", spread(ratios(runs, "control", "picture")))
+    add("  positive control: the 10 % slower copy / ours", spread(ratios(runs, "control", "ours")), "about 1.10 x")
+    bridge = ratios(bridged, "ours", "picture")
+    add("First frame with the accessibility bridge on (both), ours / picture floor", spread(bridge),
+        f"<= {GOALS['startup_vs_picture']} x: {mark(statistics.median(bridge), GOALS['startup_vs_picture'])}")
+    diff = lambda key: statistics.median(o[key] - p[key] for o, p in zip(runs["ours"], runs["picture"])) / 1024
+    med = lambda n, key: statistics.median(r[key] for r in runs[n]) / 1024
+    add("Peak RSS after settling (VmHWM, half a second after the first frame), ours - picture floor",
+        f"{diff('hwm_settled_kb'):+.2f} MB ({med('ours', 'hwm_settled_kb'):.2f} against "
+        f"{med('picture', 'hwm_settled_kb'):.2f}; median of pair differences)",
+        f"<= +{GOALS['settled_peak_mb']} MB: {mark(diff('hwm_settled_kb'), GOALS['settled_peak_mb'])}")
+    add("Resident after settling (VmRSS), ours - picture floor",
+        f"{diff('rss_settled_kb'):+.2f} MB ({med('ours', 'rss_settled_kb'):.2f} against "
+        f"{med('picture', 'rss_settled_kb'):.2f})")
+    add("Written after settling (Private_Dirty), ours - picture floor",
+        f"{diff('dirty_settled_kb'):+.2f} MB ({med('ours', 'dirty_settled_kb'):.2f} against "
+        f"{med('picture', 'dirty_settled_kb'):.2f})",
+        f"<= +{GOALS['settled_dirty_mb']} MB: {mark(diff('dirty_settled_kb'), GOALS['settled_dirty_mb'])}")
+    add("  of the heap after settling: in use / free but kept / large blocks, ours - picture floor",
+        " / ".join(f"{diff(k):+.2f}" for k in ("heap_used_settled_kb", "heap_free_settled_kb",
+                                                "heap_mmapped_settled_kb")) + " MB")
+    by_name = {b["name"]: b for b in switches}
+    for name, label in (("BM_SwitchVsFloor/0/iterations:500/manual_time", "Switch by a click, ours / switch floor"),
+                        ("BM_SwitchVsFloor/10/iterations:500/manual_time",
+                         "  positive control: the 10 % slower copy / switch floor"),
+                        ("BM_FloorBitmapFormat/iterations:500/manual_time",
+                         "  the switch floor holding the pictures 24-bit and drawing them as ours does / "
+                         "holding pixmaps"),
+                        ("BM_KeyTipSwitchVsFloor/iterations:500/manual_time",
+                         "Switch by key tips (the M or D press), ours / the floor's key press")):
+        b = by_name[name]
+        goal = "" if label.startswith("  ") else \
+            f"<= {GOALS['switch_vs_floor']} x: {mark(b['ratio'], GOALS['switch_vs_floor'])}"
+        add(label, f"{b['ratio']:.3f} x (median of {b['iterations']} pairs; a pair of switches "
+                   f"{b['ours_us'] / 1000:.2f} ms against {b['other_us'] / 1000:.2f})", goal)
+    return rows
 
 
 # The moments of a start in their order; a probe that has no such moment skips it.

@@ -19,11 +19,18 @@
 // The first frame counts as done when the picture's widget has handled its
 // first paint event, the pass it belongs to has been flushed (a zero timer runs
 // only after the paint pass returns to the loop) and the X server has answered
-// a round trip made after that flush, so it has the frame. Then MSI is clicked
-// and the same is awaited for the MSI picture. One line on stdout: key=value
-// pairs, with the resident set at the first frame by kind of mapping, and by
-// what the process wrote (private dirty) and what it only read (clean).
+// a round trip made after that flush, so it has the frame. The window is then
+// left alone for half a second, to settle (ours sets its icon and hands back
+// what the start freed), and its memory read again; then MSI is clicked and the
+// same is awaited for the MSI picture. One line on stdout: key=value pairs,
+// with the resident set at the first frame by kind of mapping, and by what the
+// process wrote (private dirty) and what it only read (clean).
+//
+// BENCH_SLOWER=0.1 makes the probe a copy 10 % slower to its first frame (it
+// spins for a tenth of its start before the frame counts as held): the bench's
+// positive control, which a comparison of pairs must tell from the original.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,7 +182,7 @@ Resident residentSet() {
     return r;
 }
 
-long peakRssKb() {
+long statusKb(const char* field) {
     const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     char buffer[4096];
@@ -183,14 +190,24 @@ long peakRssKb() {
     ::close(fd);
     if (got <= 0) return -1;
     buffer[got] = 0;
-    const char* at = std::strstr(buffer, "VmHWM:");
-    return at ? std::atol(at + 6) : -1;
+    const char* at = std::strstr(buffer, field);
+    return at ? std::atol(at + std::strlen(field)) : -1;
 }
+
+long peakRssKb() { return statusKb("VmHWM:"); }
 
 long g_frameHwm = 0;
 Resident g_frameResident;
 struct mallinfo2 g_frameHeap {};
 std::size_t g_framePixelMappings = 0;  // the pictures' own mappings, which malloc does not count
+bool g_bridgeActive = false;  // Qt's accessibility bridge served the tree at the first frame
+
+// The same, once the window has settled.
+struct Settled {
+    long hwm = 0, rss = 0, dirty = 0;
+    struct mallinfo2 heap {};
+} g_settled;
+constexpr int kSettleMs = 500;
 
 std::size_t pixelMappings() {
 #if defined(PROBE_OURS)
@@ -214,13 +231,35 @@ void copySmaps() {
     if (out >= 0) ::close(out);
 }
 
+// The positive control's extra work: a tenth (or BENCH_SLOWER) of the start so far, on the CPU.
+void spinIfSlower() {
+    const char* slower = std::getenv("BENCH_SLOWER");
+    if (!slower) return;
+    const double until = msSinceSpawn() * (1.0 + std::atof(slower));
+    while (msSinceSpawn() < until) {
+    }
+}
+
 void firstFrameDone() {
+    spinIfSlower();
     stamp(kFrame);
     g_frameHwm = peakRssKb();
     g_frameHeap = mallinfo2();
     g_framePixelMappings = pixelMappings();
+    g_bridgeActive = QAccessible::isActive();
     g_frameResident = residentSet();
     copySmaps();
+}
+
+// Calls `then` once the window has been left alone for kSettleMs, with its memory read.
+void afterSettling(std::function<void()> then) {
+    QTimer::singleShot(kSettleMs, qApp, [then = std::move(then)] {
+        g_settled.hwm = peakRssKb();
+        g_settled.rss = statusKb("VmRSS:");
+        g_settled.heap = mallinfo2();
+        g_settled.dirty = residentSet().dirty;
+        then();
+    });
 }
 
 void report(long msiHwm, double constructMs, const std::string& extra = {}) {
@@ -247,7 +286,14 @@ void report(long msiHwm, double constructMs, const std::string& extra = {}) {
     std::snprintf(field, sizeof field, "rss_dirty_kb=%ld rss_clean_kb=%ld rss_program_clean_kb=%ld ", r.dirty, r.clean,
                   r.programClean);
     line += field;
-    std::snprintf(field, sizeof field, "pixels_mapped_kb=%zu", g_framePixelMappings >> 10);
+    std::snprintf(field, sizeof field, "pixels_mapped_kb=%zu bridge_active=%d ", g_framePixelMappings >> 10,
+                  int(g_bridgeActive));
+    line += field;
+    std::snprintf(field, sizeof field, "hwm_settled_kb=%ld rss_settled_kb=%ld dirty_settled_kb=%ld ", g_settled.hwm,
+                  g_settled.rss, g_settled.dirty);
+    line += field;
+    std::snprintf(field, sizeof field, "heap_used_settled_kb=%zu heap_free_settled_kb=%zu heap_mmapped_settled_kb=%zu",
+                  g_settled.heap.uordblks >> 10, g_settled.heap.fordblks >> 10, g_settled.heap.hblkhd >> 10);
     line += field;
     std::printf("%s%s\n", line.c_str(), extra.c_str());
     std::fflush(stdout);
@@ -395,16 +441,18 @@ void watchFirstFrame() {
         // For a heap profile of the start alone (valgrind --tool=massif, heaptrack).
         if (std::getenv("BENCH_FIRST_FRAME_ONLY"))
             return report(0, g_at[kBuilt] - g_at[kApp]), QCoreApplication::exit(0);
-        const ribbon::ButtonBox* box = form->tdxr->shownLayout().findButton(form->dxBarLargeButton4);
-        if (picture(form->Image1)->decodeCount() != 1 || !box) return QCoreApplication::exit(3);
-        new AfterFirstPaint(form->Image2, [form] {
-            char held[96];
-            std::snprintf(held, sizeof held, " held_design_bytes=%zu held_msi_bytes=%zu",
-                          picture(form->Image1)->memoryHeld(), picture(form->Image2)->memoryHeld());
-            report(peakRssKb(), g_at[kBuilt] - g_at[kApp], held);
-            QCoreApplication::exit(picture(form->Image2)->decodeCount() == 1 ? 0 : 3);
+        afterSettling([form] {
+            const ribbon::ButtonBox* box = form->tdxr->shownLayout().findButton(form->dxBarLargeButton4);
+            if (picture(form->Image1)->decodeCount() != 1 || !box) return QCoreApplication::exit(3);
+            new AfterFirstPaint(form->Image2, [form] {
+                char held[96];
+                std::snprintf(held, sizeof held, " held_design_bytes=%zu held_msi_bytes=%zu",
+                              picture(form->Image1)->memoryHeld(), picture(form->Image2)->memoryHeld());
+                report(peakRssKb(), g_at[kBuilt] - g_at[kApp], held);
+                QCoreApplication::exit(picture(form->Image2)->decodeCount() == 1 ? 0 : 3);
+            });
+            click(form->tdxr, box->rect.center());
         });
-        click(form->tdxr, box->rect.center());
     });
 }
 
@@ -417,11 +465,13 @@ void watchFirstFrame() {
     new AfterFirstPaint(g_form->designPicture, [] {
         firstFrameDone();
         if (std::getenv("BENCH_FIRST_FRAME_ONLY")) return report(0, g_constructMs), QCoreApplication::exit(0);
-        new AfterFirstPaint(g_form->msiPicture, [] {
-            report(peakRssKb(), g_constructMs);
-            QCoreApplication::exit(0);
+        afterSettling([] {
+            new AfterFirstPaint(g_form->msiPicture, [] {
+                report(peakRssKb(), g_constructMs);
+                QCoreApplication::exit(0);
+            });
+            click(g_form->msiButton, g_form->msiButton->rect().center());
         });
-        click(g_form->msiButton, g_form->msiButton->rect().center());
     });
 }
 
@@ -432,8 +482,11 @@ FloorWindow* g_form = nullptr;
 void watchFirstFrame() {
     new AfterFirstPaint(g_form, [] {
         firstFrameDone();
-        report(0, -1);
-        QCoreApplication::exit(0);
+        if (std::getenv("BENCH_FIRST_FRAME_ONLY")) return report(0, -1), QCoreApplication::exit(0);
+        afterSettling([] {
+            report(0, -1);
+            QCoreApplication::exit(0);
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 #include "forms/application.h"
 
 #include "forms/milestone.h"
-#include "forms/pictures/png_reader.h"
+#include "forms/pictures/png_icon_engine.h"
 #include "forms/session_end.h"
 
 #include <QClipboard>
@@ -12,12 +12,15 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
 #include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace forms {
 
@@ -33,13 +36,19 @@ void readScreenFonts(const QFont& font) { QFontMetrics(font).height(); }
 
 // MAINICON with its larger renderings, so the desktop can pick a sharp one at any size. Named
 // one by one: a wildcard listing starts Qt's regular-expression engine (half a megabyte of
-// library and a compiled pattern) for four names.
+// library and a compiled pattern) for four names. Decoded only while a window takes its copy.
 QIcon applicationIcon() {
-    QIcon icon;
-    for (const char* name : {":/MAINICON", ":/MAINICON_64", ":/MAINICON_128", ":/MAINICON_256"})
-        if (const QImage image = readPngResource(QLatin1String(name)); !image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    return icon;
+    return QIcon(new PngIconEngine({QStringLiteral(":/MAINICON"), QStringLiteral(":/MAINICON_64"),
+                                    QStringLiteral(":/MAINICON_128"), QStringLiteral(":/MAINICON_256")}));
+}
+
+// The start is over: what it freed (the decode's working memory, the icon's images and the
+// window system's copy of them) goes back to the system rather than staying in malloc's pools,
+// where the program's light use after the start would leave it written and resident for good.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Gives the program its own icon, for every window it opens, once the main window's first
@@ -63,6 +72,7 @@ private:
     void later(std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); }
     void setIcon() {
         if (const QIcon icon = applicationIcon(); !icon.isNull()) QGuiApplication::setWindowIcon(icon);
+        releaseFreedMemory();
         deleteLater();
     }
 
