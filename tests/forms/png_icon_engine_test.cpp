@@ -29,9 +29,10 @@ TEST(PngIconEngine, DrawsTheNearestFileNeverLargerThanItIs) {
         EXPECT_EQ(pixmap.size(), c.given) << c.asked.width() << " x " << c.asked.height();
         EXPECT_EQ(icon.actualSize(c.asked), c.given) << c.asked.width() << " x " << c.asked.height();
     }
-    // The same pixels as the file of that size.
-    EXPECT_EQ(icon.pixmap(QSize(128, 128)).toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(":/MAINICON_128").convertToFormat(QImage::Format_ARGB32));
+    // The same pixels as the file of that size, compared as drawn: premultiplied, since taking a
+    // drawn pixmap back to straight alpha need not give back the file's own rounding.
+    EXPECT_EQ(icon.pixmap(QSize(128, 128)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QImage(":/MAINICON_128").convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(PngIconEngine, LeavesOutWhatIsNotAPng) {
