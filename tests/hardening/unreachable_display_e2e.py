@@ -10,6 +10,7 @@ import os
 import pwd
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -160,6 +161,9 @@ def test_fatal_warnings_keep_what_qt_said(_session):
     assert err.startswith(f"qt.qpa.xcb: could not connect to display {NO_SERVER}\n"), err
 
 
+# What the C++ runtime says when a library's static set-up runs out of memory before main.
+UNCAUGHT_BAD_ALLOC = "terminate called after throwing an instance of 'std::bad_alloc'\n  what():  std::bad_alloc\n"
+NEVER_RAN = "never ran"
 OUT_OF_MEMORY = ("installer-ribbon: out of memory while starting; free some memory, or raise the limit on it "
                  "(ulimit -v)\n")
 
@@ -179,9 +183,12 @@ def started_under(limit, display):
             process.kill()
             process.communicate()
             return True
+        # Below some limit the program never runs: the loader cannot map a library (127), or a
+        # library's own static set-up runs out before main and the C++ runtime aborts it.
+        if process.returncode == 127 or (process.returncode == -signal.SIGABRT and err == UNCAUGHT_BAD_ALLOC):
+            return NEVER_RAN
         assert not [f for f in os.listdir(runtime) if f.startswith("core")], f"a core dump under {limit}: {err}"
-        # Below some limit the loader cannot map a library before the program runs at all.
-        assert process.returncode in (1, 127), f"under {limit} it ended with {process.returncode}: {err}"
+        assert process.returncode == 1, f"under {limit} it ended with {process.returncode}: {err}"
         assert LEAD not in err, f"under {limit} a reachable display was said to be unreachable: {err}"
         return err
 
@@ -210,7 +217,7 @@ def test_out_of_memory_at_start(_session):
             err = started_under(limit, display)
             if err is not True:
                 said.append(err)
-            if err is not True and "error while loading shared libraries" in err:
+            if err is NEVER_RAN:
                 break
         assert any(err.endswith(OUT_OF_MEMORY) for err in said), said
     finally:
