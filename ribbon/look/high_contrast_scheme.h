@@ -28,8 +28,7 @@ public:
                    const QString& caption) const override;
     void drawSeparator(QPainter& painter, const QRect& rect) const override;
     void drawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const override;
-    void drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button,
-                            ButtonLook look) const override;
+    void drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const override;
     void drawGroupGlyph(QPainter& painter, const QRect& rect) const override;
     void drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const override;
     void drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const override;
