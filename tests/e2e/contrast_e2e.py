@@ -209,6 +209,9 @@ def test_desktop_settings_high_contrast_followed_ordinary_themes_unchanged(sessi
             process.terminate()
             process.wait()
             session.env = base
+            # Off the point the next start rests the pointer on: a --sync move to where the pointer
+            # already is waits out xdotool's own timeout.
+            session.run("xdotool", "mousemove", "0", "0")
 
 
 if __name__ == "__main__":
