@@ -1,9 +1,13 @@
 #include "forms/bridge_workarounds.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+
+#include <cmath>
 
 namespace forms {
 
@@ -90,8 +94,29 @@ QAccessibleInterface* homeParent(QAccessibleInterface* shownIn, QAccessibleInter
 QRect componentRect(const QRect& shown, const QRect& home) {
     // Qt 6.4's AtSpiAdaptor::accessibleInterfaces offers the Component interface only to a node
     // with a rectangle, and libatspi 2.46 keeps the first list of interfaces it was given.
-    if (!shown.isEmpty()) return shown;
-    return QRect(home.topLeft(), QSize(1, 1));
+    if (!shown.isEmpty()) return screenPixels(shown);
+    return screenPixels(QRect(home.topLeft(), QSize(1, 1)));
+}
+
+QRect screenPixels(const QRect& logical) {
+#if QT_VERSION < QT_VERSION_CHECK(7, 0, 0)
+    // Qt 6.4's AtSpiAdaptor::getExtents (and GetSize) sends rect() as it is, in logical pixels,
+    // and the qtbase of Qt 6 read since does too; a magnifier at QT_SCALE_FACTOR 2 or Xft.dpi 192
+    // would land at half the place. Qt keeps a screen's top-left corner in its own pixels and
+    // scales from there; each edge is rounded on its own, so neighbours stay neighbours.
+    const QScreen* screen = QGuiApplication::screenAt(logical.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const qreal factor = screen ? screen->devicePixelRatio() : 1.0;
+    if (factor == 1.0 || logical.isNull()) return logical;
+    const QPoint origin = screen->geometry().topLeft();
+    const auto scaled = [&](int v, int from) { return from + int(std::lround((v - from) * factor)); };
+    const int left = scaled(logical.left(), origin.x()), top = scaled(logical.top(), origin.y());
+    const int right = scaled(logical.left() + logical.width(), origin.x());
+    const int bottom = scaled(logical.top() + logical.height(), origin.y());
+    return QRect(left, top, std::max(1, right - left), std::max(1, bottom - top));
+#else
+    return logical;
+#endif
 }
 
 QAccessibleInterface* expandedStandIn(QObject* owner, bool expanded,

@@ -11,6 +11,7 @@
 // so a change of children is told child by child (sendChildAdded).
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QRect>
 #include <QString>
 
@@ -40,8 +41,19 @@ int childCountAsSent(const QAccessibleInterface* node, int count);
 QAccessibleInterface* homeParent(QAccessibleInterface* shownIn, QAccessibleInterface* home);
 
 // The rectangle a node reports: where it is shown, or a point of `home` (global) when not shown,
-// never an empty one.
+// never an empty one; in the screen's pixels (see screenPixels).
 QRect componentRect(const QRect& shown, const QRect& home);
+
+// A global rectangle in logical pixels as the screen it lies on has it in its own pixels: what
+// every node reports.
+QRect screenPixels(const QRect& logical);
+
+// Qt's interface of a widget, its rectangle in the screen's pixels.
+class WidgetAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QRect rect() const override { return screenPixels(QAccessibleWidget::rect()); }
+};
 
 // The interface of `owner` (which has no object of its own) while it is `expanded` or not: one
 // made by `make` for each, kept until `owner` is destroyed.

@@ -21,9 +21,9 @@ QList<QWidget*> shownChildren(const QWidget* widget) {
     return shown;
 }
 
-class ControlAccessible : public QAccessibleWidget {
+class ControlAccessible : public WidgetAccessible {
 public:
-    ControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    ControlAccessible(QWidget* widget, QAccessible::Role role) : WidgetAccessible(widget, role) {}
 
     int childCount() const override { return int(shownChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override {
@@ -34,6 +34,9 @@ public:
         if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
         return int(shownChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
     }
+
+protected:
+    QRect logicalRect() const { return QAccessibleWidget::rect(); }
 };
 
 class PictureAccessible : public ControlAccessible, public QAccessibleImageInterface {
@@ -49,7 +52,7 @@ public:
 
     // The picture is drawn from the control's top-left corner at its natural size in logical
     // pixels and cut by the control: that is what lies on screen.
-    QRect rect() const override { return QRect(imagePosition(), imageSize()) & ControlAccessible::rect(); }
+    QRect rect() const override { return screenPixels(QRect(imagePosition(), imageSize()) & logicalRect()); }
 
     // A picture has no caption: its form names it, else it goes by its accessible name.
     QString text(QAccessible::Text t) const override {

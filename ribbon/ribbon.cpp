@@ -3,10 +3,12 @@
 #include "forms/exception.h"
 #include "forms/milestone.h"
 #include "forms/pictures/image_list.h"
+#include "ribbon/desktop_contrast.h"
 #include "ribbon/group_popup.h"
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/look/color_scheme.h"
+#include "ribbon/look/high_contrast_scheme.h"
 #include "ribbon/look/ribbon_layout.h"
 #include "ribbon/model/bar_manager.h"
 #include "ribbon/model/large_button.h"
@@ -22,6 +24,7 @@
 #include <QRegion>
 #include <QWheelEvent>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -71,6 +74,9 @@ struct TdxRibbon::State {
     QPointer<TdxBarManager> manager;
     QList<QMetaObject::Connection> managerConnections;
     const ColorScheme* scheme = &ColorSchemes::first();
+    // Kept once made: hints and badges hold the scheme they show with.
+    std::unique_ptr<HighContrastScheme> highContrast;
+    bool highContrastOn = false;
     QPointer<TdxRibbonTab> activeTab;
     bool tabStop = false;
     bool showTabHeaders = true;
@@ -115,6 +121,8 @@ TdxRibbon::TdxRibbon(QWidget* parent) : TControl(parent), d_(std::make_unique<St
     setAttribute(Qt::WA_OpaquePaintEvent);
     d_->keyTips = new KeyTipController(this);
     d_->surface = new GroupAreaSurface(this);
+    connect(&DesktopContrast::instance(), &DesktopContrast::changed, this, [this] { followContrast(); });
+    followContrast();
 }
 
 TdxRibbon::~TdxRibbon() {
@@ -171,7 +179,21 @@ void TdxRibbon::SetColorSchemeName(const QString& name) {
     emit colorSchemeChanged();
 }
 
-const ColorScheme& TdxRibbon::scheme() const { return *d_->scheme; }
+const ColorScheme& TdxRibbon::scheme() const { return d_->highContrastOn ? *d_->highContrast : *d_->scheme; }
+
+void TdxRibbon::followContrast() {
+    const QPalette palette = QApplication::palette();
+    const bool on = DesktopContrast::instance().requested() || isHighContrastPalette(palette);
+    if (!on && !d_->highContrastOn) return;
+    d_->highContrastOn = on;
+    if (on && d_->highContrast)
+        *d_->highContrast = HighContrastScheme(palette);
+    else if (on)
+        d_->highContrast = std::make_unique<HighContrastScheme>(palette);
+    recalculateLayout();
+    update();
+    emit colorSchemeChanged();
+}
 
 bool TdxRibbon::TabStop() const { return d_->tabStop; }
 void TdxRibbon::SetTabStop(bool tabStop) { d_->tabStop = tabStop; }

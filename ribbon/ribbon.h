@@ -62,6 +62,8 @@ public:
     QString ColorSchemeName() const;
     // Looked up without regard to case; an unknown name keeps the current scheme.
     void SetColorSchemeName(const QString& name);
+    // What draws the ribbon: the named scheme, or while the desktop asks for high contrast (by
+    // GNOME's switch or a high-contrast palette) a look made from the application's palette.
     const ColorScheme& scheme() const;
 
     // The ribbon never takes the keyboard focus, whatever TabStop says.
@@ -140,6 +142,7 @@ signals:
     // After every real layout pass.
     void layoutRecalculated();
     void activeTabChanged(ribbon::TdxRibbonTab* tab);
+    // The scheme named, or the look it draws with.
     void colorSchemeChanged();
     void minimizedChanged(bool minimized);
     // A button it may show changed how it looks (down, enabled).
@@ -179,6 +182,7 @@ private:
     void invalidate(const QRect& rect = {});
     void invalidateButton(const TdxBarLargeButton* button);
     void watchWindow();
+    void followContrast();
     void barRecalculated();
     void barAreasRepaint();
     void repaintHeldBack();

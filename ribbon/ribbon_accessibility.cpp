@@ -191,9 +191,9 @@ QAccessibleInterface* interfaceOf(QObject* object) {
 }
 
 // Shared by the ribbon and the drop-downs: their children are what they show.
-class HostAccessible : public QAccessibleWidget {
+class HostAccessible : public forms::WidgetAccessible {
 public:
-    using QAccessibleWidget::QAccessibleWidget;
+    using forms::WidgetAccessible::WidgetAccessible;
 
     int childCount() const override {
         return forms::childCountAsSent(this, int(hostChildren(RibbonSurface::of(widget())).size()));
@@ -213,9 +213,9 @@ QAccessibleInterface* partOf(TdxRibbon* ribbon, RibbonPart part);
 // As Qt's own tab widget has it: the tabs in a page tab list, then the minimised ribbon's drop-down
 // and the ribbon's menu while open, then the shown tab's panel with its groups (none while minimised). Minimised, the
 // ribbon is collapsed to its tab row.
-class RibbonAccessible : public QAccessibleWidget {
+class RibbonAccessible : public forms::WidgetAccessible {
 public:
-    explicit RibbonAccessible(TdxRibbon* ribbon) : QAccessibleWidget(ribbon, QAccessible::ToolBar) {}
+    explicit RibbonAccessible(TdxRibbon* ribbon) : forms::WidgetAccessible(ribbon, QAccessible::ToolBar) {}
 
     TdxRibbon* ribbon() const { return static_cast<TdxRibbon*>(widget()); }
 
@@ -633,9 +633,9 @@ public:
 };
 
 // The ribbon's menu, the ribbon's child while open, holding its items.
-class MenuAccessible : public QAccessibleWidget {
+class MenuAccessible : public forms::WidgetAccessible {
 public:
-    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    explicit MenuAccessible(QMenu* menu) : forms::WidgetAccessible(menu, QAccessible::PopupMenu) {}
 
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 
@@ -671,7 +671,7 @@ public:
     QRect rect() const override {
         if (!menu_) return {};
         const QRect rect = menu_->actionGeometry(action());
-        return QRect(menu_->mapToGlobal(rect.topLeft()), rect.size());
+        return forms::screenPixels(QRect(menu_->mapToGlobal(rect.topLeft()), rect.size()));
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -695,9 +695,9 @@ private:
 };
 
 // The hint: a tool tip that says its text.
-class HintAccessible : public QAccessibleWidget {
+class HintAccessible : public forms::WidgetAccessible {
 public:
-    explicit HintAccessible(HintWindow* hint) : QAccessibleWidget(hint, QAccessible::ToolTip) {}
+    explicit HintAccessible(HintWindow* hint) : forms::WidgetAccessible(hint, QAccessible::ToolTip) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return static_cast<HintWindow*>(widget())->text();
@@ -958,7 +958,7 @@ QAccessibleInterface* ribbonFactory(const QString& className, QObject* object) {
     listenTo(object);
     // The status bar is Qt's own widget interface under another role.
     if (className == QLatin1String(TdxRibbonStatusBar::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+        return new forms::WidgetAccessible(static_cast<QWidget*>(object), QAccessible::StatusBar);
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* hint = qobject_cast<HintWindow*>(object)) return new HintAccessible(hint);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ribbon {
@@ -92,18 +93,42 @@ std::vector<std::unique_ptr<ColorScheme>>& registered() {
     static std::vector<std::unique_ptr<ColorScheme>> schemes = [] {
         std::vector<std::unique_ptr<ColorScheme>> list;
         const auto rgb = [](unsigned v) { return QColor::fromRgb(QRgb(v)); };
-        list.push_back(std::make_unique<ColorScheme>(
-            QStringLiteral("Blue"),
-            SchemeColors{rgb(0xBFDBFF), rgb(0x15428B), rgb(0xE7EFF9), rgb(0xC9DBF1), rgb(0x8DB2E3), rgb(0xC2D8F1),
-                         rgb(0x33588D), rgb(0x143E83), rgb(0xC7DAF5), rgb(0xA9C5EB), rgb(0x15428B)}));
-        list.push_back(std::make_unique<ColorScheme>(
-            QStringLiteral("Black"),
-            SchemeColors{rgb(0x535353), rgb(0xFFFFFF), rgb(0xEBEBEB), rgb(0xCFCFCF), rgb(0x9A9A9A), rgb(0x666666),
-                         rgb(0xFFFFFF), rgb(0x000000), rgb(0x555555), rgb(0x3B3B3B), rgb(0xFFFFFF)}));
-        list.push_back(std::make_unique<ColorScheme>(
-            QStringLiteral("Silver"),
-            SchemeColors{rgb(0xD5DAE1), rgb(0x4C535C), rgb(0xF6F7F8), rgb(0xDDE1E6), rgb(0xB5BBC4), rgb(0xD0D5DC),
-                         rgb(0x4C535C), rgb(0x000000), rgb(0xE4E7EB), rgb(0xCBD0D7), rgb(0x4C535C)}));
+        list.push_back(
+            std::make_unique<ColorScheme>(QStringLiteral("Blue"), SchemeColors{.tabRow = rgb(0xBFDBFF),
+                                                                               .tabText = rgb(0x15428B),
+                                                                               .areaTop = rgb(0xE7EFF9),
+                                                                               .areaBottom = rgb(0xC9DBF1),
+                                                                               .groupFrame = rgb(0x8DB2E3),
+                                                                               .captionStrip = rgb(0xC2D8F1),
+                                                                               .captionText = rgb(0x33588D),
+                                                                               .buttonText = rgb(0x143E83),
+                                                                               .statusTop = rgb(0xC7DAF5),
+                                                                               .statusBottom = rgb(0xA9C5EB),
+                                                                               .statusText = rgb(0x15428B)}));
+        list.push_back(
+            std::make_unique<ColorScheme>(QStringLiteral("Black"), SchemeColors{.tabRow = rgb(0x535353),
+                                                                                .tabText = rgb(0xFFFFFF),
+                                                                                .areaTop = rgb(0xEBEBEB),
+                                                                                .areaBottom = rgb(0xCFCFCF),
+                                                                                .groupFrame = rgb(0x9A9A9A),
+                                                                                .captionStrip = rgb(0x666666),
+                                                                                .captionText = rgb(0xFFFFFF),
+                                                                                .buttonText = rgb(0x000000),
+                                                                                .statusTop = rgb(0x555555),
+                                                                                .statusBottom = rgb(0x3B3B3B),
+                                                                                .statusText = rgb(0xFFFFFF)}));
+        list.push_back(
+            std::make_unique<ColorScheme>(QStringLiteral("Silver"), SchemeColors{.tabRow = rgb(0xD5DAE1),
+                                                                                 .tabText = rgb(0x4C535C),
+                                                                                 .areaTop = rgb(0xF6F7F8),
+                                                                                 .areaBottom = rgb(0xDDE1E6),
+                                                                                 .groupFrame = rgb(0xB5BBC4),
+                                                                                 .captionStrip = rgb(0xD0D5DC),
+                                                                                 .captionText = rgb(0x4C535C),
+                                                                                 .buttonText = rgb(0x000000),
+                                                                                 .statusTop = rgb(0xE4E7EB),
+                                                                                 .statusBottom = rgb(0xCBD0D7),
+                                                                                 .statusText = rgb(0x4C535C)}));
         return list;
     }();
     return schemes;
@@ -168,7 +193,7 @@ QColor ColorScheme::tabTextColor(TabLook look) const {
     return look == TabLook::Selected ? colors_.buttonText : colors_.tabText;
 }
 
-QColor ColorScheme::buttonTextColor(bool enabled) const {
+QColor ColorScheme::buttonTextColor(bool enabled, ButtonLook) const {
     return enabled ? colors_.buttonText : mix(colors_.buttonText, colors_.areaBottom, 0.6);
 }
 
@@ -277,9 +302,9 @@ void ColorScheme::drawButtonFace(QPainter& painter, const QRect& rect, ButtonLoo
     painter.restore();
 }
 
-void ColorScheme::drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines,
-                                    bool enabled) const {
-    painter.setPen(buttonTextColor(enabled));
+void ColorScheme::drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled,
+                                    ButtonLook look) const {
+    painter.setPen(buttonTextColor(enabled, look));
     const QFontMetrics fm(painter.font());
     QRect line(rect.left(), rect.top(), rect.width(), fm.height());
     for (const QString& text : lines) {
@@ -393,11 +418,6 @@ void ColorScheme::drawSizeGrip(QPainter& painter, const QRect& rect) const {
             painter.fillRect(QRect(x - 1, y - 1, 2, 2), dot);
         }
     }
-}
-
-void ColorSchemes::registerClass(std::unique_ptr<ColorScheme> scheme) {
-    if (!scheme || find(scheme->Name())) return;
-    registered().push_back(std::move(scheme));
 }
 
 const ColorScheme* ColorSchemes::find(const QString& name) {

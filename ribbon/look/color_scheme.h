@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QFontMetrics;
 class QPainter;
 
@@ -42,6 +40,7 @@ constexpr double kMinMarkContrast = 3.0;
 class ColorScheme {
 public:
     ColorScheme(const QString& name, const SchemeColors& colors);
+    virtual ~ColorScheme() = default;
 
     const QString& Name() const { return name_; }
     const SchemeColors& colors() const { return colors_; }
@@ -52,33 +51,38 @@ public:
     // The status bar for its font: as high as the tab row, 23 at a text height of 13.
     StatusBarMetrics measureStatusBar(const QFontMetrics& font) const;
 
-    void drawTabRow(QPainter& painter, const QRect& rect) const;
-    void drawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
-    void drawGroupArea(QPainter& painter, const QRect& rect) const;
-    void drawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip, const QString& caption) const;
-    void drawSeparator(QPainter& painter, const QRect& rect) const;
-    void drawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
-    void drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled) const;
+    virtual void drawTabRow(QPainter& painter, const QRect& rect) const;
+    virtual void drawTab(QPainter& painter, const QRect& rect, const QString& caption, TabLook look) const;
+    virtual void drawGroupArea(QPainter& painter, const QRect& rect) const;
+    virtual void drawGroup(QPainter& painter, const QRect& frame, const QRect& captionStrip,
+                           const QString& caption) const;
+    virtual void drawSeparator(QPainter& painter, const QRect& rect) const;
+    virtual void drawButtonFace(QPainter& painter, const QRect& rect, ButtonLook look) const;
+    void drawButtonCaption(QPainter& painter, const QRect& rect, const QStringList& lines, bool enabled,
+                           ButtonLook look) const;
     // A collapsed group: its frame without a caption strip, and the drop-down button's face in it.
-    void drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const;
+    virtual void drawCollapsedGroup(QPainter& painter, const QRect& frame, const QRect& button, ButtonLook look) const;
     // Stands in for a picture where a collapsed group has none.
-    void drawGroupGlyph(QPainter& painter, const QRect& rect) const;
-    void drawDropDownArrow(QPainter& painter, const QRect& rect) const;
+    virtual void drawGroupGlyph(QPainter& painter, const QRect& rect) const;
+    virtual void drawDropDownArrow(QPainter& painter, const QRect& rect) const;
     // `direction` -1 points left, 1 right.
-    void drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
-    void drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
+    virtual void drawScrollButton(QPainter& painter, const QRect& rect, int direction, bool hot) const;
+    virtual void drawKeyTip(QPainter& painter, const QRect& rect, const QString& tip) const;
     // The keyboard's place among tabs and buttons while key tips are on.
-    void drawKeyboardFrame(QPainter& painter, const QRect& rect) const;
-    void drawHint(QPainter& painter, const QRect& rect, const QString& text) const;
-    void drawStatusBar(QPainter& painter, const QRect& rect) const;
-    void drawSizeGrip(QPainter& painter, const QRect& rect) const;
+    virtual void drawKeyboardFrame(QPainter& painter, const QRect& rect) const;
+    virtual void drawHint(QPainter& painter, const QRect& rect, const QString& text) const;
+    virtual void drawStatusBar(QPainter& painter, const QRect& rect) const;
+    virtual void drawSizeGrip(QPainter& painter, const QRect& rect) const;
 
-    QColor tabTextColor(TabLook look) const;
-    QColor buttonTextColor(bool enabled) const;
-    QColor hintTextColor() const;
-    QColor keyTipTextColor() const { return colors_.buttonText; }
-    QColor keyboardFrameColor() const { return colors_.buttonText; }
-    QColor statusBarTextColor() const { return colors_.statusText; }
+    virtual QColor tabTextColor(TabLook look) const;
+    virtual QColor buttonTextColor(bool enabled, ButtonLook look) const;
+    virtual QColor hintTextColor() const;
+    virtual QColor keyTipTextColor() const { return colors_.buttonText; }
+    virtual QColor keyboardFrameColor() const { return colors_.buttonText; }
+    // A second colour edging the keyboard's frame where one colour cannot stand out from every face
+    // it sits on; invalid for none.
+    virtual QColor keyboardFrameEdge() const { return {}; }
+    virtual QColor statusBarTextColor() const { return colors_.statusText; }
     // The hint window's padding around its text.
     QMargins hintMargins() const { return QMargins(6, 4, 6, 4); }
     // Between a hint and what it is for: the button beside or below it, the surface above it.
@@ -91,8 +95,6 @@ private:
 
 class ColorSchemes {
 public:
-    // Adds a scheme after the built-in ones; a name already taken replaces nothing.
-    static void registerClass(std::unique_ptr<ColorScheme> scheme);
     // By name without regard to case; null when there is none.
     static const ColorScheme* find(const QString& name);
     static const ColorScheme& first();

@@ -62,14 +62,15 @@ void paintGroup(QPainter& painter, const GroupBox& group, const ColorScheme& sch
 
 void paintButton(QPainter& painter, const ButtonBox& box, const ColorScheme& scheme, const RibbonPaintState& state) {
     const TdxBarLargeButton& button = *box.button;
-    scheme.drawButtonFace(painter, box.rect, lookOf(button, state));
+    const ButtonLook look = lookOf(button, state);
+    scheme.drawButtonFace(painter, box.rect, look);
     if (!box.picture.isEmpty() && state.largeImages) {
         painter.save();
         if (!button.Enabled()) painter.setOpacity(0.4);
         state.largeImages->draw(painter, box.picture.topLeft(), button.LargeImageIndex());
         painter.restore();
     }
-    scheme.drawButtonCaption(painter, box.caption, box.lines, button.Enabled());
+    scheme.drawButtonCaption(painter, box.caption, box.lines, button.Enabled(), look);
 }
 
 void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorScheme& scheme,
@@ -82,7 +83,7 @@ void paintCollapsedGroup(QPainter& painter, const GroupBox& group, const ColorSc
         state.largeImages->draw(painter, group.picture.topLeft(), group.pictureIndex);
     else
         scheme.drawGroupGlyph(painter, group.picture);
-    scheme.drawButtonCaption(painter, group.linesRect, group.lines, true);
+    scheme.drawButtonCaption(painter, group.linesRect, group.lines, true, look);
     scheme.drawDropDownArrow(painter, group.arrow);
 }
 

@@ -2,7 +2,9 @@
 accessibility bus (at-spi2-core) and its Python client. Runs inside a D-Bus session
 of its own (dbus-run-session), which the program joins."""
 
+import os
 import sys
+import tempfile
 
 from atspi_bus import accessibility_switched_on
 from x_session import run_tests
@@ -244,6 +246,62 @@ def test_focus_follows_the_key_tips_and_the_keyboard_frame(session):
             session.run("xdotool", "key", "--clearmodifiers", key)
             listening.wait_for(lambda heard: heard[-1:] == [f"focus {spoken}"], f"{spoken} after {key}")
     process.terminate()
+
+
+def extents_of(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+# Where a magnifier is sent: the window, its picture and status bar, the tabs and the buttons.
+PLACES = [("ROLE_PAGE_TAB", "General"), ("ROLE_PAGE_TAB", "Project"), ("ROLE_RADIO_BUTTON", "Design"),
+          ("ROLE_RADIO_BUTTON", "MSI"), ("ROLE_PUSH_BUTTON", "Product Details"), ("ROLE_PUSH_BUTTON", "Deploy"),
+          ("ROLE_PUSH_BUTTON", "Run"), ("ROLE_IMAGE", "Design view"), ("ROLE_STATUS_BAR", "")]
+# Each scale as the desktop sets it: Qt's own factor, or the X resources' font DPI.
+SCALES = [("QT_SCALE_FACTOR=1.25", 1.25, {"QT_SCALE_FACTOR": "1.25"}, None),
+          ("Xft.dpi: 144", 1.5, {}, 144), ("QT_SCALE_FACTOR=2", 2, {"QT_SCALE_FACTOR": "2"}, None),
+          ("Xft.dpi: 192", 2, {}, 192)]
+
+
+def test_every_extent_is_in_screen_pixels_at_each_scale(session):
+    """At scale 1 every extent is where the item is drawn (the window's against the X server's own
+    geometry); at each other scale the same places, in the screen's pixels: within a pixel at whole
+    scales, within two at fractional ones, where Qt's own logical size of the window is a pixel short
+    of its size on the screen (1021 logical for 1533 at 1.5)."""
+    def read(extra_env):
+        process, window, frame = open_frame(session, extra_env=extra_env)
+        client = session.geometry(window)
+        found = {"frame": extents_of(frame)}
+        for role, name in PLACES:
+            found[name or "status bar"] = extents_of(the_one(frame, getattr(pyatspi, role), name))
+        process.terminate()
+        process.wait()
+        return client, found
+
+    client, at_one = read({})
+    assert at_one["frame"] == client, f"the window reported at {at_one['frame']}, drawn at {client}"
+    resources = os.path.join(tempfile.mkdtemp(prefix="e2e-xrdb-"), "resources")
+    for what, scale, env, dpi in SCALES:
+        if dpi:
+            with open(resources, "w") as f:
+                f.write(f"Xft.dpi: {dpi}\n")
+            session.run("xrdb", "-merge", resources)
+        scaled_client, found = read(env)
+        if dpi:
+            session.run("xrdb", "-remove")
+        slack = 1 if scale == int(scale) else 2
+        assert all(abs(a - b) <= slack for a, b in zip(found["frame"], scaled_client)), \
+            f"{what}: the window at {found['frame']}, drawn at {scaled_client}"
+        for name, (x, y, w, h) in at_one.items():
+            # The same place in the window, in the screen's pixels.
+            want = (scaled_client[0] + (x - client[0]) * scale, scaled_client[1] + (y - client[1]) * scale,
+                    w * scale, h * scale)
+            assert all(abs(a - b) <= slack for a, b in zip(found[name], want)), \
+                f"{what}: {name} reported at {found[name]}, drawn at {tuple(round(v) for v in want)}"
+
+
+# Room for the window at twice its size.
+test_every_extent_is_in_screen_pixels_at_each_scale.session = {"width": 2600, "height": 2100}
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // Every text of the ribbon, and the keyboard's frame, in every scheme and state, against
 // the very pixels its scheme draws behind or beside it: each must keep its minimum contrast.
+// The high-contrast look, made from a palette, is measured beside the registered schemes.
 
 #include "ribbon/look/color_scheme.h"
+#include "ribbon/look/high_contrast_scheme.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <QPainter>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -32,6 +36,51 @@ TEST(contrastRatio, KnownPairs) {
         {QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56), 1.0},
     };
     for (const auto& c : cases) EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.005) << c.a.name().toStdString();
+}
+
+QPalette paletteOf(QRgb window, QRgb text, QRgb highlight, QRgb highlighted, QRgb tipBase, QRgb tipText) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(window));
+    palette.setColor(QPalette::WindowText, QColor(text));
+    palette.setColor(QPalette::Highlight, QColor(highlight));
+    palette.setColor(QPalette::HighlightedText, QColor(highlighted));
+    palette.setColor(QPalette::ToolTipBase, QColor(tipBase));
+    palette.setColor(QPalette::ToolTipText, QColor(tipText));
+    return palette;
+}
+
+// The high-contrast look over the palettes of the desktops' high-contrast themes, and one whose
+// highlight and tool tip are too weak to use.
+const std::map<std::string, QPalette>& highContrastPalettes() {
+    static const std::map<std::string, QPalette> palettes{
+        {"HighContrastWhiteOnBlack", paletteOf(0x000000, 0xFFFFFF, 0x00FFFF, 0x000000, 0x000000, 0xFFFFFF)},
+        {"HighContrastBlackOnWhite", paletteOf(0xFFFFFF, 0x000000, 0x000080, 0xFFFFFF, 0xFFFFE1, 0x000000)},
+        {"HighContrastWeakHighlight", paletteOf(0x000000, 0xFFFF00, 0x202020, 0x303030, 0x101010, 0x111111)},
+    };
+    return palettes;
+}
+
+std::vector<QString> highContrastNames() {
+    std::vector<QString> names;
+    for (const auto& [name, palette] : highContrastPalettes()) names.push_back(QString::fromStdString(name));
+    return names;
+}
+
+std::vector<QString> lookNames() {
+    std::vector<QString> names = highContrastNames();
+    const QStringList schemes = ColorSchemes::names();
+    names.insert(names.begin(), schemes.begin(), schemes.end());
+    return names;
+}
+
+const ColorScheme* lookNamed(const QString& name) {
+    static std::map<QString, std::unique_ptr<HighContrastScheme>> made;
+    if (const ColorScheme* scheme = ColorSchemes::find(name)) return scheme;
+    const auto palette = highContrastPalettes().find(name.toStdString());
+    if (palette == highContrastPalettes().end()) return nullptr;
+    auto& scheme = made[name];
+    if (!scheme) scheme = std::make_unique<HighContrastScheme>(palette->second);
+    return scheme.get();
 }
 
 // Draws what stands behind one text and returns where the text goes.
@@ -83,11 +132,16 @@ const TextCase kCases[] = {
     {"tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Normal); }, tab(TabLook::Normal)},
     {"hot tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Hot); }, tab(TabLook::Hot)},
     {"selected tab", [](const ColorScheme& s) { return s.tabTextColor(TabLook::Selected); }, tab(TabLook::Selected)},
-    {"button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Normal)},
-    {"hot button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Hot)},
-    {"pressed button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Pressed)},
-    {"checked button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::Down)},
-    {"hot checked button", [](const ColorScheme& s) { return s.buttonTextColor(true); }, button(ButtonLook::DownHot)},
+    {"button", [](const ColorScheme& s) { return s.buttonTextColor(true, ButtonLook::Normal); },
+     button(ButtonLook::Normal)},
+    {"hot button", [](const ColorScheme& s) { return s.buttonTextColor(true, ButtonLook::Hot); },
+     button(ButtonLook::Hot)},
+    {"pressed button", [](const ColorScheme& s) { return s.buttonTextColor(true, ButtonLook::Pressed); },
+     button(ButtonLook::Pressed)},
+    {"checked button", [](const ColorScheme& s) { return s.buttonTextColor(true, ButtonLook::Down); },
+     button(ButtonLook::Down)},
+    {"hot checked button", [](const ColorScheme& s) { return s.buttonTextColor(true, ButtonLook::DownHot); },
+     button(ButtonLook::DownHot)},
     {"group caption", [](const ColorScheme& s) { return s.colors().captionText; },
      [](const ColorScheme& scheme, QPainter& p, const QFontMetrics& fm) {
          QRect strip;
@@ -118,7 +172,7 @@ const TextCase kCases[] = {
 class SchemeText : public testing::TestWithParam<QString> {};
 
 TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
-    const ColorScheme* scheme = ColorSchemes::find(GetParam());
+    const ColorScheme* scheme = lookNamed(GetParam());
     ASSERT_TRUE(scheme);
     for (const TextCase& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -145,12 +199,13 @@ TEST_P(SchemeText, EveryTextKeepsTheMinimumContrast) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, SchemeText, testing::ValuesIn(ColorSchemes::names()),
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeText, testing::ValuesIn(lookNames()),
                          [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
 
 // The keyboard's frame on every face it can sit on: the tab it has selected (hot where the minimised
 // ribbon shows none selected), a button in each of its looks (the bare group behind a normal one),
-// a collapsed group. It must be two pixels wide at least, and stand out from every pixel beside it.
+// a collapsed group. It must be two pixels wide at least, and stand out from every pixel beside it
+// or from its own edge, where one colour cannot stand out from every face.
 struct FrameCase {
     const char* what;
     // Draws the ground and returns the framed item's rectangle.
@@ -196,9 +251,9 @@ const FrameCase kFrameCases[] = {
 class SchemeFrame : public testing::TestWithParam<QString> {};
 
 TEST_P(SchemeFrame, KeyboardFrameIsTwoPixelsAndStandsOutFromAllBesideIt) {
-    const ColorScheme* scheme = ColorSchemes::find(GetParam());
+    const ColorScheme* scheme = lookNamed(GetParam());
     ASSERT_TRUE(scheme);
-    const QColor ink = scheme->keyboardFrameColor();
+    const QColor ink = scheme->keyboardFrameColor(), edge = scheme->keyboardFrameEdge();
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(c.what);
         QImage ground(160, 120, QImage::Format_RGB32);
@@ -210,32 +265,42 @@ TEST_P(SchemeFrame, KeyboardFrameIsTwoPixelsAndStandsOutFromAllBesideIt) {
         painter.begin(&framed);
         scheme->drawKeyboardFrame(painter, item);
         painter.end();
-        const auto isFrame = [&](int x, int y) {
-            return framed.rect().contains(x, y) && framed.pixelColor(x, y) != ground.pixelColor(x, y);
-        };
+        // Where the frame draws, even in a colour its ground already has.
+        QImage drawn(ground.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        painter.begin(&drawn);
+        scheme->drawKeyboardFrame(painter, item);
+        painter.end();
+        const auto isInk = [&](int x, int y) { return drawn.rect().contains(x, y) && drawn.pixelColor(x, y) == ink; };
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (pixel == QColor(Qt::magenta) || pixel == ink) continue;
+                ASSERT_EQ(pixel, edge) << "neither the frame's colour nor its edge at " << x << "," << y;
+            }
         // Across the middle of each side, the frame is a solid band of its colour, two pixels or more.
         const QPoint centre = item.center();
         const auto band = [&](QPoint from, QPoint step) {
             QPoint at = from;
-            while (item.contains(at) && !isFrame(at.x(), at.y())) at += step;
+            while (item.contains(at) && !isInk(at.x(), at.y())) at += step;
             int width = 0;
-            for (; isFrame(at.x(), at.y()); at += step, ++width)
-                EXPECT_EQ(framed.pixelColor(at), ink) << at.x() << "," << at.y();
+            for (; isInk(at.x(), at.y()); at += step) ++width;
             return width;
         };
         EXPECT_GE(band(QPoint(item.left(), centre.y()), QPoint(1, 0)), 2) << "left";
         EXPECT_GE(band(QPoint(item.right(), centre.y()), QPoint(-1, 0)), 2) << "right";
         EXPECT_GE(band(QPoint(centre.x(), item.top()), QPoint(0, 1)), 2) << "top";
         EXPECT_GE(band(QPoint(centre.x(), item.bottom()), QPoint(0, -1)), 2) << "bottom";
-        // Every pixel that touches the frame, inside it or out, against the frame's colour.
+        // Every pixel that touches the frame's colour, inside it or out (its own edge, where it has
+        // one), against that colour.
         double worst = 21;
         QColor worstGround;
         for (int y = 0; y < framed.height(); ++y)
             for (int x = 0; x < framed.width(); ++x) {
-                if (isFrame(x, y)) continue;
+                if (isInk(x, y)) continue;
                 bool touches = false;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) touches = touches || isFrame(x + dx, y + dy);
+                    for (int dx = -1; dx <= 1; ++dx) touches = touches || isInk(x + dx, y + dy);
                 if (!touches) continue;
                 const QColor beside = framed.pixelColor(x, y);
                 ASSERT_NE(beside, QColor(Qt::magenta)) << "nothing drawn beside the frame at " << x << "," << y;
@@ -244,13 +309,78 @@ TEST_P(SchemeFrame, KeyboardFrameIsTwoPixelsAndStandsOutFromAllBesideIt) {
                     worstGround = beside;
                 }
             }
-        EXPECT_LT(worst, 21) << "no frame drawn";
         EXPECT_GE(worst, kMinMarkContrast)
             << ink.name().toStdString() << " beside " << worstGround.name().toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, SchemeFrame, testing::ValuesIn(ColorSchemes::names()),
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeFrame, testing::ValuesIn(lookNames()),
+                         [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
+
+TEST(HighContrastPalette, ExtremesOnlyNeverTheDesktopsOrdinaryThemes) {
+    const struct {
+        const char* what;
+        QRgb window, text;
+        bool highContrast;
+    } cases[] = {
+        {"KDE white on black", 0x000000, 0xFFFFFF, true},
+        {"KDE black on white", 0xFFFFFF, 0x000000, true},
+        {"yellow on black", 0x000000, 0xFFFF00, true},
+        {"darkest text allowed", 0xFFFFFF, 0x111111, true},
+        {"one step lighter", 0xFFFFFF, 0x121212, false},
+        {"lightest window needed", 0xF6F6F6, 0x000000, true},
+        {"one step darker", 0xF5F5F5, 0x000000, false},
+        {"Qt's own", 0xEFEFEF, 0x000000, false},
+        {"Breeze", 0xEFF0F1, 0x232629, false},
+        {"Breeze Dark", 0x31363B, 0xEFF0F1, false},
+        {"Adwaita", 0xF6F5F4, 0x2E3436, false},
+    };
+    for (const auto& c : cases) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(c.window));
+        palette.setColor(QPalette::WindowText, QColor(c.text));
+        EXPECT_EQ(isHighContrastPalette(palette), c.highContrast) << c.what;
+    }
+}
+
+// In the high-contrast look every state differs from what lies beside it by more than hue: the
+// face of a hot, pressed or checked button against the group, a hot or selected tab against the row.
+class HighContrastStates : public testing::TestWithParam<QString> {};
+
+TEST_P(HighContrastStates, EachStateStandsApartFromItsGround) {
+    const ColorScheme* scheme = lookNamed(GetParam());
+    ASSERT_TRUE(scheme);
+    const auto measure = [](const QImage& image, QPoint state, QPoint ground) {
+        return contrastRatio(image.pixelColor(state), image.pixelColor(ground));
+    };
+    for (const ButtonLook look : {ButtonLook::Hot, ButtonLook::Pressed, ButtonLook::Down, ButtonLook::DownHot}) {
+        SCOPED_TRACE(int(look));
+        QImage image(160, 120, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QRect strip;
+        drawGroupOfHeight(*scheme, painter, QFontMetrics(painter.font()), &strip);
+        const QRect button(10, 3, 50, strip.top() - 6);
+        scheme->drawButtonFace(painter, button, look);
+        painter.end();
+        // The face's outermost pixel, where it meets the group.
+        EXPECT_GE(
+            measure(image, QPoint(button.left(), button.center().y()), QPoint(button.left() - 2, button.center().y())),
+            kMinMarkContrast);
+    }
+    for (const TabLook look : {TabLook::Hot, TabLook::Selected}) {
+        SCOPED_TRACE(int(look));
+        QImage image(160, kTab.height() + 1, QImage::Format_RGB32);
+        QPainter painter(&image);
+        scheme->drawTabRow(painter, QRect(0, 0, 160, kTab.height()));
+        scheme->drawTab(painter, kTab, QString(), look);
+        painter.end();
+        EXPECT_GE(
+            measure(image, QPoint(kTab.left() + 2, kTab.center().y()), QPoint(kTab.left() - 2, kTab.center().y())),
+            kMinMarkContrast);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, HighContrastStates, testing::ValuesIn(highContrastNames()),
                          [](const testing::TestParamInfo<QString>& param) { return param.param.toStdString(); });
 
 }  // namespace

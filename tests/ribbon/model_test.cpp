@@ -304,6 +304,28 @@ TEST(ColorSchemeName, LooksUpWithoutCaseAndKeepsTheSchemeForAnUnknownName) {
     EXPECT_EQ(changed.count(), 3);
 }
 
+// The application's palette turning high-contrast and back, as a desktop's theme switch does while
+// the program runs: the look follows, the scheme the layout names stays.
+TEST(ColorSchemeName, AHighContrastPaletteIsFollowedAndTheNamedSchemeKept) {
+    const QPalette before = QApplication::palette();
+    const auto t = loadTestRibbon();
+    t->ribbon->SetColorSchemeName(QStringLiteral("Silver"));
+    const ColorScheme* named = &t->ribbon->scheme();
+    QSignalSpy changed(t->ribbon, &TdxRibbon::colorSchemeChanged);
+    QPalette contrast = before;
+    contrast.setColor(QPalette::Window, Qt::black);
+    contrast.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(contrast);
+    const ColorScheme* look = &t->ribbon->scheme();
+    EXPECT_NE(look, named);
+    EXPECT_EQ(look->colors().tabRow, QColor(Qt::black));
+    EXPECT_EQ(&t->statusBar->scheme(), look);
+    EXPECT_EQ(t->ribbon->ColorSchemeName(), QStringLiteral("Silver"));
+    QApplication::setPalette(before);
+    EXPECT_EQ(&t->ribbon->scheme(), named);
+    EXPECT_EQ(changed.count(), 2);
+}
+
 // --- visibility and the update brackets ------------------------------------
 
 TEST(Visibility, SettingTheSameValueDoesNothing) {
