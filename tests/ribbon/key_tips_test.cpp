@@ -251,6 +251,8 @@ protected:
         if (modifiers) send(QEvent::KeyPress, modifier, modifiers, false);
         time += 10;
         send(QEvent::KeyPress, key, modifiers, false);
+        // The X server's first repeat after its 660 ms, the next 25 a second.
+        time += 660 - 40;
         for (int i = 0; i < repeats; ++i) {
             time += 40;
             send(QEvent::KeyRelease, key, modifiers, marked);
