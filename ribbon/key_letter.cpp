@@ -19,7 +19,8 @@ QChar usLetter(quint32 keycode) {
         const char* keys;
     } kRows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
     for (const auto& row : kRows)
-        if (keycode >= row.first && keycode < row.first + qstrlen(row.keys)) return QChar(row.keys[keycode - row.first]);
+        if (keycode >= row.first && keycode < row.first + qstrlen(row.keys))
+            return QChar(row.keys[keycode - row.first]);
     return {};
 }
 
@@ -45,7 +46,8 @@ KeyCap keyCapOf(const QKeyEvent& event) {
     // With Ctrl or Alt held some platforms type nothing; Qt's key is the upper-case character then.
     const int qtKey = event.key();
     if (key.typed.size() != 1 || !key.typed[0].isLetterOrNumber())
-        key.typed = qtKey > 0x20 && qtKey < 0x10000 && QChar(qtKey).isLetterOrNumber() ? QString(QChar(qtKey)) : QString();
+        key.typed =
+            qtKey > 0x20 && qtKey < 0x10000 && QChar(qtKey).isLetterOrNumber() ? QString(QChar(qtKey)) : QString();
     key.keycode = event.nativeScanCode();
     // Only a key that types something other than Latin needs the keymap, which costs a round trip.
     if (!key.typed.isEmpty() && !isLatin(key.typed[0].unicode())) key.groups = keymapGroups(key.keycode);
