@@ -228,10 +228,12 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
         if (key == Qt::Key_Alt && !repeat) altDown_ = false;
         if (key == Qt::Key_Alt && altArmed_ && !repeat) {
             altArmed_ = false;
-            if (isActive())
+            if (isActive()) {
                 leave();
-            else
+            } else {
                 enter();
+                releaseLatchedAlt();
+            }
             return true;
         }
         return isActive();

@@ -59,6 +59,14 @@ QList<char32_t> keymapGroups(quint32 keycode) {
     return groups;
 }
 
+void releaseLatchedAlt() {
+    xcb_connection_t* connection = serverRepeatsKeys() ? xkbConnection() : nullptr;
+    if (!connection) return;
+    // Only Mod1's latch, which is Alt's: a lock the user made, or another modifier's latch, stays.
+    xcb_xkb_latch_lock_state(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, XCB_MOD_MASK_1, 0, 0);
+    xcb_flush(connection);
+}
+
 int keyRepeatDelayMs() {
     xcb_connection_t* connection = serverRepeatsKeys() ? xkbConnection() : nullptr;
     if (!connection) return kXServerDefaultRepeatDelayMs;
@@ -73,6 +81,8 @@ int keyRepeatDelayMs() {
 #else
 
 QList<char32_t> keymapGroups(quint32) { return {}; }
+
+void releaseLatchedAlt() {}
 
 int keyRepeatDelayMs() { return kXServerDefaultRepeatDelayMs; }
 

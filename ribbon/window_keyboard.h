@@ -13,6 +13,10 @@ QList<char32_t> keymapGroups(quint32 keycode);
 // Whether the window system, not the client, makes a held key's repeats (X11).
 bool serverRepeatsKeys();
 
+// Takes back an Alt that sticky keys latched as it was tapped, so that it starts the key tips and is not
+// added to the key after it as well (the window manager would take Alt+Esc, not Esc, for itself).
+void releaseLatchedAlt();
+
 // The server's delay before a held key repeats, in its milliseconds; the X server's default when unknown.
 int keyRepeatDelayMs();
 
