@@ -207,6 +207,37 @@ def test_presses_of_one_millisecond_each_act(session):
     p.process.terminate()
 
 
+def test_the_status_bar_keeps_the_keyboard_within_bounds(session):
+    other = start_other_window(session)
+    p = Program(session)
+    keys(session, "F6")
+    _, _, w, h = p.client()
+    top = p.steady_top()
+    # Key tips ended by Alt+Tab away give the keyboard back to the status bar, where it was before Alt.
+    keys(session, "alt")
+    session.run("xdotool", "key", "alt+Tab")
+    session.wait_for(lambda: p.active() == other, "Alt+Tab to the other window with the key tips up")
+    p.settled(lambda: p.top() == top, "the key tips gone with the keyboard")
+    session.run("xdotool", "key", "alt+Tab")
+    session.wait_for(lambda: p.active() == p.window, "Alt+Tab back")
+    keys(session, "Left")
+    session.wait_for(lambda: p.client()[2:] == (w - 8, h), "Left resizes again")
+    # Held down far past the window's size: the bar and its grip stay, and Right brings it back.
+    session.run("xdotool", "key", "--delay", "1", "--repeat", "160", "Left")
+    session.wait_for(lambda: p.client()[2] < 100, "the window narrowed")
+    time.sleep(STILL)
+    narrow = p.client()[2]
+    assert narrow >= 4 * 14, f"{narrow} px: room for the status bar's grip"
+    keys(session, "Right")
+    session.wait_for(lambda: p.client()[2] == narrow + 8, "Right widens it again")
+    # And never past the screen's 1280 x 1024.
+    session.run("xdotool", "key", "--delay", "1", "--repeat", "200", "Right", "Down")
+    time.sleep(STILL)
+    x, y, w, h = p.client()
+    assert 1000 < w <= 1280 and 900 < h <= 1024, f"{w} x {h} on a 1280 x 1024 screen"
+    p.process.terminate()
+
+
 def test_a_held_toggle_acts_once_per_press(session):
     p = Program(session)
     for chord, key, what in ((["F10"], "F10", "the key tips"), (["ctrl", "F1"], "ctrl+F1", "the minimised ribbon")):
