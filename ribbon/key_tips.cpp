@@ -292,8 +292,10 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
         return true;
     }
     // Alt and a letter together do what Alt, then the letter, does: from the tabs, whatever level is showing.
-    const QChar letter = keyTipLetter(keyCapOf(*event));
-    if (modifiers == Qt::AltModifier && !letter.isNull() && !ribbon_->shownLayout().tabs.isEmpty()) {
+    // (Only asked with Alt down: the keymap is read for a non-Latin key, not for all typing.)
+    const bool chord = modifiers == Qt::AltModifier && !ribbon_->shownLayout().tabs.isEmpty();
+    const QChar letter = chord ? keyTipLetter(keyCapOf(*event)) : QChar();
+    if (!letter.isNull()) {
         if (isActive()) {
             ribbon_->closeDropDowns();
             tipsShown_ = true;
