@@ -1,5 +1,6 @@
 #include "ribbon/key_tips.h"
 
+#include "ribbon/key_letter.h"
 #include "ribbon/look/ribbon_layout.h"
 #include "ribbon/model/bar.h"
 #include "ribbon/model/bar_manager.h"
@@ -8,6 +9,7 @@
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_surface.h"
 #include "ribbon/status_bar.h"
+#include "ribbon/window_keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -191,35 +193,61 @@ bool KeyTipController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
         if (watched == ribbon_->window()) {
             altArmed_ = false;
-            if (isActive()) stop(false, true);
+            altDown_ = false;  // its release goes to the window that took the keyboard
+            // Given back now, so the widget has the focus again as the window comes back.
+            if (isActive()) stop(true, true);
         }
         return false;
     default: return false;
     }
 }
 
+bool KeyTipController::isRepeat(const QKeyEvent* event) const {
+    // Where the client makes a held key's repeats (Wayland), Qt marks them and only them.
+    if (!serverRepeatsKeys()) {
+        if (event->isAutoRepeat()) return true;
+    }
+    // The X server sends a repeat as a release and a press of one time. Qt marks the pair only when it
+    // has read the press as the release comes in, which a busy machine does not always do, and marks two
+    // real presses of one time (a macro tool's) alike; the repeat delay tells them apart.
+    const quint64 time = event->timestamp();
+    if (event->key() != downKey_ || time == 0 || (!event->isAutoRepeat() && time != downReleasedAt_)) return false;
+    return time >= downSince_ && time - downSince_ >= quint64(keyRepeatDelayMs());
+}
+
 bool KeyTipController::handleKey(QKeyEvent* event) {
     const int key = event->key();
-    // The server sends a repeat as a release and a press of one time. Qt pairs them only when it has
-    // read the press already as the release comes in, which a busy machine does not always do.
-    const bool repeat =
-        event->isAutoRepeat() || (key == heldKey_ && event->timestamp() != 0 && event->timestamp() == heldReleasedAt_);
-    const Qt::KeyboardModifiers modifiers =
+    const bool repeat = isRepeat(event);
+    Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Sticky keys latch or lock the Alt that started the key tips onto the keys after it: those keys
+    // mean themselves, as with Alt released.
+    if (isActive() && !altDown_ && key != Qt::Key_Alt) modifiers &= ~Qt::AltModifier;
     if (event->type() == QEvent::KeyRelease) {
-        if (key == heldKey_ && !event->isAutoRepeat()) heldReleasedAt_ = event->timestamp();
+        if (key == downKey_ && !repeat) downReleasedAt_ = event->timestamp();
+        if (key == Qt::Key_Alt && !repeat) altDown_ = false;
         if (key == Qt::Key_Alt && altArmed_ && !repeat) {
             altArmed_ = false;
-            if (isActive())
+            if (isActive()) {
                 leave();
-            else
+            } else {
                 enter();
+                releaseLatchedAlt();
+            }
             return true;
         }
         return isActive();
     }
+    if (!repeat) {
+        downKey_ = key;
+        downSince_ = event->timestamp();
+        downReleasedAt_ = 0;
+    }
     if (key == Qt::Key_Alt) {
-        if (!repeat) altArmed_ = (modifiers & ~Qt::AltModifier) == Qt::NoModifier;
+        if (!repeat) {
+            altDown_ = true;
+            altArmed_ = (modifiers & ~Qt::AltModifier) == Qt::NoModifier;
+        }
         return isActive();
     }
     altArmed_ = false;
@@ -228,12 +256,11 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
         if (!isActive() || !isMove(event)) return isActive() || key == heldKey_;
         hintTimer_.stop();
         ribbon_->hideHint();
-        handleModeKey(event);
+        handleModeKey(event, modifiers);
         return true;
     }
     const bool taken = handlePress(event, modifiers);
     heldKey_ = taken ? key : 0;
-    heldReleasedAt_ = 0;
     return taken;
 }
 
@@ -265,8 +292,10 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
         return true;
     }
     // Alt and a letter together do what Alt, then the letter, does: from the tabs, whatever level is showing.
-    const QChar letter = this->letter(event);
-    if (modifiers == Qt::AltModifier && !letter.isNull() && !ribbon_->shownLayout().tabs.isEmpty()) {
+    // (Only asked with Alt down: the keymap is read for a non-Latin key, not for all typing.)
+    const bool chord = modifiers == Qt::AltModifier && !ribbon_->shownLayout().tabs.isEmpty();
+    const QChar letter = chord ? keyTipLetter(keyCapOf(*event)) : QChar();
+    if (!letter.isNull()) {
         if (isActive()) {
             ribbon_->closeDropDowns();
             tipsShown_ = true;
@@ -280,7 +309,7 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
     if (!isActive()) return false;
     hintTimer_.stop();
     ribbon_->hideHint();
-    handleModeKey(event);
+    handleModeKey(event, modifiers);
     return true;
 }
 
@@ -297,14 +326,7 @@ bool KeyTipController::isMove(const QKeyEvent* event) const {
     }
 }
 
-QChar KeyTipController::letter(const QKeyEvent* event) {
-    const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return QChar(key);
-    const QString text = event->text();
-    return text.size() == 1 && text[0].isLetterOrNumber() ? text[0].toUpper() : QChar();
-}
-
-void KeyTipController::handleModeKey(QKeyEvent* event) {
+void KeyTipController::handleModeKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers) {
     switch (event->key()) {
     case Qt::Key_Escape: back(); return;
     case Qt::Key_Left: move(-1); return;
@@ -319,6 +341,8 @@ void KeyTipController::handleModeKey(QKeyEvent* event) {
         return;
     case Qt::Key_Tab: step(1); return;
     case Qt::Key_Backtab: step(-1); return;
+    case Qt::Key_Home: frameEnd(false); return;
+    case Qt::Key_End: frameEnd(true); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -326,8 +350,8 @@ void KeyTipController::handleModeKey(QKeyEvent* event) {
         return;
     default: break;
     }
-    const QChar letter = this->letter(event);
-    if (!letter.isNull() && !(event->modifiers() & Qt::ControlModifier)) type(letter);
+    const QChar letter = keyTipLetter(keyCapOf(*event));
+    if (!letter.isNull() && !(modifiers & Qt::ControlModifier)) type(letter);
 }
 
 QList<ShownItem> KeyTipController::targets() const {
@@ -544,6 +568,19 @@ void KeyTipController::frameFirst(bool last) {
         setFramed(ribbon_->activeTab());
     else
         setFramed((last ? targets.last() : targets.first()).object);
+}
+
+void KeyTipController::frameEnd(bool last) {
+    takeTipsDown();
+    if (level_ != Level::Tabs) {
+        frameFirst(last);
+        return;
+    }
+    // On the tab row the framed tab is the shown one, as with the arrows.
+    const QList<TdxRibbonTab*> tabs = ribbon_->Tabs();
+    if (tabs.isEmpty()) return;
+    ribbon_->setActiveTab(last ? tabs.last() : tabs.first());
+    setFramed(ribbon_->activeTab());
 }
 
 void KeyTipController::openContextMenu() {

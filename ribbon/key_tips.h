@@ -94,8 +94,9 @@ private:
     bool handleKey(QKeyEvent* event);
     // A key pressed, not repeated: true when it was the keyboard mode's.
     bool handlePress(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
-    void handleModeKey(QKeyEvent* event);
-    static QChar letter(const QKeyEvent* event);
+    void handleModeKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
+    // Whether a press or release is the window system repeating a held key.
+    bool isRepeat(const QKeyEvent* event) const;
     // Arrows and Tab go on while held; every other key acts once per press.
     bool isMove(const QKeyEvent* event) const;
     // What the keyboard can reach at this level: the tabs, or the surface's enabled items.
@@ -112,6 +113,8 @@ private:
     void selectTab(TdxRibbonTab* tab);
     void showTabLevel();
     void frameFirst(bool last = false);
+    // Home and End: the first or the last tab, or item of the row.
+    void frameEnd(bool last);
     // The ribbon's menu, at the item the keyboard is on.
     void openContextMenu();
     void setFramed(QObject* target);
@@ -131,7 +134,13 @@ private:
     bool altArmed_ = false;
     bool tipsShown_ = false;
     int heldKey_ = 0;  // the last key acted on
-    quint64 heldReleasedAt_ = 0;  // when it was last released, as the window system counts time
+    // The last key pressed, when that press came and when the key was last released, as the window
+    // system counts time; a repeat comes only once a key has been down the repeat delay.
+    int downKey_ = 0;
+    quint64 downSince_ = 0;
+    quint64 downReleasedAt_ = 0;
+    // Alt is held down, not latched or locked by sticky keys, which the key tips leave out.
+    bool altDown_ = false;
     // The framed item's hint comes after the pointer's pause; any key takes it down.
     QTimer hintTimer_;
 };

@@ -7,9 +7,25 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 namespace ribbon {
+
+namespace {
+
+int steppedLength(int length, int step, int floor, int ceiling) {
+    if (step < 0) return qMax(length + step, qMin(length, floor));
+    if (step > 0) return qMin(length + step, qMax(length, ceiling));
+    return length;
+}
+
+}  // namespace
+
+QSize steppedSize(const QSize& size, const QSize& step, const QSize& floor, const QSize& ceiling) {
+    return QSize(steppedLength(size.width(), step.width(), floor.width(), ceiling.width()),
+                 steppedLength(size.height(), step.height(), floor.height(), ceiling.height()));
+}
 
 TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
     SetAlign(forms::TAlign::alBottom);
@@ -72,7 +88,20 @@ void TdxRibbonStatusBar::keyPressEvent(QKeyEvent* event) {
     default: return TControl::keyPressEvent(event);
     }
     if (sizeGripRect().isEmpty() || event->modifiers() != Qt::NoModifier) return TControl::keyPressEvent(event);
-    window()->resize((window()->size() + step).expandedTo(window()->minimumSize()));
+    window()->resize(steppedSize(window()->size(), step, keyResizeFloor(), keyResizeCeiling()));
+}
+
+QSize TdxRibbonStatusBar::keyResizeFloor() const {
+    // Four grips wide: the grip, its keyboard frame and enough bar beside it to be seen as one.
+    return QSize(4 * gripSize_, height()).expandedTo(window()->minimumSize());
+}
+
+QSize TdxRibbonStatusBar::keyResizeCeiling() const {
+    const QWidget* top = window();
+    const QScreen* screen = top->screen();
+    if (!screen) return top->maximumSize();
+    const QSize frame = top->frameGeometry().size() - top->size();
+    return (screen->availableGeometry().size() - frame).boundedTo(top->maximumSize());
 }
 
 void TdxRibbonStatusBar::focusInEvent(QFocusEvent* event) {

@@ -14,6 +14,10 @@ namespace ribbon {
 class ColorScheme;
 class TdxRibbon;
 
+// The window's size after one arrow key at the grip: `step` added, but never below `floor` nor beyond
+// `ceiling` (a size already past either stays where it is rather than jump to it).
+QSize steppedSize(const QSize& size, const QSize& step, const QSize& floor, const QSize& ceiling);
+
 class TdxRibbonStatusBar : public forms::TControl {
     Q_OBJECT
 public:
@@ -31,6 +35,10 @@ public:
     QRect sizeGripRect() const;
     // How far one arrow key moves the grip while the status bar has the focus.
     static constexpr int kKeyResizeStep = 8;
+    // The smallest window the arrows make: the status bar whole, with room round its grip to see it framed.
+    QSize keyResizeFloor() const;
+    // The largest: the available area of the screen the window is on, less the window manager's frame.
+    QSize keyResizeCeiling() const;
 
     void loaded() override;
 

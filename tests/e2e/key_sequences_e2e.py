@@ -2,8 +2,10 @@
 each step checked on the screen or in the window manager's state: held keys, bursts as
 fast as a macro tool sends them, the window manager's keys with a drop-down open, the
 Alt chord from another tab's level, Down on a collapsed group, the framed button's hint,
-the bell for a key with no tip, F6 round the window and the keyboard frame itself."""
+the bell for a key with no tip, F6 round the window and the keyboard frame itself, key tips in
+every keyboard layout, sticky keys, and presses a macro tool sends in one millisecond."""
 
+import ctypes
 import os
 import subprocess
 import sys
@@ -99,6 +101,141 @@ def send(session, *names):
     """Keys whose effect the screen may not show (a bell, Esc with nothing left to close): the
     caller waits for what they must change."""
     session.run("xdotool", "key", "--clearmodifiers", *names)
+
+
+class KeyCodes:
+    """Keys pressed by keycode through XTest, so each types what the server's layout puts on it (xdotool,
+    asked for a keysym the layout lacks, would remap a spare keycode to it)."""
+
+    ALT, SHIFT, ESCAPE, F10, D, G, M = 64, 50, 9, 76, 40, 42, 58
+
+    def __init__(self, session):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+        self.x11.XkbLockModifiers.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(session.env["DISPLAY"].encode())
+        assert self.display, "XTest's connection to the display"
+
+    def press(self, *steps):
+        """Each step a keycode, or a tuple of them held together as a chord."""
+        for step in steps:
+            chord = step if isinstance(step, tuple) else (step,)
+            for code in chord:
+                self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+            for code in reversed(chord):
+                self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+            self.x11.XFlush(self.display)
+            time.sleep(0.05)
+
+    def lock_group(self, group):
+        self.x11.XkbLockGroup(self.display, 0x100, group)  # XkbUseCoreKbd
+        self.x11.XFlush(self.display)
+
+    def unlock_modifiers(self):
+        self.x11.XkbLockModifiers(self.display, 0x100, 0xFF, 0)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+# Layouts as setxkbmap names them, the group that is active, and the keycodes of G, M and D: where the
+# key caps say so for the Latin layouts (AZERTY's M, Dvorak's three), else where US has them.
+US = (KeyCodes.G, KeyCodes.M, KeyCodes.D)
+LAYOUTS = (("us", "", 0, US), ("de", "", 0, US), ("fr", "", 0, (42, 47, 40)), ("us", "dvorak", 0, (30, 58, 43)),
+           ("ru", "", 0, US), ("ua", "", 0, US), ("gr", "", 0, US), ("il", "", 0, US), ("us,ru", "", 1, US))
+
+
+def test_key_tips_reach_every_button_in_every_layout(session):
+    p = Program(session)
+    k = KeyCodes(session)
+    try:
+        for layout, variant, group, (g, m, d) in LAYOUTS:
+            session.run("setxkbmap", "-layout", layout, *(["-variant", variant] if variant else []))
+            k.lock_group(group)
+            name = f"{layout} {variant}".strip() + (f" group {group + 1}" if group else "")
+            for path, view in (((k.ALT, g, m), "msi"), (((k.ALT, g), d), "design"), ((k.F10, g, m), "msi"),
+                               ((k.ALT, g, d), "design")):
+                k.press(*path)
+                wait_for_view(session, p.window, p.expected, view)
+                assert not p.extra_windows(), f"{name}: nothing left open after {path}"
+    finally:
+        session.run("setxkbmap", "-layout", "us")
+        k.close()
+    p.process.terminate()
+
+
+def test_sticky_keys_leave_the_key_tips_their_keys(session):
+    p = Program(session)
+    k = KeyCodes(session)
+    start = p.steady_top()
+    session.run("xkbset", "sticky", "-twokey", "latchlock")
+    try:
+        # Alt tapped stays latched onto Esc, which still only steps back.
+        k.press(k.ALT)
+        session.wait_for(lambda: p.top() != start, "the tabs' badges")
+        k.press(k.ESCAPE)
+        p.settled(lambda: p.top() == start, "Esc after a latched Alt takes the badges down")
+        # Alt, then Shift latched too, then F10: the ribbon's menu.
+        k.press(k.ALT, k.SHIFT, k.F10)
+        new_window(session, p.windows, "the ribbon's menu from Shift+F10")
+        k.press(k.ESCAPE, k.ESCAPE)
+        p.settled(lambda: p.top() == start and not p.extra_windows(), "the menu and the badges gone")
+        # Alt tapped twice is locked: G, M still go down the levels.
+        k.press(k.ALT, k.ALT, k.G, k.M)
+        wait_for_view(session, p.window, p.expected, "msi")
+    finally:
+        session.run("xkbset", "-sticky")
+        k.unlock_modifiers()
+        k.close()
+    p.process.terminate()
+
+
+def test_presses_of_one_millisecond_each_act(session):
+    p = Program(session)
+    start = p.steady_top()
+    # Each Esc steps back one level; Project's are undone by General's.
+    sequence = ("alt", "p", "Escape", "Escape", "alt", "g", "Escape", "Escape")
+    for turn in range(5):
+        session.run("xdotool", "key", "--delay", "0", *sequence)
+        p.settled(lambda: p.top() == start and not p.extra_windows(), f"{' '.join(sequence)} ({turn}) back out")
+    p.process.terminate()
+
+
+def test_the_status_bar_keeps_the_keyboard_within_bounds(session):
+    other = start_other_window(session)
+    p = Program(session)
+    keys(session, "F6")
+    _, _, w, h = p.client()
+    top = p.steady_top()
+    # Key tips ended by Alt+Tab away give the keyboard back to the status bar, where it was before Alt.
+    keys(session, "alt")
+    session.run("xdotool", "key", "alt+Tab")
+    session.wait_for(lambda: p.active() == other, "Alt+Tab to the other window with the key tips up")
+    p.settled(lambda: p.top() == top, "the key tips gone with the keyboard")
+    session.run("xdotool", "key", "alt+Tab")
+    session.wait_for(lambda: p.active() == p.window, "Alt+Tab back")
+    keys(session, "Left")
+    session.wait_for(lambda: p.client()[2:] == (w - 8, h), "Left resizes again")
+    # Held down far past the window's size: the bar and its grip stay, and Right brings it back.
+    session.run("xdotool", "key", "--delay", "1", "--repeat", "160", "Left")
+    session.wait_for(lambda: p.client()[2] < 100, "the window narrowed")
+    time.sleep(STILL)
+    narrow = p.client()[2]
+    assert narrow >= 4 * 14, f"{narrow} px: room for the status bar's grip"
+    keys(session, "Right")
+    session.wait_for(lambda: p.client()[2] == narrow + 8, "Right widens it again")
+    # And never past the screen's 1280 x 1024.
+    session.run("xdotool", "key", "--delay", "1", "--repeat", "200", "Right", "Down")
+    time.sleep(STILL)
+    x, y, w, h = p.client()
+    assert 1000 < w <= 1280 and 900 < h <= 1024, f"{w} x {h} on a 1280 x 1024 screen"
+    p.process.terminate()
 
 
 def test_a_held_toggle_acts_once_per_press(session):

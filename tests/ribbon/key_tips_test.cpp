@@ -4,6 +4,7 @@
 #include "ribbon_test_form.h"
 
 #include "ribbon/hint_window.h"
+#include "ribbon/key_letter.h"
 #include "ribbon/key_tips.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace ribbon;
@@ -60,6 +62,38 @@ INSTANTIATE_TEST_SUITE_P(
                     DeriveCase{"DigitsCount", {"Step 1", "Step 2", "Step"}, {"S", "2", "T"}}),
     [](const testing::TestParamInfo<DeriveCase>& p) { return std::string(p.param.name); });
 
+// XKB keycodes of the keys that carry G, M and 1 on a US keyboard.
+constexpr quint32 kKeyG = 42, kKeyM = 58, kKey1 = 10, kKeyQ = 24;
+
+struct LetterCase {
+    const char* name;
+    KeyCap key;
+    QChar letter;
+};
+
+class Letter : public testing::TestWithParam<LetterCase> {};
+
+TEST_P(Letter, IsTheLatinLetterOfTheKey) { EXPECT_EQ(keyTipLetter(GetParam().key), GetParam().letter); }
+
+INSTANTIATE_TEST_SUITE_P(
+    keymaps, Letter,
+    testing::Values(LetterCase{"Us", {"g", {U'g'}, kKeyG}, 'G'},
+                    LetterCase{"DvorakFollowsTheKeyCap", {"i", {U'i'}, kKeyG}, 'I'},
+                    LetterCase{"AzertyFollowsTheKeyCap", {"a", {U'a'}, kKeyQ}, 'A'},
+                    LetterCase{"GermanLetterOfItsOwn", {QString(QChar(0xfc)), {0xfc}, 34}, QChar(0xdc)},
+                    LetterCase{"RussianAloneByTheUsPlace", {QString(QChar(0x43f)), {0x43f}, kKeyG}, 'G'},
+                    LetterCase{"RussianAfterUs", {QString(QChar(0x44c)), {U'm', 0x44c}, kKeyM}, 'M'},
+                    LetterCase{"RussianBeforeFrench", {QString(QChar(0x439)), {0x439, U'a'}, kKeyQ}, 'A'},
+                    LetterCase{"GreekWithoutTheKeymap", {QString(QChar(0x3b3)), {}, kKeyG}, 'G'},
+                    LetterCase{
+                        "HebrewSkipsALayoutWithoutALetter", {QString(QChar(0x5e2)), {0x5e2, U'1', U'g'}, kKeyG}, 'G'},
+                    LetterCase{"DigitRowUnderCyrillic", {"1", {U'1'}, kKey1}, '1'},
+                    LetterCase{"UkrainianKeyOffTheLetterRows", {QString(QChar(0x491)), {0x491}, 51}, QChar(0x490)},
+                    LetterCase{"NoKeycodeKeepsTheCharacter", {QString(QChar(0x43f)), {}, 0}, QChar(0x41f)},
+                    LetterCase{"EscTypesNoLetter", {QString(QChar(0x1b)), {}, 9}, QChar()},
+                    LetterCase{"ShiftTypesNothing", {QString(), {}, 50}, QChar()}),
+    [](const testing::TestParamInfo<LetterCase>& p) { return std::string(p.param.name); });
+
 // The test window shown and active, with a text field holding the focus as a person's work would.
 class Keys : public testing::Test {
 protected:
@@ -86,9 +120,9 @@ protected:
     // "space", "alt+down" or "alt+g" (chords), or a letter.
     void press(const QString& step) {
         static const QHash<QString, Qt::Key> named{
-            {"f10", Qt::Key_F10},      {"esc", Qt::Key_Escape}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
-            {"up", Qt::Key_Up},        {"down", Qt::Key_Down},  {"tab", Qt::Key_Tab},   {"backtab", Qt::Key_Backtab},
-            {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}};
+            {"f10", Qt::Key_F10},      {"esc", Qt::Key_Escape},  {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
+            {"up", Qt::Key_Up},        {"down", Qt::Key_Down},   {"tab", Qt::Key_Tab},   {"backtab", Qt::Key_Backtab},
+            {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}, {"home", Qt::Key_Home}, {"end", Qt::Key_End}};
         if (step == "alt") {
             QTest::keyPress(receiver(), Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(receiver(), Qt::Key_Alt, Qt::NoModifier);
@@ -218,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {kMsiClick}},
         MachineCase{"SpaceToo", {"alt", "down", "right", "space"}, Level::Off, "General", "", {kMsiClick}},
+        MachineCase{"EndFramesTheLastTab", {"alt", "end"}, Level::Tabs, "General", "General", {}},
+        MachineCase{"HomeFramesTheFirstTab", {"alt", "home"}, Level::Tabs, "Project", "Project", {}},
+        MachineCase{"EndFramesTheLastButton", {"alt", "g", "end"}, Level::Items, "General", "Reset", {}},
+        MachineCase{"HomeFramesTheFirstButton", {"alt", "g", "end", "home"}, Level::Items, "General", "Design", {}},
         // The badges went with the first arrow: a letter has none to match.
         MachineCase{"LettersAreOffOnceTheFrameMoves", {"alt", "down", "m"}, Level::Items, "General", "Design", {}}),
     [](const testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
@@ -251,6 +289,8 @@ protected:
         if (modifiers) send(QEvent::KeyPress, modifier, modifiers, false);
         time += 10;
         send(QEvent::KeyPress, key, modifiers, false);
+        // The X server's first repeat after its 660 ms, the next 25 a second.
+        time += 660 - 40;
         for (int i = 0; i < repeats; ++i) {
             time += 40;
             send(QEvent::KeyRelease, key, modifiers, marked);
@@ -345,13 +385,56 @@ TEST_F(Keys, ADisabledButtonsLetterDoesNothing) {
     EXPECT_TRUE(t->clicks.isEmpty());
 }
 
-TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActive) {
+TEST_F(Keys, TheModeEndsWhenTheWindowIsNoLongerActiveAndTheFocusComesBack) {
     press("alt");
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(tips()->currentLevel(), Level::Off);
+    t->form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+// One key pressed and released alone, as the window system sends it: the modifiers are only the state.
+void tap(QWidget* receiver, int key, Qt::KeyboardModifiers modifiers, quint64 time = 0) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    press.setTimestamp(time);
+    release.setTimestamp(time);
+    QApplication::sendEvent(receiver, &press);
+    QApplication::sendEvent(receiver, &release);
+    QCoreApplication::processEvents();
+}
+
+// Sticky keys: Alt tapped once stays latched onto the next key, tapped twice locked onto every key.
+TEST_F(Keys, ALatchedOrLockedAltChangesNoKeyOfTheKeyTips) {
+    press("alt");
+    tap(receiver(), Qt::Key_Escape, Qt::AltModifier);
+    EXPECT_EQ(tips()->currentLevel(), Level::Off) << "Esc";
+    EXPECT_TRUE(edit->hasFocus());
+    press("alt");
+    tap(receiver(), Qt::Key_Shift, Qt::AltModifier);
+    tap(receiver(), Qt::Key_F10, Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(t->ribbon->contextMenu() && t->ribbon->contextMenu()->isVisible()) << "Shift+F10";
+    t->ribbon->contextMenu()->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tips()->isActive());
+    tap(receiver(), Qt::Key_G, Qt::AltModifier);
+    tap(receiver(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(t->clicks, QStringList{kMsiClick}) << "G M";
+}
+
+// Presses as a macro tool sends them: each released before the next, all in one millisecond. (Qt on
+// X11 may mark such a pair as a repeat too; the end-to-end key sequences send those.)
+TEST_F(Keys, PressesOfOneTimeAreNotRepeats) {
+    tap(receiver(), Qt::Key_Alt, Qt::AltModifier, 5000);
+    tap(receiver(), Qt::Key_G, {}, 5000);
+    tap(receiver(), Qt::Key_Escape, {}, 5000);
+    tap(receiver(), Qt::Key_Escape, {}, 5000);
+    EXPECT_EQ(tips()->currentLevel(), Level::Off);
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 // What the accessibility tree says has the focus: "tab General", "button MSI", "group Run",

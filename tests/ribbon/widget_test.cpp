@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -326,6 +327,54 @@ TEST_F(Shown, StatusBarFollowsTheRibbonsSchemeAndShowsAGripWhileResizable) {
     QCoreApplication::processEvents();
     if (t->form->isMaximized()) {
         EXPECT_TRUE(t->statusBar->sizeGripRect().isEmpty());
+    }
+}
+
+TEST(SteppedSize, StopsAtTheFloorAndTheCeilingWithoutJumpingToThem) {
+    const QSize floor(100, 50), ceiling(800, 600);
+    const struct {
+        QSize size, step, after;
+    } table[] = {
+        {{400, 300}, {-8, 0}, {392, 300}},
+        {{104, 300}, {-8, 0}, {100, 300}},
+        {{100, 300}, {-8, 0}, {100, 300}},
+        {{400, 54}, {0, -8}, {400, 50}},
+        {{796, 300}, {8, 0}, {800, 300}},
+        {{400, 600}, {0, 8}, {400, 600}},
+        // Already past a bound, as the window manager or the mouse may leave it: no jump, no step further.
+        {{60, 300}, {-8, 0}, {60, 300}},
+        {{60, 300}, {8, 0}, {68, 300}},
+        {{900, 300}, {8, 0}, {900, 300}},
+        {{900, 300}, {-8, 0}, {892, 300}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(steppedSize(row.size, row.step, floor, ceiling), row.after)
+            << row.size.width() << "x" << row.size.height();
+}
+
+// The status bar's arrows, held as long as a person might: the window stays one they can come back from.
+TEST_F(Shown, StatusBarArrowsResizeWithinTheFloorAndTheScreen) {
+    TdxRibbonStatusBar* bar = t->statusBar;
+    t->form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    bar->setFocus();
+    const QSize ceiling = bar->keyResizeCeiling();
+    EXPECT_EQ(ceiling,
+              t->form->screen()->availableGeometry().size() - (t->form->frameGeometry().size() - t->form->size()));
+    for (const auto& [key, grows] : {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Up, false},
+                                     std::pair{Qt::Key_Right, true}, std::pair{Qt::Key_Down, true}}) {
+        for (int i = 0; i < 200; ++i) QTest::keyClick(bar, key);
+        QCoreApplication::processEvents();
+        const QSize size = t->form->size();
+        // The floor as the window is now: the ribbon's own minimum goes once it is too narrow to show.
+        const QSize floor = bar->keyResizeFloor();
+        ASSERT_GE(floor.width(), 4 * bar->sizeGripRect().width());
+        ASSERT_GE(floor.height(), bar->height());
+        const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+        EXPECT_EQ(across ? size.width() : size.height(),
+                  across ? (grows ? ceiling : floor).width() : (grows ? ceiling : floor).height())
+            << key;
+        EXPECT_FALSE(bar->sizeGripRect().isEmpty()) << key;
     }
 }
 
