@@ -1,5 +1,6 @@
 #include "ribbon/desktop_contrast.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -17,6 +18,14 @@ namespace ribbon {
 namespace {
 constexpr char kSchema[] = "org.gnome.desktop.a11y.interface";
 constexpr char kKey[] = "high-contrast";
+
+// The switch is GNOME's: elsewhere nothing sets it, and opening GSettings would start dconf's
+// worker thread and GIO's modules for nothing (and, short of memory, GLib aborts on that thread).
+bool onGnome() {
+    for (const QByteArray& desktop : qgetenv("XDG_CURRENT_DESKTOP").split(':'))
+        if (desktop.compare("GNOME", Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 }  // namespace
 #endif
 
@@ -35,6 +44,7 @@ DesktopContrast::DesktopContrast() {
     // A new application palette reaches the application itself, not every widget.
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 #ifdef RIBBON_HAVE_GIO
+    if (!onGnome()) return;
     // Without the schema GSettings would abort; a desktop without it has no such switch.
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;

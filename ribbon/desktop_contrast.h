@@ -1,7 +1,7 @@
 #pragma once
 // Whether the desktop asks for high contrast by a switch of its own rather than by its palette:
-// GNOME's org.gnome.desktop.a11y.interface high-contrast, read through GSettings where the
-// build found GIO and the schema is installed, and followed while the program runs. `changed`
+// GNOME's org.gnome.desktop.a11y.interface high-contrast, read on a GNOME session through GSettings
+// where the build found GIO and the schema is installed, and followed while the program runs. `changed`
 // also tells of a new application palette, which may itself be a high-contrast one.
 
 #include <QObject>
