@@ -65,11 +65,14 @@ void TForm::scaleLayout(double factor) {
     resize(qRound(width() * factor), qRound(height() * factor));
 }
 
-void TForm::controlsAligned() { setMinimumSize(alignedMinimumSize()); }
+void TForm::controlsAligned() {
+    // Bounded by the screen, or a layout scaled past it would hold the window larger than it.
+    setMinimumSize(alignedMinimumSize().boundedTo(largestClient()));
+}
 
-void TForm::fitToScreen() {
+QSize TForm::largestClient() const {
     const QScreen* screen = this->screen();
-    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     WindowFrame frame;
     frame.reported = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     // On X11 a missing frame is one the window manager has not put on yet; a Wayland compositor
@@ -78,7 +81,14 @@ void TForm::fitToScreen() {
                         !(windowFlags() & Qt::FramelessWindowHint);
     frame.titleTextHeight = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).height();
     frame.devicePixelRatio = devicePixelRatioF();
-    const QSize fitted = fitClient(size(), screen->availableGeometry().size(), frame);
+    return forms::largestClient({screen->availableGeometry().size(), screen->geometry().size()}, frame);
+}
+
+void TForm::fitToScreen() {
+    if (!screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QSize largest = largestClient();
+    setMinimumSize(alignedMinimumSize().boundedTo(largest));
+    const QSize fitted = size().boundedTo(largest);
     if (fitted != size()) resize(fitted);
 }
 
@@ -98,6 +108,10 @@ void TForm::fitWithKnownFrame() {
 
 void TForm::showEvent(QShowEvent* event) {
     TControl::showEvent(event);
+    // On Wayland the screen is known only once the compositor has shown the surface on one, after
+    // the first fit; on X11 the window manager may place it on another than Qt assumed.
+    if (windowHandle())
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm::fitToScreen, Qt::UniqueConnection);
     if (!event->spontaneous()) fitToScreen();
     // A restore from minimised arrives as a spontaneous show; only a real hidden-to-shown change counts.
     if (!event->spontaneous()) raiseEvent(onShow_, this);

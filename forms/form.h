@@ -11,7 +11,9 @@
 // aligns as on any resize. The frame is the one the platform reports, fitted
 // again once it is known where that is only after the window is mapped, or on
 // Wayland, where a compositor's own frame goes unreported, room for one
-// (screen_fit.h). The window cannot be made smaller than its aligned regions need.
+// (screen_fit.h). It is fitted again whenever it lands on another screen. The
+// window cannot be made smaller than its aligned regions need, unless the screen
+// cannot hold them.
 
 #include "forms/control.h"
 #include "forms/font.h"
@@ -66,6 +68,8 @@ protected:
 
 private:
     void scaleLayout(double factor);
+    // The largest client area the screen it is on holds with its frame (screen_fit.h).
+    QSize largestClient() const;
     void fitToScreen();
     void fitWithKnownFrame();
 

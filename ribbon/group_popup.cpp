@@ -84,6 +84,9 @@ void GroupPopup::showUnder(const QRect& anchor) {
     show();
     shown_.start();
     qApp->installEventFilter(this);
+    // Opened while another program has the keyboard (through the accessibility tree): its window
+    // takes it, or it would have none to lose when the user goes on elsewhere.
+    if (QWidget* window = ribbon_->window(); !window->isActiveWindow()) window->activateWindow();
 }
 
 void GroupPopup::scrollBy(int direction) {

@@ -272,6 +272,22 @@ TEST_F(Surfaces, ADropDownGoesWhenItsWindowIsLeft) {
         }
 }
 
+// Opened while another program has the keyboard (a screen reader's ShowMenu), it takes the keyboard
+// for its window, so that going back to that program closes it as any leaving does.
+TEST_F(Surfaces, ADropDownOpenedFromElsewhereGoesWhenElsewhereIsBack) {
+    collapseRun();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(t->ribbon->openGroupDropDown(t->bar("Run")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+}
+
 // The pointer may leave while a drop-down holds it; once it closes, nothing stays lit.
 TEST_F(Surfaces, NoHoverIsLeftWhenADropDownCloses) {
     const struct {
