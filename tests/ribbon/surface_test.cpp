@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -286,6 +287,31 @@ TEST_F(Surfaces, ADropDownOpenedFromElsewhereGoesWhenElsewhereIsBack) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QCoreApplication::processEvents();
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+}
+
+// An opaque drop-down paints every device pixel it owns, at fractional scales too (the last row
+// and column lie partly past its last logical pixel): what it shows never depends on what was
+// under it.
+TEST_F(Surfaces, ADropDownPaintsEveryDevicePixelAtAnyScale) {
+    for (const Where where : {Where::MinimizedDropDown, Where::GroupDropDown}) {
+        RibbonSurface* surface = open(where);
+        ASSERT_TRUE(surface);
+        for (const qreal scale : {1.0, 1.25, 1.5}) {
+            SCOPED_TRACE(scale);
+            SCOPED_TRACE(int(where));
+            // Sized as the platform sizes a window's buffer at that scale.
+            const auto render = [&](const QColor& under) {
+                QImage image(surface->widget()->size() * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(under);
+                surface->widget()->render(&image, {}, {}, QWidget::DrawChildren);
+                return image;
+            };
+            EXPECT_TRUE(render(Qt::black) == render(Qt::white));
+        }
+        t->ribbon->closeDropDowns();
+        t->ribbon->setMinimized(false);
+    }
 }
 
 // The pointer may leave while a drop-down holds it; once it closes, nothing stays lit.
