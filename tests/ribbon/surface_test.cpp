@@ -314,6 +314,28 @@ TEST_F(Surfaces, ADropDownPaintsEveryDevicePixelAtAnyScale) {
     }
 }
 
+// A layout that changes under a pointer that has not moved (a group gone, the window moved to
+// another screen) leaves no hover or hint where the pointer no longer is.
+TEST_F(Surfaces, HoverAndHintFollowALayoutThatChangesUnderAStillPointer) {
+    const QPoint at = this->at(t->ribbon->surface(), "Debug");
+    QCursor::setPos(t->ribbon->mapToGlobal(at));
+    moveTo(t->ribbon, at);
+    ASSERT_EQ(t->ribbon->surface().hot(), t->button("Debug"));
+    ASSERT_TRUE(t->ribbon->surface().showHint(t->button("Debug")));
+    t->bar("MSI")->SetVisible(false);
+    QCoreApplication::processEvents();
+    const ShownItem* now = t->ribbon->shownLayout().itemAt(at);
+    ASSERT_NE(now ? now->object : nullptr, t->button("Debug"));
+    EXPECT_EQ(t->ribbon->surface().hot(), now ? now->object : nullptr);
+    EXPECT_FALSE(hintShown());
+    t->bar("MSI")->SetVisible(true);
+    // The window moved: the hint placed on the screen goes with it.
+    ASSERT_TRUE(t->ribbon->surface().showHint(t->button("Debug")));
+    t->form->move(t->form->pos() + QPoint(30, 20));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hintShown());
+}
+
 // The pointer may leave while a drop-down holds it; once it closes, nothing stays lit.
 TEST_F(Surfaces, NoHoverIsLeftWhenADropDownCloses) {
     const struct {
