@@ -284,6 +284,26 @@ class Sway(Compositor):
     def resize(self, width, height):
         self.run("swaymsg", f"[app_id={APP_ID}]", "resize", "set", "width", f"{width}px", "height", f"{height}px")
 
+    def set_outputs(self, modes):
+        """Outputs side by side, each (width, height, scale), the focus on the last; headless outputs
+        are made as needed. Returns each one's logical rectangle (x, y, width, height)."""
+        names = [o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r"))]
+        for _ in range(len(modes) - len(names)):
+            self.run("swaymsg", "create_output")
+        names = sorted(o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r")))
+        x = 0
+        for name, (width, height, scale) in zip(names, modes):
+            self.run("swaymsg", "output", name, "resolution", f"{width}x{height}", "scale", str(scale),
+                     "position", str(x), "0")
+            x += round(width / scale)
+        self.run("swaymsg", "focus", "output", names[len(modes) - 1])
+        outputs = {o["name"]: o["rect"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r"))}
+        return [(r["x"], r["y"], r["width"], r["height"]) for r in (outputs[n] for n in names[:len(modes)])]
+
+    def move_window_to(self, index):
+        names = sorted(o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r")))
+        self.run("swaymsg", f"[app_id={APP_ID}]", "move", "to", "output", names[index])
+
     def close_window(self):
         self.run("swaymsg", f"[app_id={APP_ID}]", "kill")
 

@@ -465,6 +465,46 @@ def drive_compositor(session, compositor, case, env, expected):
     compositor.press("Escape", "Escape", "Escape")
     compositor.close_window()
     assert process.wait(20) == 0, session.stderr_of(process)
+    if case.compositor == "sway_floating":
+        on_two_outputs(session, compositor, env, expected)
+
+
+# A laptop's panel beside a monitor at another scale, in both orders: Qt takes the first output for
+# the window's until the compositor says which it entered.
+TWO_OUTPUTS = (((1920, 1080, 1), (2560, 1440, 2)), ((2560, 1440, 2), (1920, 1080, 1)))
+
+
+def on_two_outputs(session, compositor, env, expected):
+    """Opened on the second of two outputs with different scales, then moved to the first: on each
+    the window fits, at the laid-out size where that fits with the frame, and opens inside the
+    output (where a moved window goes is sway's: it places it for the size it had)."""
+    wanted = [round(v * expected.units) for v in LAID_OUT]
+    for modes in TWO_OUTPUTS:
+        outputs = compositor.set_outputs(modes)
+        process = compositor.start(PROGRAM, env)
+        for index in (1, 0):
+            ox, oy, ow, oh = outputs[index]
+            state = {}
+
+            def fits():
+                if process.poll() is not None:
+                    raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
+                window = state["window"] = compositor.window()
+                if not window:
+                    return False
+                fx, fy, fw, fh = window["frame"]
+                _, _, cw, ch = window["client"]
+                inside = fw <= ow and fh <= oh and (not index or (
+                    ox <= fx and oy <= fy and fx + fw <= ox + ow and fy + fh <= oy + oh))
+                kept = all(want - UNSEEN_BORDERS <= c <= want for c, want, frame, out in
+                           zip((cw, ch), wanted, (fw - cw, fh - ch), (ow, oh)) if want + frame <= out)
+                return inside and kept
+            if not session.holds_within(fits, timeout=20):
+                raise AssertionError(f"outputs {modes}, on {outputs[index]}: {state}")
+            if index:
+                compositor.move_window_to(0)
+        compositor.close_window()
+        assert process.wait(20) == 0, session.stderr_of(process)
 
 
 def make_test(case):
