@@ -70,6 +70,8 @@ CASES = {
     "sway_floating": Case(compositor="sway_floating", screen=(1280, 800)),
     # GNOME frames a window only through Xwayland, where the program goes there itself.
     "gnome_shell": Case(compositor="gnome", screen=(1280, 800)),
+    # A laptop's panel at 2 beside a monitor at 1, which Xwayland's one scale cannot both serve.
+    "gnome_mixed_scales": Case(compositor="gnome_mixed", screen=(2560, 1600)),
     "xfwm4": Case(window_manager="xfwm4", screen=(1280, 800)),
 }
 
@@ -507,9 +509,42 @@ def on_two_outputs(session, compositor, env, expected):
         assert process.wait(20) == 0, session.stderr_of(process)
 
 
+def on_gnome_mixed_scales(session, case):
+    """On a panel at 2 and a monitor at 1 the program is a Wayland client (in Qt's own frame), at
+    its natural size on each: the laid-out width times the monitor's scale in its pixels, or the
+    whole monitor where GNOME maximises a window too large for it."""
+    env = font_env(case, session)
+    compositor = compositors.GnomeShell(*case.screen, monitors=((1280, 800),))
+    try:
+        compositor.set_scales((2, 1))
+        expected = Expected(PROBE, compositor.probe_env(env))
+        wanted = round(LAID_OUT[0] * expected.units)
+        process = compositor.start(PROGRAM, env)
+        for monitor, scale, size in ((0, 2, case.screen), (1, 1, (1280, 800))):
+            state = {}
+
+            def natural():
+                if process.poll() is not None:
+                    raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
+                window = state["window"] = compositor.window()
+                return window and window["client_decorated"] and (
+                    abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size)
+            if not session.holds_within(natural, timeout=30):
+                raise AssertionError(f"on the monitor at {scale}, {wanted} px wide: {state}\n"
+                                     f"{compositor.compositor_log()[-1500:]}")
+            if not monitor:
+                compositor.move_to_monitor(1)
+        compositor.close_window()
+        assert process.wait(20) == 0, session.stderr_of(process)
+    finally:
+        compositor.close()
+
+
 def make_test(case):
     def test(session):
-        if case.compositor:
+        if case.compositor == "gnome_mixed":
+            on_gnome_mixed_scales(session, case)
+        elif case.compositor:
             on_compositor(session, case)
         elif case.wayland:
             on_wayland(session, case)
