@@ -40,6 +40,7 @@ class Case:
     captions: bool = False  # also read every caption and key tip off the real window
     compositor: str = ""  # a desktop's own Wayland compositor (compositors.py) instead of weston
     window_manager: str = "openbox"  # on X11
+    work_area: str = ""  # the root's _NET_WORKAREA, set by hand before the program starts
 
     def font_config(self):
         return os.path.join(FONTS, (self.fonts or self.face.split()[0].lower()) + ".conf")
@@ -73,6 +74,9 @@ CASES = {
     # A laptop's panel at 2 beside a monitor at 1, which Xwayland's one scale cannot both serve.
     "gnome_mixed_scales": Case(compositor="gnome_mixed", screen=(2560, 1600)),
     "xfwm4": Case(window_manager="xfwm4", screen=(1280, 800)),
+    # A work area no window manager means (openbox's own under a strut larger than the screen): the
+    # screen serves instead, and the window is mapped at its laid-out size all the same.
+    "empty_work_area": Case(work_area="0, 0, 0, 0"),
 }
 
 
@@ -255,6 +259,8 @@ def on_x(session, case):
         session.run("xrdb", "-merge", path)
     full_env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=session.private_bus(), **env)
     expected = Expected(PROBE, full_env)
+    if case.work_area:
+        session.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", case.work_area)
     process = session.start(PROGRAM, env)
     window = session.find_window("Form1", process)
     screen_w, screen_h = session.screen_size
