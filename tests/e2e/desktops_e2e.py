@@ -418,6 +418,21 @@ def on_compositor(session, case):
         compositor.close()
 
 
+def window_of(session, compositor, process):
+    """The program's window as the compositor has it (None until it shows); fails if the program ended."""
+    if process.poll() is not None:
+        raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
+    return compositor.window()
+
+
+def keeps_laid_out(window, wanted, output, slack):
+    """The client at the laid-out size `wanted` in each direction where that fits the output with the
+    frame; a frame the program is not told of it can only allow for, by `slack` pixels."""
+    (_, _, fw, fh), (_, _, cw, ch) = window["frame"], window["client"]
+    return all(want - slack <= c <= want for c, want, frame, out in
+               zip((cw, ch), wanted, (fw - cw, fh - ch), output) if want + frame <= out)
+
+
 def drive_compositor(session, compositor, case, env, expected):
     output_w, output_h = case.screen
     process = compositor.start(PROGRAM, env)
@@ -426,9 +441,7 @@ def drive_compositor(session, compositor, case, env, expected):
     state = {}
 
     def shows():
-        if process.poll() is not None:
-            raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
-        window = state["window"] = compositor.window()
+        window = state["window"] = window_of(session, compositor, process)
         if not window:
             return False
         fx, fy, fw, fh = window["frame"]
@@ -437,12 +450,9 @@ def drive_compositor(session, compositor, case, env, expected):
         # The desktop's own frame, not one the program draws.
         state["desktop_frame"] = not window.get("client_decorated", False)
         # The laid-out size, wherever it fits with the frame; a tile has the size its compositor gives.
-        # A frame the program is not told of it can only allow for: its borders may cost a few pixels.
         wanted = [round(v * expected.units) for v in LAID_OUT]
         slack = UNSEEN_BORDERS if compositor.frame_unseen else 0
-        state["kept"] = tiled or all(want - slack <= c <= want for c, want, frame, out in
-                                     zip((cw, ch), wanted, (fw - cw, fh - ch), (output_w, output_h))
-                                     if want + frame <= out)
+        state["kept"] = tiled or keeps_laid_out(window, wanted, (output_w, output_h), slack)
         vy = round(expected.geometry["design"]["view_area"][1] * expected.ratio)
         shot = compositor.screenshot()
         state["picture"] = picture_at_natural_size(shot, (cx, cy + vy), (cw, ch - vy - status_h), expected)
@@ -495,18 +505,13 @@ def on_two_outputs(session, compositor, env, expected):
             state = {}
 
             def fits():
-                if process.poll() is not None:
-                    raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
-                window = state["window"] = compositor.window()
+                window = state["window"] = window_of(session, compositor, process)
                 if not window:
                     return False
                 fx, fy, fw, fh = window["frame"]
-                _, _, cw, ch = window["client"]
                 inside = fw <= ow and fh <= oh and (not index or (
                     ox <= fx and oy <= fy and fx + fw <= ox + ow and fy + fh <= oy + oh))
-                kept = all(want - UNSEEN_BORDERS <= c <= want for c, want, frame, out in
-                           zip((cw, ch), wanted, (fw - cw, fh - ch), (ow, oh)) if want + frame <= out)
-                return inside and kept
+                return inside and keeps_laid_out(window, wanted, (ow, oh), UNSEEN_BORDERS)
             if not session.holds_within(fits, timeout=20):
                 raise AssertionError(f"outputs {modes}, on {outputs[index]}: {state}")
             if index:
@@ -530,9 +535,7 @@ def on_gnome_mixed_scales(session, case):
             state = {}
 
             def natural():
-                if process.poll() is not None:
-                    raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
-                window = state["window"] = compositor.window()
+                window = state["window"] = window_of(session, compositor, process)
                 return window and window["client_decorated"] and (
                     abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size)
             if not session.holds_within(natural, timeout=30):
