@@ -34,8 +34,4 @@ QSize largestClient(const ScreenArea& screen, const WindowFrame& frame) {
     return (usable ? available : screen.whole.shrunkBy(room)).expandedTo(kLeastUsableClient);
 }
 
-QSize fitClient(const QSize& client, const ScreenArea& screen, const WindowFrame& frame) {
-    return client.boundedTo(largestClient(screen, frame));
-}
-
 }  // namespace forms

@@ -39,7 +39,4 @@ QMargins frameRoom(const WindowFrame& frame);
 // The largest client area that, with its frame, fits the screen.
 QSize largestClient(const ScreenArea& screen, const WindowFrame& frame);
 
-// `client` bounded so that it and its frame fit the screen.
-QSize fitClient(const QSize& client, const ScreenArea& screen, const WindowFrame& frame);
-
 }  // namespace forms

@@ -4,9 +4,13 @@
 
 namespace {
 
-using forms::fitClient;
 using forms::kLeastUsableClient;
 using forms::WindowFrame;
+
+// `client` as it opens on a screen with those areas.
+QSize fitClient(const QSize& client, const forms::ScreenArea& screen, const WindowFrame& frame) {
+    return client.boundedTo(forms::largestClient(screen, frame));
+}
 
 constexpr QSize kLaidOut(1022, 813);
 // A frame as X11 window managers and Qt's own Wayland decoration report it.
