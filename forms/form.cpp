@@ -65,11 +65,21 @@ void TForm::scaleLayout(double factor) {
     resize(qRound(width() * factor), qRound(height() * factor));
 }
 
-void TForm::controlsAligned() { setMinimumSize(alignedMinimumSize()); }
+void TForm::controlsAligned() {
+    // Bounded by the screen, or a layout scaled past it would hold the window larger than it.
+    setMinimumSize(alignedMinimumSize().boundedTo(largestClient()));
+}
 
-void TForm::fitToScreen() {
+QSize TForm::largestClient() const {
     const QScreen* screen = this->screen();
-    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ScreenArea area{screen->availableGeometry().size(), screen->geometry().size()};
+    // Until a Wayland compositor says which output the surface entered, Qt takes the first for it:
+    // the window may open on any, and one that fits the smallest is never cut or pushed off there.
+    if (!placed_)
+        for (const QScreen* other : screen->virtualSiblings())
+            area = {area.available.boundedTo(other->availableGeometry().size()),
+                    area.whole.boundedTo(other->geometry().size())};
     WindowFrame frame;
     frame.reported = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     // On X11 a missing frame is one the window manager has not put on yet; a Wayland compositor
@@ -78,8 +88,20 @@ void TForm::fitToScreen() {
                         !(windowFlags() & Qt::FramelessWindowHint);
     frame.titleTextHeight = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).height();
     frame.devicePixelRatio = devicePixelRatioF();
-    const QSize fitted = fitClient(size(), screen->availableGeometry().size(), frame);
+    return forms::largestClient(area, frame);
+}
+
+void TForm::fitToScreen() {
+    if (!screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QSize largest = largestClient();
+    setMinimumSize(alignedMinimumSize().boundedTo(largest));
+    // Cut to fit one screen and not resized since: on another, the size asked for is fitted afresh,
+    // as one that opened on a screen Qt took for its own until the compositor told otherwise.
+    const QSize asked = size() == fittedSize_ ? askedSize_ : size();
+    const QSize fitted = asked.boundedTo(largest);
     if (fitted != size()) resize(fitted);
+    askedSize_ = asked;
+    fittedSize_ = size();
 }
 
 bool TForm::event(QEvent* event) {
@@ -96,8 +118,34 @@ void TForm::fitWithKnownFrame() {
     fitToScreen();
 }
 
+void TForm::placedOnScreen() {
+    placed_ = true;
+    fitToScreen();
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (!placed_ && watched == windowHandle()) {
+        // The compositor says which output a surface entered before it says that its first frame
+        // was shown, which an update asked for once that frame is committed waits for.
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            QMetaObject::invokeMethod(windowHandle(), &QWindow::requestUpdate, Qt::QueuedConnection);
+        if (event->type() == QEvent::UpdateRequest) placedOnScreen();
+    }
+    return TControl::eventFilter(watched, event);
+}
+
 void TForm::showEvent(QShowEvent* event) {
     TControl::showEvent(event);
+    // On Wayland the screen is known only once the compositor has shown the surface on one, after
+    // the first fit; on X11 the window manager may place it on another than Qt assumed.
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &TForm::placedOnScreen, Qt::UniqueConnection);
+        if (!event->spontaneous() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            placed_ = false;
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
+    }
     if (!event->spontaneous()) fitToScreen();
     // A restore from minimised arrives as a spontaneous show; only a real hidden-to-shown change counts.
     if (!event->spontaneous()) raiseEvent(onShow_, this);

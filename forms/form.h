@@ -11,7 +11,10 @@
 // aligns as on any resize. The frame is the one the platform reports, fitted
 // again once it is known where that is only after the window is mapped, or on
 // Wayland, where a compositor's own frame goes unreported, room for one
-// (screen_fit.h). The window cannot be made smaller than its aligned regions need.
+// (screen_fit.h). It is fitted again whenever it lands on another screen, from
+// the size it asked for where it has not been resized since. The
+// window cannot be made smaller than its aligned regions need, unless the screen
+// cannot hold them.
 
 #include "forms/control.h"
 #include "forms/font.h"
@@ -61,18 +64,25 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void controlsAligned() override;
 
 private:
     void scaleLayout(double factor);
+    // The largest client area the screen it is on holds with its frame (screen_fit.h).
+    QSize largestClient() const;
     void fitToScreen();
+    void placedOnScreen();
     void fitWithKnownFrame();
 
     TFont font_;
     int textHeight_ = 13;
     double scale_ = 1.0;
     bool fittedWithFrame_ = false;
+    bool placed_ = true;  // the screen Qt gives is the one the window is shown on
+    QSize askedSize_;  // before the last fit
+    QSize fittedSize_;  // after it
     NotifyEvent onShow_;
 };
 

@@ -26,8 +26,12 @@ QMargins frameRoom(const WindowFrame& frame) {
     return room;
 }
 
-QSize fitClient(const QSize& client, const QSize& available, const WindowFrame& frame) {
-    return client.boundedTo(available.shrunkBy(frameRoom(frame)));
+QSize largestClient(const ScreenArea& screen, const WindowFrame& frame) {
+    const QMargins room = frameRoom(frame);
+    const QSize available = screen.available.shrunkBy(room);
+    const bool usable =
+        available.width() >= kLeastUsableClient.width() && available.height() >= kLeastUsableClient.height();
+    return (usable ? available : screen.whole.shrunkBy(room)).expandedTo(kLeastUsableClient);
 }
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #include "ribbon/group_popup.h"
 
 #include "ribbon/key_tips.h"
+#include "ribbon/look/color_scheme.h"
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_surface.h"
 
@@ -84,6 +85,9 @@ void GroupPopup::showUnder(const QRect& anchor) {
     show();
     shown_.start();
     qApp->installEventFilter(this);
+    // Opened while another program has the keyboard (through the accessibility tree): its window
+    // takes it, or it would have none to lose when the user goes on elsewhere.
+    if (QWidget* window = ribbon_->window(); !window->isActiveWindow()) window->activateWindow();
 }
 
 void GroupPopup::scrollBy(int direction) {
@@ -101,6 +105,10 @@ void GroupPopup::scrollIntoView(const QRect& rect) {
 void GroupPopup::paintEvent(QPaintEvent* event) {
     if (!ribbon_) return;
     QPainter painter(this);
+    // At a fractional scale the last device row and column lie partly past the last logical pixel;
+    // painted over this, what blends into them is the area's own edge colour, never the black
+    // of a buffer nobody filled.
+    painter.fillRect(QRectF(rect()).adjusted(0, 0, 1, 1), ribbon_->scheme().colors().tabRow);
     surface_->paint(painter, event->rect(), nullptr);
 }
 

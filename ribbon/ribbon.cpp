@@ -517,6 +517,8 @@ void TdxRibbon::watchWindow() {
 }
 
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event) {
+    // The hint stands at a place on the screen: a window that moves leaves it behind.
+    if (event->type() == QEvent::Move && watched == d_->watchedWindow) hideHint();
     // Seen before the parent arranges its children: a new height is in place before they are placed,
     // so the view area is never placed for the height the ribbon had at the old width.
     if (event->type() == QEvent::Resize && !isLoading() &&

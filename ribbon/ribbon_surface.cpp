@@ -94,6 +94,8 @@ void RibbonSurface::setHot(const QObject* hot, int scroll) {
         ribbon_->hideHint();
         invalidate(hot_);
         hot_ = const_cast<QObject*>(hot);
+        const ShownItem* shown = hot ? shownLayout().findItem(hot) : nullptr;
+        hotRect_ = shown ? shown->rect : QRect();
         invalidate(hot);
         // The delay runs from when the pointer comes to rest on a new item.
         if (hot)
@@ -128,7 +130,15 @@ void RibbonSurface::hoverFromCursor() {
 }
 
 void RibbonSurface::relaid() {
-    if (hot_ && !shownLayout().findItem(hot_)) clearHover();
+    if (hot_) {
+        const ShownItem* shown = shownLayout().findItem(hot_);
+        // Moved or gone under a pointer that has not moved (a group gone, the window on another
+        // screen): what is under the pointer now is hot, and the hint of the old place goes.
+        if (!shown || shown->rect != hotRect_) {
+            clearHover();
+            hoverFromCursor();
+        }
+    }
     if (pressed_ && !shownLayout().findItem(pressed_)) pressed_ = nullptr;
     if (hotScroll_ && shownLayout().scrollLeft.isEmpty() && shownLayout().scrollRight.isEmpty()) hotScroll_ = 0;
     updateBadgeWindows();

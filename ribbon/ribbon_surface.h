@@ -104,6 +104,7 @@ private:
     QPointer<TdxRibbon> ribbon_;
     QPointer<RibbonSurface> openedFrom_;
     QPointer<QObject> hot_;
+    QRect hotRect_;  // where the hot item was when it became hot
     int hotScroll_ = 0;
     QPointer<TdxBarLargeButton> pressed_;
     // A child of the surface, so that a test can find it and fire it instead of waiting out the delay.

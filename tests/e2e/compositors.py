@@ -284,6 +284,26 @@ class Sway(Compositor):
     def resize(self, width, height):
         self.run("swaymsg", f"[app_id={APP_ID}]", "resize", "set", "width", f"{width}px", "height", f"{height}px")
 
+    def set_outputs(self, modes):
+        """Outputs side by side, each (width, height, scale), the focus on the last; headless outputs
+        are made as needed. Returns each one's logical rectangle (x, y, width, height)."""
+        names = [o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r"))]
+        for _ in range(len(modes) - len(names)):
+            self.run("swaymsg", "create_output")
+        names = sorted(o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r")))
+        x = 0
+        for name, (width, height, scale) in zip(names, modes):
+            self.run("swaymsg", "output", name, "resolution", f"{width}x{height}", "scale", str(scale),
+                     "position", str(x), "0")
+            x += round(width / scale)
+        self.run("swaymsg", "focus", "output", names[len(modes) - 1])
+        outputs = {o["name"]: o["rect"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r"))}
+        return [(r["x"], r["y"], r["width"], r["height"]) for r in (outputs[n] for n in names[:len(modes)])]
+
+    def move_window_to(self, index):
+        names = sorted(o["name"] for o in json.loads(self.run("swaymsg", "-t", "get_outputs", "-r")))
+        self.run("swaymsg", f"[app_id={APP_ID}]", "move", "to", "output", names[index])
+
     def close_window(self):
         self.run("swaymsg", f"[app_id={APP_ID}]", "kill")
 
@@ -328,6 +348,10 @@ class GnomeShell(Compositor):
                  "function enable() { global.context.unsafe_mode = true; }\n"
                  "function disable() { global.context.unsafe_mode = false; }\n")
 
+    def __init__(self, width, height, monitors=()):
+        self.monitors = monitors  # more virtual monitors, (width, height) each, right of the first
+        super().__init__(width, height)
+
     def start_compositor(self):
         # gnome-shell aborts on a machine with seats but no system bus: it gets an empty one of its own.
         system_bus = os.path.join(self.runtime, "system_bus")
@@ -351,7 +375,7 @@ class GnomeShell(Compositor):
         self.socket = "e2e-gnome"
         width, height = self.output
         self.spawn(["gnome-shell", "--headless", "--wayland", f"--wayland-display={self.socket}",
-                    "--virtual-monitor", f"{width}x{height}"])
+                    *(a for w, h in ((width, height), *self.monitors) for a in ("--virtual-monitor", f"{w}x{h}"))])
         wait_for(lambda: self._answers(), "GNOME Shell's Eval", timeout=90)
         # Its Xwayland's display and key, as a session's programs get them.
         self.env["DISPLAY"] = self.eval("GLib.getenv('DISPLAY')")
@@ -404,6 +428,25 @@ class GnomeShell(Compositor):
         if not found:
             return None
         return {"frame": tuple(found[0]), "client": tuple(found[1]), "client_decorated": found[2]}
+
+    def set_scales(self, scales):
+        """Each monitor's scale, as the display settings apply them, side by side from the left."""
+        state = self.run("gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig", "--object-path",
+                         "/org/gnome/Mutter/DisplayConfig", "--method",
+                         "org.gnome.Mutter.DisplayConfig.GetCurrentState")
+        serial = state.split(",")[0].split()[-1]
+        monitors, x = [], 0
+        for (width, height), scale, index in zip((self.output, *self.monitors), scales, range(len(scales))):
+            # The stage is laid out in physical pixels: the next monitor starts where this one ends.
+            monitors.append(f"({x}, 0, {float(scale)}, 0, {str(index == 0).lower()}, "
+                            f"[('Meta-{index}', '{width}x{height}@60.000', @a{{sv}} {{}})])")
+            x += width
+        self.run("gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig", "--object-path",
+                 "/org/gnome/Mutter/DisplayConfig", "--method", "org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig",
+                 serial, "1", f"[{', '.join(monitors)}]", "@a{sv} {}")
+
+    def move_to_monitor(self, index):
+        self.eval(self.find_window + f"window.move_to_monitor({index})")
 
     def resize(self, width, height):
         self.eval(self.find_window + "const f = window.get_frame_rect(), "

@@ -40,6 +40,7 @@ class Case:
     captions: bool = False  # also read every caption and key tip off the real window
     compositor: str = ""  # a desktop's own Wayland compositor (compositors.py) instead of weston
     window_manager: str = "openbox"  # on X11
+    work_area: str = ""  # the root's _NET_WORKAREA, set by hand before the program starts
 
     def font_config(self):
         return os.path.join(FONTS, (self.fonts or self.face.split()[0].lower()) + ".conf")
@@ -70,7 +71,12 @@ CASES = {
     "sway_floating": Case(compositor="sway_floating", screen=(1280, 800)),
     # GNOME frames a window only through Xwayland, where the program goes there itself.
     "gnome_shell": Case(compositor="gnome", screen=(1280, 800)),
+    # A laptop's panel at 2 beside a monitor at 1, which Xwayland's one scale cannot both serve.
+    "gnome_mixed_scales": Case(compositor="gnome_mixed", screen=(2560, 1600)),
     "xfwm4": Case(window_manager="xfwm4", screen=(1280, 800)),
+    # A work area no window manager means (openbox's own under a strut larger than the screen): the
+    # screen serves instead, and the window is mapped at its laid-out size all the same.
+    "empty_work_area": Case(work_area="0, 0, 0, 0"),
 }
 
 
@@ -253,6 +259,8 @@ def on_x(session, case):
         session.run("xrdb", "-merge", path)
     full_env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=session.private_bus(), **env)
     expected = Expected(PROBE, full_env)
+    if case.work_area:
+        session.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", case.work_area)
     process = session.start(PROGRAM, env)
     window = session.find_window("Form1", process)
     screen_w, screen_h = session.screen_size
@@ -413,6 +421,21 @@ def on_compositor(session, case):
         compositor.close()
 
 
+def window_of(session, compositor, process):
+    """The program's window as the compositor has it (None until it shows); fails if the program ended."""
+    if process.poll() is not None:
+        raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
+    return compositor.window()
+
+
+def keeps_laid_out(window, wanted, output, slack):
+    """The client at the laid-out size `wanted` in each direction where that fits the output with the
+    frame; a frame the program is not told of it can only allow for, by `slack` pixels."""
+    (_, _, fw, fh), (_, _, cw, ch) = window["frame"], window["client"]
+    return all(want - slack <= c <= want for c, want, frame, out in
+               zip((cw, ch), wanted, (fw - cw, fh - ch), output) if want + frame <= out)
+
+
 def drive_compositor(session, compositor, case, env, expected):
     output_w, output_h = case.screen
     process = compositor.start(PROGRAM, env)
@@ -421,9 +444,7 @@ def drive_compositor(session, compositor, case, env, expected):
     state = {}
 
     def shows():
-        if process.poll() is not None:
-            raise RuntimeError(f"the program ended with {process.returncode}: {session.stderr_of(process)}")
-        window = state["window"] = compositor.window()
+        window = state["window"] = window_of(session, compositor, process)
         if not window:
             return False
         fx, fy, fw, fh = window["frame"]
@@ -432,12 +453,9 @@ def drive_compositor(session, compositor, case, env, expected):
         # The desktop's own frame, not one the program draws.
         state["desktop_frame"] = not window.get("client_decorated", False)
         # The laid-out size, wherever it fits with the frame; a tile has the size its compositor gives.
-        # A frame the program is not told of it can only allow for: its borders may cost a few pixels.
         wanted = [round(v * expected.units) for v in LAID_OUT]
         slack = UNSEEN_BORDERS if compositor.frame_unseen else 0
-        state["kept"] = tiled or all(want - slack <= c <= want for c, want, frame, out in
-                                     zip((cw, ch), wanted, (fw - cw, fh - ch), (output_w, output_h))
-                                     if want + frame <= out)
+        state["kept"] = tiled or keeps_laid_out(window, wanted, (output_w, output_h), slack)
         vy = round(expected.geometry["design"]["view_area"][1] * expected.ratio)
         shot = compositor.screenshot()
         state["picture"] = picture_at_natural_size(shot, (cx, cy + vy), (cw, ch - vy - status_h), expected)
@@ -468,6 +486,70 @@ def drive_compositor(session, compositor, case, env, expected):
     compositor.press("Escape", "Escape", "Escape")
     compositor.close_window()
     assert process.wait(20) == 0, session.stderr_of(process)
+    if case.compositor == "sway_floating":
+        on_two_outputs(session, compositor, env, expected)
+
+
+# A laptop's panel beside a monitor at another scale, in both orders: Qt takes the first output for
+# the window's until the compositor says which it entered.
+TWO_OUTPUTS = (((1920, 1080, 1), (2560, 1440, 2)), ((2560, 1440, 2), (1920, 1080, 1)))
+
+
+def on_two_outputs(session, compositor, env, expected):
+    """Opened on the second of two outputs with different scales, then moved to the first: on each
+    the window fits, at the laid-out size where that fits with the frame, and opens inside the
+    output (where a moved window goes is sway's: it places it for the size it had)."""
+    wanted = [round(v * expected.units) for v in LAID_OUT]
+    for modes in TWO_OUTPUTS:
+        outputs = compositor.set_outputs(modes)
+        process = compositor.start(PROGRAM, env)
+        for index in (1, 0):
+            ox, oy, ow, oh = outputs[index]
+            state = {}
+
+            def fits():
+                window = state["window"] = window_of(session, compositor, process)
+                if not window:
+                    return False
+                fx, fy, fw, fh = window["frame"]
+                inside = fw <= ow and fh <= oh and (not index or (
+                    ox <= fx and oy <= fy and fx + fw <= ox + ow and fy + fh <= oy + oh))
+                return inside and keeps_laid_out(window, wanted, (ow, oh), UNSEEN_BORDERS)
+            if not session.holds_within(fits, timeout=20):
+                raise AssertionError(f"outputs {modes}, on {outputs[index]}: {state}")
+            if index:
+                compositor.move_window_to(0)
+        compositor.close_window()
+        assert process.wait(20) == 0, session.stderr_of(process)
+
+
+def on_gnome_mixed_scales(session, case):
+    """On a panel at 2 and a monitor at 1 the program is a Wayland client (in Qt's own frame), at
+    its natural size on each: the laid-out width times the monitor's scale in its pixels, or the
+    whole monitor where GNOME maximises a window too large for it."""
+    env = font_env(case, session)
+    compositor = compositors.GnomeShell(*case.screen, monitors=((1280, 800),))
+    try:
+        compositor.set_scales((2, 1))
+        expected = Expected(PROBE, compositor.probe_env(env))
+        wanted = round(LAID_OUT[0] * expected.units)
+        process = compositor.start(PROGRAM, env)
+        for monitor, scale, size in ((0, 2, case.screen), (1, 1, (1280, 800))):
+            state = {}
+
+            def natural():
+                window = state["window"] = window_of(session, compositor, process)
+                return window and window["client_decorated"] and (
+                    abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size)
+            if not session.holds_within(natural, timeout=30):
+                raise AssertionError(f"on the monitor at {scale}, {wanted} px wide: {state}\n"
+                                     f"{compositor.compositor_log()[-1500:]}")
+            if not monitor:
+                compositor.move_to_monitor(1)
+        compositor.close_window()
+        assert process.wait(20) == 0, session.stderr_of(process)
+    finally:
+        compositor.close()
 
 
 def make_test(case):
@@ -476,7 +558,9 @@ def make_test(case):
             print("SKIP: KWin's input client was not built (wayland-client, wayland-scanner or "
                   "plasma-wayland-protocols missing at configure)", flush=True)
             return
-        if case.compositor:
+        if case.compositor == "gnome_mixed":
+            on_gnome_mixed_scales(session, case)
+        elif case.compositor:
             on_compositor(session, case)
         elif case.wayland:
             on_wayland(session, case)

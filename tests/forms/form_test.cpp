@@ -130,6 +130,18 @@ TEST(FormFitsTheScreen, OpensNoLargerThanTheAvailableAreaAndUnchangedWhereItFits
     }
 }
 
+// Regions scaled far past the screen (an absurd font resolution) would hold the window larger
+// than it: the screen holds what it can.
+TEST(FormFitsTheScreen, EvenWhereItsRegionsNeedMore) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    Regions r;
+    r.top->SetHeight(24985);
+    r.form.setSize({screen.width() / 2, 25008});
+    r.form.show();
+    EXPECT_EQ(r.form.size(),
+              QSize(screen.width() / 2, screen.shrunkBy(r.form.windowHandle()->frameMargins()).height()));
+}
+
 struct TextHeightCase {
     const char* name;
     int measured;

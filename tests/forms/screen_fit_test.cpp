@@ -4,8 +4,13 @@
 
 namespace {
 
-using forms::fitClient;
+using forms::kLeastUsableClient;
 using forms::WindowFrame;
+
+// `client` as it opens on a screen with those areas.
+QSize fitClient(const QSize& client, const forms::ScreenArea& screen, const WindowFrame& frame) {
+    return client.boundedTo(forms::largestClient(screen, frame));
+}
 
 constexpr QSize kLaidOut(1022, 813);
 // A frame as X11 window managers and Qt's own Wayland decoration report it.
@@ -36,8 +41,34 @@ TEST(ScreenFit, KeepsTheLaidOutSizeWhereItFitsAndTheFrameOnTheAvailableArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fitClient(kLaidOut, c.available, c.frame), c.client);
+        EXPECT_EQ(fitClient(kLaidOut, {c.available, c.available}, c.frame), c.client);
     }
+}
+
+// A work area no window manager means (openbox's under a strut larger than the screen, a root
+// property set to nothing or to one pixel) gives way to the screen; none ever gives a window too
+// small to use.
+TEST(ScreenFit, AWorkAreaTooSmallToUseGivesWayToTheScreen) {
+    struct Case {
+        const char* name;
+        QSize available, whole;
+        QSize client;
+    };
+    const Case cases[] = {
+        {"empty", {0, 0}, {1280, 800}, {1022, 766}},
+        {"one_pixel", {1, 1}, {1280, 800}, {1022, 766}},
+        {"negative", {-10, -10}, {1280, 800}, {1022, 766}},
+        {"too_narrow_to_use", {200, 800}, {1280, 800}, {1022, 766}},
+        {"small_but_usable", {400, 300}, {1280, 800}, {392, 266}},
+        // A screen itself too small: the window is larger than it, but usable.
+        {"tiny_screen", {100, 80}, {100, 80}, kLeastUsableClient},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitClient(kLaidOut, {c.available, c.whole}, {kReported}), c.client);
+    }
+    // What asks for less than the least usable size keeps it.
+    EXPECT_EQ(fitClient({200, 100}, {{0, 0}, {100, 80}}, {kReported}), QSize(200, 100));
 }
 
 // Title bars grow with their font, as window managers draw them; the room kept must too.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -270,6 +271,69 @@ TEST_F(Surfaces, ADropDownGoesWhenItsWindowIsLeft) {
             EXPECT_EQ(t->ribbon->dropDown(), nullptr);
             t->ribbon->setMinimized(false);
         }
+}
+
+// Opened while another program has the keyboard (a screen reader's ShowMenu), it takes the keyboard
+// for its window, so that going back to that program closes it as any leaving does.
+TEST_F(Surfaces, ADropDownOpenedFromElsewhereGoesWhenElsewhereIsBack) {
+    collapseRun();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(t->ribbon->openGroupDropDown(t->bar("Run")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->ribbon->dropDown(), nullptr);
+}
+
+// An opaque drop-down paints every device pixel it owns, at fractional scales too (the last row
+// and column lie partly past its last logical pixel): what it shows never depends on what was
+// under it.
+TEST_F(Surfaces, ADropDownPaintsEveryDevicePixelAtAnyScale) {
+    for (const Where where : {Where::MinimizedDropDown, Where::GroupDropDown}) {
+        RibbonSurface* surface = open(where);
+        ASSERT_TRUE(surface);
+        for (const qreal scale : {1.0, 1.25, 1.5}) {
+            SCOPED_TRACE(scale);
+            SCOPED_TRACE(int(where));
+            // Sized as the platform sizes a window's buffer at that scale.
+            const auto render = [&](const QColor& under) {
+                QImage image(surface->widget()->size() * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(under);
+                surface->widget()->render(&image, {}, {}, QWidget::DrawChildren);
+                return image;
+            };
+            EXPECT_TRUE(render(Qt::black) == render(Qt::white));
+        }
+        t->ribbon->closeDropDowns();
+        t->ribbon->setMinimized(false);
+    }
+}
+
+// A layout that changes under a pointer that has not moved (a group gone, the window moved to
+// another screen) leaves no hover or hint where the pointer no longer is.
+TEST_F(Surfaces, HoverAndHintFollowALayoutThatChangesUnderAStillPointer) {
+    const QPoint at = this->at(t->ribbon->surface(), "Debug");
+    QCursor::setPos(t->ribbon->mapToGlobal(at));
+    moveTo(t->ribbon, at);
+    ASSERT_EQ(t->ribbon->surface().hot(), t->button("Debug"));
+    ASSERT_TRUE(t->ribbon->surface().showHint(t->button("Debug")));
+    t->bar("MSI")->SetVisible(false);
+    QCoreApplication::processEvents();
+    const ShownItem* now = t->ribbon->shownLayout().itemAt(at);
+    ASSERT_NE(now ? now->object : nullptr, t->button("Debug"));
+    EXPECT_EQ(t->ribbon->surface().hot(), now ? now->object : nullptr);
+    EXPECT_FALSE(hintShown());
+    t->bar("MSI")->SetVisible(true);
+    // The window moved: the hint placed on the screen goes with it.
+    ASSERT_TRUE(t->ribbon->surface().showHint(t->button("Debug")));
+    t->form->move(t->form->pos() + QPoint(30, 20));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hintShown());
 }
 
 // The pointer may leave while a drop-down holds it; once it closes, nothing stays lit.
