@@ -81,6 +81,8 @@ signals:
     void noMatch(QChar key);
     // Esc stepped back one level, or out of the mode.
     void steppedBack();
+    // A key for the ribbon while the window is too narrow to show one.
+    void ribbonHidden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +96,10 @@ private:
     bool handleKey(QKeyEvent* event);
     // A key pressed, not repeated: true when it was the keyboard mode's.
     bool handlePress(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
+    // Whether the window is too narrow for a ribbon; then the bell rings and ribbonHidden is sent.
+    bool refuseHidden();
+    // Whether a letter starts a tab's key tip.
+    bool startsTabTip(QChar key) const;
     void handleModeKey(QKeyEvent* event);
     static QChar letter(const QKeyEvent* event);
     // Arrows and Tab go on while held; every other key acts once per press.
@@ -111,6 +117,8 @@ private:
     void activate(QObject* target);
     void selectTab(TdxRibbonTab* tab);
     void showTabLevel();
+    // Into the mode framed on the selected tab, without badges: F6's and Tab's way in.
+    void enterFramed();
     void frameFirst(bool last = false);
     // The ribbon's menu, at the item the keyboard is on.
     void openContextMenu();
@@ -119,6 +127,8 @@ private:
     void stop(bool restoreFocus, bool closeDropDowns);
     void restoreFocus();
     void repaint();
+    // The control F6 brings the focus to in the view, when nothing there had it: the one at the view's middle.
+    QWidget* viewControl(const QWidget* statusBar) const;
 
     TdxRibbon* ribbon_;
     Level level_ = Level::Off;

@@ -3,6 +3,7 @@
 #include "ribbon/look/color_scheme.h"
 #include "ribbon/ribbon.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,20 +70,30 @@ void TdxRibbonStatusBar::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: step = QSize(kKeyResizeStep, 0); break;
     case Qt::Key_Up: step = QSize(0, -kKeyResizeStep); break;
     case Qt::Key_Down: step = QSize(0, kKeyResizeStep); break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier) return TControl::keyPressEvent(event);
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        QApplication::beep();
+        emit noMenu();
+        return;
     default: return TControl::keyPressEvent(event);
     }
     if (sizeGripRect().isEmpty() || event->modifiers() != Qt::NoModifier) return TControl::keyPressEvent(event);
     window()->resize((window()->size() + step).expandedTo(window()->minimumSize()));
+    emit resizedByKey();
 }
 
 void TdxRibbonStatusBar::focusInEvent(QFocusEvent* event) {
     update();
     TControl::focusInEvent(event);
+    emit gripFocusChanged(true);
 }
 
 void TdxRibbonStatusBar::focusOutEvent(QFocusEvent* event) {
     update();
     TControl::focusOutEvent(event);
+    emit gripFocusChanged(false);
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {

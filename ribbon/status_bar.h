@@ -34,6 +34,14 @@ public:
 
     void loaded() override;
 
+signals:
+    // The grip took the keyboard (F6) or gave it up.
+    void gripFocusChanged(bool focused);
+    // An arrow key moved the grip.
+    void resizedByKey();
+    // Shift+F10 or the Menu key, for which it has no menu.
+    void noMenu();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
