@@ -719,60 +719,27 @@ public:
 };
 
 // The status bar's size grip, the stop F6 makes there: the arrows resize the window as it does.
-class SizeGripAccessible : public QAccessibleInterface {
+class SizeGripAccessible : public QAccessibleWidget {
 public:
-    explicit SizeGripAccessible(TdxRibbonStatusBar* bar) : bar_(bar) {}
+    explicit SizeGripAccessible(StatusBarGrip* grip) : QAccessibleWidget(grip, QAccessible::Grip) {}
 
-    bool isValid() const override { return bar_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return interfaceOf(bar_); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Grip; }
+    // Orca reads no description of a role it does not know: what the arrows do is in the name.
     QString text(QAccessible::Text t) const override {
-        switch (t) {
-        // Orca reads no description of a role it does not know: what the arrows do is in the name.
-        case QAccessible::Name: return QStringLiteral("Size grip: arrow keys resize the window");
-        default: return {};
-        }
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!bar_) return {};
-        const QRect grip = bar_->sizeGripRect();
-        return forms::componentRect(grip.isEmpty() ? QRect() : QRect(bar_->mapToGlobal(grip.topLeft()), grip.size()),
-                                    QRect(bar_->mapToGlobal(QPoint(0, 0)), bar_->size()));
+        return t == QAccessible::Name ? QStringLiteral("Size grip: arrow keys resize the window") : QString();
     }
     QAccessible::State state() const override {
-        QAccessible::State s;
-        s.invisible = !bar_ || !bar_->isVisible() || bar_->sizeGripRect().isEmpty();
+        QAccessible::State s = QAccessibleWidget::state();
         s.focusable = true;
-        s.focused = bar_ && bar_->hasFocus();
+        s.invisible = s.invisible || widget()->size().isEmpty();
         return s;
     }
-
-private:
-    QPointer<TdxRibbonStatusBar> bar_;
 };
 
-QAccessibleInterface* gripOf(TdxRibbonStatusBar* bar) {
-    return partInterface(bar, 0, [bar] { return new SizeGripAccessible(bar); });
-}
-
-// The status bar holds its grip, which has the keyboard when F6 comes here, not the bar.
+// The status bar, which hands the focus to its grip: the grip has it, not the bar.
 class StatusBarAccessible : public QAccessibleWidget {
 public:
     explicit StatusBarAccessible(TdxRibbonStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
 
-    TdxRibbonStatusBar* bar() const { return static_cast<TdxRibbonStatusBar*>(widget()); }
-
-    int childCount() const override { return 1; }
-    QAccessibleInterface* child(int index) const override { return index == 0 ? gripOf(bar()) : nullptr; }
-    int indexOfChild(const QAccessibleInterface* child) const override { return child == gripOf(bar()) ? 0 : -1; }
-    QAccessibleInterface* focusChild() const override { return bar()->hasFocus() ? gripOf(bar()) : nullptr; }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.focused = false;
@@ -893,9 +860,12 @@ public:
                 },
                 Qt::QueuedConnection);
         });
-        // A drop-down the pointer opened is said as it comes; the keyboard's is said where it lands.
+        // A drop-down the pointer opened is said as it comes; the keyboard's as the keyboard lands in it.
         connect(ribbon, &TdxRibbon::dropDownShown, this, [this](RibbonSurface* dropDown) {
-            if (ribbon_->keyTips()->isActive()) return;
+            if (ribbon_->keyTips()->isActive()) {
+                opened_ = dropDown;
+                return;
+            }
             QMetaObject::invokeMethod(
                 this,
                 [dropDown = QPointer<RibbonSurface>(dropDown)] {
@@ -905,16 +875,28 @@ public:
                 },
                 Qt::QueuedConnection);
         });
-        // The menu had the focus: it comes back to where the keyboard is.
+        // The menu had the focus: it comes back to where the keyboard is, or, when the pointer had
+        // opened it, to the focused control or the window.
         connect(ribbon, &TdxRibbon::contextMenuClosed, this, [this] {
             last_ = nullptr;
-            notify();
+            if (ribbon_->keyTips()->isActive()) return notify();
+            QWidget* window = ribbon_->window();
+            if (!window->isActiveWindow() || !forms::accessibilityActive()) return;
+            QAccessibleEvent event(interfaceOf(QApplication::focusWidget() ? QApplication::focusWidget() : window),
+                                   QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
         });
         connect(keys, &KeyTipController::levelShown, this, &KeyboardFocusNotifier::sayLevel);
         // A new width can move a badge (a button into its group's drop-down): the level is said again,
         // so that the letters last heard are not the ones that no longer work.
+        // Checked once the event is over, after the level it may have brought has been said.
         connect(&ribbon->surface(), &RibbonSurface::relaidOut, this, [this] {
-            if (const QString text = levelKeyTipsText(ribbon_); !text.isEmpty() && text != said_) sayLevel();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (const QString text = levelKeyTipsText(ribbon_); !text.isEmpty() && text != said_) sayLevel();
+                },
+                Qt::QueuedConnection);
         });
         connect(keys, &KeyTipController::noMatch, this,
                 [this](QChar key) { forms::announce(ribbon_, QStringLiteral("No key tip %1").arg(key)); });
@@ -933,19 +915,16 @@ private:
 
     void notify() {
         const QObject* target = keyboardTarget(ribbon_);
+        const RibbonSurface* opened = std::exchange(opened_, nullptr);
         if (target == last_) return;
         const bool left = last_ && !target;
         last_ = const_cast<QObject*>(target);
         if (!forms::accessibilityActive()) return;
-        // Into a drop-down from the keyboard: the drop-down said, as it is when its badges come up, then
-        // the item the keyboard is on in it.
-        const auto* widget = qobject_cast<const QWidget*>(target);
-        const RibbonSurface* in = widget ? RibbonSurface::of(widget) : target ? surfaceShowing(target) : nullptr;
-        if (in && in != &ribbon_->surface() && in != surface_ && !widget) {
-            QAccessibleEvent event(interfaceOf(in->widget()), QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        }
-        surface_ = const_cast<RibbonSurface*>(in);
+        // A drop-down the keyboard opened onto one of its items: said before the item, which Orca would
+        // otherwise say alone (it drops a focus event that another follows at once).
+        if (opened && target && target != opened->widget() && surfaceShowing(target) == opened)
+            if (const QAccessibleInterface* node = interfaceOf(opened->widget()))
+                forms::announce(ribbon_, node->text(QAccessible::Name) + QStringLiteral(" drop-down expanded"));
         QAccessibleInterface* focused = nullptr;
         if (auto* bar = qobject_cast<TdxBar*>(last_.data()))
             focused = menuButtonOf(bar);
@@ -960,7 +939,7 @@ private:
 
     TdxRibbon* ribbon_;
     QPointer<QObject> last_;
-    QPointer<RibbonSurface> surface_;  // where last_ was shown
+    QPointer<RibbonSurface> opened_;  // by the keyboard, since the keyboard last moved
     QString said_;  // the level's key tips as last said
 };
 
@@ -1080,23 +1059,11 @@ void listenToPages(TcxPageControl* pages) {
     });
 }
 
-// The grip said as it takes the keyboard, after the bar that Qt names focused; the window's new size
-// once the arrows have paused, not at each press.
+// The window's new size once the grip's arrows have paused, not at each press.
 void listenToStatusBar(TdxRibbonStatusBar* bar) {
     if (listened(bar)) return;
     auto* listener = new QObject(bar);
     listener->setObjectName(kListenerName);
-    QObject::connect(bar, &TdxRibbonStatusBar::gripFocusChanged, listener, [listener, bar](bool focused) {
-        if (!focused) return;
-        QMetaObject::invokeMethod(
-            listener,
-            [bar] {
-                if (!bar->hasFocus() || !forms::accessibilityActive()) return;
-                QAccessibleEvent event(gripOf(bar), QAccessible::Focus);
-                QAccessible::updateAccessibility(&event);
-            },
-            Qt::QueuedConnection);
-    });
     auto* settled = new QTimer(listener);
     settled->setSingleShot(true);
     settled->setInterval(kResizeSettleMs);
@@ -1133,6 +1100,7 @@ QAccessibleInterface* ribbonFactory(const QString& /*className*/, QObject* objec
     listenTo(object);
     // The status bar is Qt's own widget interface under another role.
     if (auto* bar = qobject_cast<TdxRibbonStatusBar*>(object)) return new StatusBarAccessible(bar);
+    if (auto* grip = qobject_cast<StatusBarGrip*>(object)) return new SizeGripAccessible(grip);
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* hint = qobject_cast<HintWindow*>(object)) return new HintAccessible(hint);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);

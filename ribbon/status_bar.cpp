@@ -12,9 +12,25 @@
 
 namespace ribbon {
 
-TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
+StatusBarGrip::StatusBarGrip(QWidget* statusBar) : QWidget(statusBar) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// The status bar draws the keyboard's frame round the grip while the grip has the focus.
+void StatusBarGrip::focusInEvent(QFocusEvent* event) {
+    parentWidget()->update();
+    QWidget::focusInEvent(event);
+}
+
+void StatusBarGrip::focusOutEvent(QFocusEvent* event) {
+    parentWidget()->update();
+    QWidget::focusOutEvent(event);
+}
+
+TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent), grip_(new StatusBarGrip(this)) {
     SetAlign(forms::TAlign::alBottom);
     setMouseTracking(true);
+    setFocusProxy(grip_);
     setFont(storedFont_.toQFont());
     measure();
 }
@@ -38,7 +54,19 @@ void TdxRibbonStatusBar::measure() {
     gripSize_ = metrics.gripSize;
     // SetHeight asks the parent to arrange its children again.
     if (metrics.height != height()) SetHeight(metrics.height);
+    placeGrip();
     update();
+}
+
+void TdxRibbonStatusBar::placeGrip() {
+    // Where it is drawn; none while the window cannot be resized, but still there to take the focus.
+    const QRect grip = sizeGripRect();
+    grip_->setGeometry(grip.isEmpty() ? QRect(width(), height(), 0, 0) : grip);
+}
+
+void TdxRibbonStatusBar::resizeEvent(QResizeEvent* event) {
+    TControl::resizeEvent(event);
+    placeGrip();
 }
 
 const ColorScheme& TdxRibbonStatusBar::scheme() const { return ribbon_ ? ribbon_->scheme() : ColorSchemes::first(); }
@@ -82,18 +110,6 @@ void TdxRibbonStatusBar::keyPressEvent(QKeyEvent* event) {
     if (sizeGripRect().isEmpty() || event->modifiers() != Qt::NoModifier) return TControl::keyPressEvent(event);
     window()->resize((window()->size() + step).expandedTo(window()->minimumSize()));
     emit resizedByKey();
-}
-
-void TdxRibbonStatusBar::focusInEvent(QFocusEvent* event) {
-    update();
-    TControl::focusInEvent(event);
-    emit gripFocusChanged(true);
-}
-
-void TdxRibbonStatusBar::focusOutEvent(QFocusEvent* event) {
-    update();
-    TControl::focusOutEvent(event);
-    emit gripFocusChanged(false);
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {
@@ -150,7 +166,10 @@ bool TdxRibbonStatusBar::event(QEvent* event) {
 }
 
 bool TdxRibbonStatusBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) update();
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        placeGrip();
+        update();
+    }
     return TControl::eventFilter(watched, event);
 }
 

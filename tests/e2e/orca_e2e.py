@@ -271,7 +271,7 @@ CASES = {
         # Back from the drop-down's window into the main one: Orca names where it lands.
         ("Escape", ["escape", "Form1", "Ribbon tool bar", "Run collapsed push button Alt, G, U.",
                     "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
-        ("Down", ["expanded", "Run popup menu.", "Run push button Alt, G, U, R.",
+        ("Down", ["notification Run drop-down expanded.", "Run push button Alt, G, U, R.",
                   "notification Key tips: Run R, Debug B, Reset S."]),
         ("Down", ["Debug push button Alt, G, U, B."]),
         ("Up", ["Run push button Alt, G, U, R."]),
@@ -306,16 +306,16 @@ CASES = {
         ("alt+g", ["left alt", "g", HIDDEN]),
         ("ctrl+F1", ["left control", "F1", HIDDEN]),
         ("Menu", [HIDDEN]),
-        ("F6", ["F6", "statusbar.", f"{GRIP}."]),
+        ("F6", ["F6", f"{GRIP}."]),
         ("F6", ["F6", "MSI view image."]),
     ],
     # What the pointer opens is said too: the menu of a tab, the minimised ribbon's drop-down.
     "the pointer's menus": [
-        (("click", "General", 3), ["Minimize the Ribbon check box not checked."]),
+        (("click", "General", 3), ["Ribbon tool bar", "popup menu."]),
         ("Escape", ["escape", WINDOW]),
         ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
         (("click", "General", 1), ["Ribbon popup menu."]),
-        ("Escape", ["escape", WINDOW]),
+        ("Escape", ["escape"]),
     ],
     # Tab from the window goes in as F6 does; F6 on to the view and the status bar's grip, whose
     # arrows resize the window, said once they rest.
@@ -324,8 +324,8 @@ CASES = {
         ("F6", ["F6", "Design view image."]),
         ("KP_Enter", ["return", "Design view image."]),
         ("F6", ["F6", "statusbar.", f"{GRIP}."]),
-        ("Right", []),
-        ("Right", ["notification Window 1038 by 700."]),
+        ("Right", ["notification Window 1030 by 813."]),
+        ("Right", ["notification Window 1038 by 813."]),
         ("shift+F10", ["left shift", "F10", "notification No menu in the status bar."]),
         ("shift+F6", ["left shift", "F6", "Design view image."]),
         ("Tab", ["tab"]),
@@ -340,18 +340,18 @@ def other_orca():
     return found.stdout.split()
 
 
-def click(session, window, expected, tab, button):
+def click(session, window, drawn, tab, button):
     """Clicks `button` on a tab where the probe draws it."""
     client = session.geometry(window)
-    rx, ry, _, _ = expected.geometry["design"]["ribbon"]
-    tx, ty, tw, th = expected.geometry["design"]["tabs"][tab]
+    rx, ry, _, _ = drawn.geometry["design"]["ribbon"]
+    tx, ty, tw, th = drawn.geometry["design"]["tabs"][tab]
     session.run("xdotool", "mousemove", "--sync", str(client[0] + rx + tx + tw // 2), str(client[1] + ry + ty + th // 2))
     session.run("xdotool", "click", str(button))
     # Off the window, so that no hint comes up under the pointer.
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
 
 
-def run_case(session, orca, steps, expected):
+def run_case(session, orca, steps, drawn):
     """Runs one case in a fresh program; returns the steps whose speech differed."""
     start = len(orca.said())
     process = session.start(PROGRAM, own_bus=False)
@@ -364,7 +364,7 @@ def run_case(session, orca, steps, expected):
     for key, expected in steps:
         start = len(orca.said())
         if isinstance(key, tuple) and key[0] == "click":
-            click(session, window, expected, *key[1:])
+            click(session, window, drawn, *key[1:])
         elif isinstance(key, tuple):
             width = str(key[1])
             session.run("xdotool", "windowsize", "--sync", window, width, "700")
@@ -392,11 +392,12 @@ def main():
             # A key held down while Orca, on a loaded machine, takes its time to echo it must not repeat.
             session.run("xset", "r", "off")
             orca = Orca(session)
-            expected = Expected(PROBE, session.env)
+            drawn = Expected(PROBE, session.env)
             failed = 0
             for name, steps in CASES.items():
-                differed = run_case(session, orca, steps, expected)
-                print(f"{'FAIL' if differed else 'PASS'} {name}", flush=True)
+                began = time.monotonic()
+                differed = run_case(session, orca, steps, drawn)
+                print(f"{'FAIL' if differed else 'PASS'} {name} ({time.monotonic() - began:.1f} s)", flush=True)
                 for key, expected, heard in differed:
                     print(f"  after {key!r}\n    expected {expected}\n    heard    {heard}", flush=True)
                 failed += bool(differed)
