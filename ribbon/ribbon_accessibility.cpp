@@ -849,6 +849,7 @@ public:
         // The item the keyboard is on in the menu once it is up, or the menu itself when the pointer
         // opened it.
         connect(ribbon, &TdxRibbon::contextMenuShown, this, [this] {
+            menuFromPointer_ = !ribbon_->keyTips()->isActive();
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -879,14 +880,18 @@ public:
         // opened it, to the focused control or the window.
         connect(ribbon, &TdxRibbon::contextMenuClosed, this, [this] {
             last_ = nullptr;
-            if (ribbon_->keyTips()->isActive()) return notify();
+            if (!std::exchange(menuFromPointer_, false)) return notify();
             QWidget* window = ribbon_->window();
             if (!window->isActiveWindow() || !forms::accessibilityActive()) return;
             QAccessibleEvent event(interfaceOf(QApplication::focusWidget() ? QApplication::focusWidget() : window),
                                    QAccessible::Focus);
             QAccessible::updateAccessibility(&event);
         });
-        connect(keys, &KeyTipController::levelShown, this, &KeyboardFocusNotifier::sayLevel);
+        // A drop-down whose badges come up is said with them.
+        connect(keys, &KeyTipController::levelShown, this, [this] {
+            opened_ = nullptr;
+            sayLevel();
+        });
         // A new width can move a badge (a button into its group's drop-down): the level is said again,
         // so that the letters last heard are not the ones that no longer work.
         // Checked once the event is over, after the level it may have brought has been said.
@@ -915,16 +920,19 @@ private:
 
     void notify() {
         const QObject* target = keyboardTarget(ribbon_);
-        const RibbonSurface* opened = std::exchange(opened_, nullptr);
         if (target == last_) return;
+        const RibbonSurface* opened = std::exchange(opened_, nullptr);
         const bool left = last_ && !target;
         last_ = const_cast<QObject*>(target);
         if (!forms::accessibilityActive()) return;
         // A drop-down the keyboard opened onto one of its items: said before the item, which Orca would
         // otherwise say alone (it drops a focus event that another follows at once).
-        if (opened && target && target != opened->widget() && surfaceShowing(target) == opened)
-            if (const QAccessibleInterface* node = interfaceOf(opened->widget()))
-                forms::announce(ribbon_, node->text(QAccessible::Name) + QStringLiteral(" drop-down expanded"));
+        if (opened && target && target != opened->widget() && surfaceShowing(target) == opened) {
+            // A group's, or the minimised ribbon's, which shows the selected tab's groups.
+            const TdxRibbonTab* tab = ribbon_->activeTab();
+            const QString name = opened->groupBar() ? opened->groupBar()->Caption() : tab ? tab->Caption() : QString();
+            forms::announce(ribbon_, name + QStringLiteral(" drop-down expanded"));
+        }
         QAccessibleInterface* focused = nullptr;
         if (auto* bar = qobject_cast<TdxBar*>(last_.data()))
             focused = menuButtonOf(bar);
@@ -940,6 +948,7 @@ private:
     TdxRibbon* ribbon_;
     QPointer<QObject> last_;
     QPointer<RibbonSurface> opened_;  // by the keyboard, since the keyboard last moved
+    bool menuFromPointer_ = false;  // the open menu's
     QString said_;  // the level's key tips as last said
 };
 

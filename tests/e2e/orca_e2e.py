@@ -207,6 +207,9 @@ CASES = {
         ("g", ["g", f"notification {MSI_KEY_TIPS}"]),
         ("Tab", ["tab"] + on_button(MSI_VIEW, 0, False)),
         *tab_loop(MSI_VIEW, False),
+        # Up to the tab, which says the ribbon is minimised, and Down into its drop-down again.
+        ("Up", ["General page tab.", "Alt, G.", "Ribbon minimized."]),
+        ("Down", ["notification General drop-down expanded."] + on_button(MSI_VIEW, 0, False)),
     ],
     "a switch while minimised, then restored": [
         ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
@@ -314,7 +317,7 @@ CASES = {
         (("click", "General", 3), ["Ribbon tool bar", "popup menu."]),
         ("Escape", ["escape", WINDOW]),
         ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
-        (("click", "General", 1), ["Ribbon popup menu."]),
+        (("click", "General", 1), ["Ribbon tool bar", "Ribbon popup menu."]),
         ("Escape", ["escape"]),
     ],
     # Tab from the window goes in as F6 does; F6 on to the view and the status bar's grip, whose
@@ -323,7 +326,7 @@ CASES = {
         ("Tab", ["tab", "General page tab.", "Alt, G."]),
         ("F6", ["F6", "Design view image."]),
         ("KP_Enter", ["return", "Design view image."]),
-        ("F6", ["F6", "statusbar.", f"{GRIP}."]),
+        ("F6", ["F6", f"{GRIP}."]),
         ("Right", ["notification Window 1030 by 813."]),
         ("Right", ["notification Window 1038 by 813."]),
         ("shift+F10", ["left shift", "F10", "notification No menu in the status bar."]),
