@@ -9,8 +9,10 @@
 // tabs whatever level shows. A held key acts once, except the arrows and Tab.
 // Esc steps back one level. Arrows, Tab, Enter and Space move and use a frame
 // over tabs and buttons instead, and take the badges down: on the tab row Left
-// and Right select the neighbouring tab, Down goes into its groups, and every
-// move goes round from the ends. The keys are watched with an event
+// and Right select the neighbouring tab, Down goes into its groups, Up and Down
+// go along a drop-down, and every move goes round from the ends. Tab from the
+// window with nothing focused goes in as F6 does. While the window is too
+// narrow for a ribbon its keys ring the bell. The keys are watched with an event
 // filter on the application, so the focus stays where it was; it is only
 // cleared while the mode is on and given back when it ends. F6 and Shift+F6
 // go round the ribbon (framed, without badges), the view and the status bar.
