@@ -62,6 +62,13 @@ public:
         return ControlAccessible::text(t);
     }
 
+    // F6 brings the keyboard here, to the view.
+    QAccessible::State state() const override {
+        QAccessible::State s = ControlAccessible::state();
+        s.focusable = true;
+        return s;
+    }
+
     QString imageDescription() const override { return text(QAccessible::Description); }
     QSize imageSize() const override {
         const TGraphic* picture = image()->Picture();
@@ -142,7 +149,7 @@ void announce(QWidget* where, const QString& text) {
     sendAnnouncement(where->window(), text);
 }
 
-void announceShown(QWidget* control, const QStringList& alsoShown) {
+void announceShown(QWidget* control, const QStringList& alsoShown, const QStringList& more) {
     // A change the user did not make (the window being set up before it shows) is not said.
     if (!control || !control->isVisible() || !control->window()->isActiveWindow() || !accessibilityActive()) return;
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
@@ -150,6 +157,7 @@ void announceShown(QWidget* control, const QStringList& alsoShown) {
     if (name.isEmpty() && node) name = node->text(QAccessible::Name);
     if (!alsoShown.isEmpty())
         name += QStringLiteral(". ") + alsoShown.join(QStringLiteral(", ")) + QStringLiteral(" shown");
+    for (const QString& sentence : more) name += QStringLiteral(". ") + sentence;
     announce(control, name);
 }
 

@@ -27,7 +27,8 @@ bool accessibilityActive();
 void announce(QWidget* where, const QString& text);
 
 // Announces what `control` shows now: the name of its first shown named control, else its own, and
-// the names of what came with it elsewhere in the window (`alsoShown`).
-void announceShown(QWidget* control, const QStringList& alsoShown = {});
+// the names of what came with it elsewhere in the window (`alsoShown`), then `more`, sentences of where
+// else things came.
+void announceShown(QWidget* control, const QStringList& alsoShown = {}, const QStringList& more = {});
 
 }  // namespace forms

@@ -230,7 +230,7 @@ bool KeyTipController::handleKey(QKeyEvent* event) {
             altArmed_ = false;
             if (isActive()) {
                 leave();
-            } else {
+            } else if (!refuseHidden()) {
                 enter();
                 releaseLatchedAlt();
             }
@@ -268,7 +268,7 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
     const int key = event->key();
     if (key == Qt::Key_F1 && modifiers == Qt::ControlModifier) {
         // With no room for a ribbon there is nothing to minimise; the choice waits for the room.
-        if (ribbon_->shownLayout().tooSmall) return false;
+        if (refuseHidden()) return true;
         const bool wasActive = isActive();
         if (wasActive) stop(false, true);
         ribbon_->setMinimized(!ribbon_->minimized());
@@ -276,7 +276,7 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
         return true;
     }
     if ((key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) || key == Qt::Key_Menu) {
-        if (!isActive()) return false;
+        if (!isActive()) return QApplication::focusWidget() == nullptr && refuseHidden();
         openContextMenu();
         return true;
     }
@@ -287,15 +287,23 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
     if (key == Qt::Key_F10 && modifiers == Qt::NoModifier) {
         if (isActive())
             leave();
-        else
+        else if (!refuseHidden())
             enter();
         return true;
     }
-    // Alt and a letter together do what Alt, then the letter, does: from the tabs, whatever level is showing.
-    // (Only asked with Alt down: the keymap is read for a non-Latin key, not for all typing.)
-    const bool chord = modifiers == Qt::AltModifier && !ribbon_->shownLayout().tabs.isEmpty();
+    // Alt and a letter together do what Alt, then the letter, does: from the tabs, whatever level is
+    // showing. One that starts no tab's tip leaves the level as it was. (Only asked with Alt down: the
+    // keymap is read for a non-Latin key, not for all typing.)
+    const RibbonLayout& shown = ribbon_->shownLayout();
+    const bool chord = modifiers == Qt::AltModifier && (!shown.tabs.isEmpty() || shown.tooSmall);
     const QChar letter = chord ? keyTipLetter(keyCapOf(*event)) : QChar();
     if (!letter.isNull()) {
+        if (refuseHidden()) return true;
+        if (isActive() && !startsTabTip(letter)) {
+            QApplication::beep();
+            emit noMatch(letter);
+            return true;
+        }
         if (isActive()) {
             ribbon_->closeDropDowns();
             tipsShown_ = true;
@@ -306,11 +314,31 @@ bool KeyTipController::handlePress(QKeyEvent* event, Qt::KeyboardModifiers modif
         type(letter);
         return true;
     }
+    // Tab from the window, with no control focused, goes into the ribbon as F6 does.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !isActive() && !QApplication::focusWidget() &&
+        (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !ribbon_->shownLayout().tabs.isEmpty()) {
+        enterFramed();
+        return true;
+    }
     if (!isActive()) return false;
     hintTimer_.stop();
     ribbon_->hideHint();
     handleModeKey(event, modifiers);
     return true;
+}
+
+bool KeyTipController::refuseHidden() {
+    if (!ribbon_->shownLayout().tooSmall) return false;
+    QApplication::beep();
+    emit ribbonHidden();
+    return true;
+}
+
+bool KeyTipController::startsTabTip(QChar key) const {
+    const KeyTipMap tips = tabKeyTips(*ribbon_);
+    for (const QString& tip : tips)
+        if (tip.startsWith(key)) return true;
+    return false;
 }
 
 bool KeyTipController::isMove(const QKeyEvent* event) const {
@@ -331,11 +359,19 @@ void KeyTipController::handleModeKey(QKeyEvent* event, Qt::KeyboardModifiers mod
     case Qt::Key_Escape: back(); return;
     case Qt::Key_Left: move(-1); return;
     case Qt::Key_Right: move(1); return;
-    case Qt::Key_Up: up(); return;
+    case Qt::Key_Up:
+        // A group's drop-down is a column of its own, with no tab row above it.
+        if (level_ == Level::Items && surface_ && surface_->groupBar())
+            step(-1);
+        else
+            up();
+        return;
     case Qt::Key_Down:
-        // On a collapsed group it opens the drop-down, as Enter does.
+        // On a collapsed group it opens the drop-down, as Enter does; in a drop-down it goes down the list.
         if (level_ == Level::Items && qobject_cast<TdxBar*>(framed_.data()))
             activate(framed_);
+        else if (level_ == Level::Items && surface_ && surface_ != &ribbon_->surface())
+            step(1);
         else
             down();
         return;
@@ -346,7 +382,10 @@ void KeyTipController::handleModeKey(QKeyEvent* event, Qt::KeyboardModifiers mod
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (framed_) activate(framed_);
+        if (framed_)
+            activate(framed_);
+        else if (level_ == Level::Items)
+            step(1);  // nothing to press yet: onto the first item, as Tab goes
         return;
     default: break;
     }
@@ -380,20 +419,31 @@ void KeyTipController::cycleRegions(int step) {
     }
     if (at == InRibbon) stop(false, true);
     switch (to) {
-    case InRibbon:
-        // On the selected tab, as the arrows leave it: the badges are for Alt.
-        enter();
-        takeTipsDown();
-        setFramed(ribbon_->activeTab());
-        return;
+    case InRibbon: enterFramed(); return;
     case InView:
-        if (viewFocus_)
-            viewFocus_->setFocus(Qt::OtherFocusReason);
+        if (QWidget* view = viewFocus_ && viewFocus_->isVisible() ? viewFocus_.data() : viewControl(statusBar))
+            view->setFocus(Qt::OtherFocusReason);
         else if (statusBar)
             statusBar->clearFocus();
         return;
     case InStatusBar: statusBar->setFocus(Qt::OtherFocusReason); return;
     }
+}
+
+void KeyTipController::enterFramed() {
+    // On the selected tab, as the arrows leave it: the badges are for Alt.
+    enter();
+    takeTipsDown();
+    setFramed(ribbon_->activeTab());
+}
+
+QWidget* KeyTipController::viewControl(const QWidget* statusBar) const {
+    // What fills the window between the ribbon and the status bar, at its middle.
+    QWidget* window = ribbon_->window();
+    const int top = ribbon_->isVisible() ? ribbon_->mapTo(window, QPoint(0, ribbon_->height())).y() : 0;
+    const int bottom = statusBar ? statusBar->mapTo(window, QPoint(0, 0)).y() : window->height();
+    QWidget* view = window->childAt(window->width() / 2, (top + bottom) / 2);
+    return view && view != ribbon_ && !ribbon_->isAncestorOf(view) && view != statusBar ? view : nullptr;
 }
 
 void KeyTipController::enter() {
@@ -460,7 +510,8 @@ void KeyTipController::back() {
         TdxBar* bar = dropped->groupBar();
         surface_ = dropped->openedFrom();
         dropped->close();
-        setFramed(framed ? bar : nullptr);
+        // On the group's button whichever way it was opened, so that Enter opens it again.
+        setFramed(bar);
         emit steppedBack();
         return;
     }

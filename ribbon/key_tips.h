@@ -9,8 +9,10 @@
 // tabs whatever level shows. A held key acts once, except the arrows and Tab.
 // Esc steps back one level. Arrows, Tab, Enter and Space move and use a frame
 // over tabs and buttons instead, and take the badges down: on the tab row Left
-// and Right select the neighbouring tab, Down goes into its groups, and every
-// move goes round from the ends. The keys are watched with an event
+// and Right select the neighbouring tab, Down goes into its groups, Up and Down
+// go along a drop-down, and every move goes round from the ends. Tab from the
+// window with nothing focused goes in as F6 does. While the window is too
+// narrow for a ribbon its keys ring the bell. The keys are watched with an event
 // filter on the application, so the focus stays where it was; it is only
 // cleared while the mode is on and given back when it ends. F6 and Shift+F6
 // go round the ribbon (framed, without badges), the view and the status bar.
@@ -81,6 +83,8 @@ signals:
     void noMatch(QChar key);
     // Esc stepped back one level, or out of the mode.
     void steppedBack();
+    // A key for the ribbon while the window is too narrow to show one.
+    void ribbonHidden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +101,10 @@ private:
     void handleModeKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
     // Whether a press or release is the window system repeating a held key.
     bool isRepeat(const QKeyEvent* event) const;
+    // Whether the window is too narrow for a ribbon; then the bell rings and ribbonHidden is sent.
+    bool refuseHidden();
+    // Whether a letter starts a tab's key tip.
+    bool startsTabTip(QChar key) const;
     // Arrows and Tab go on while held; every other key acts once per press.
     bool isMove(const QKeyEvent* event) const;
     // What the keyboard can reach at this level: the tabs, or the surface's enabled items.
@@ -112,6 +120,8 @@ private:
     void activate(QObject* target);
     void selectTab(TdxRibbonTab* tab);
     void showTabLevel();
+    // Into the mode framed on the selected tab, without badges: F6's and Tab's way in.
+    void enterFramed();
     void frameFirst(bool last = false);
     // Home and End: the first or the last tab, or item of the row.
     void frameEnd(bool last);
@@ -122,6 +132,8 @@ private:
     void stop(bool restoreFocus, bool closeDropDowns);
     void restoreFocus();
     void repaint();
+    // The control F6 brings the focus to in the view, when nothing there had it: the one at the view's middle.
+    QWidget* viewControl(const QWidget* statusBar) const;
 
     TdxRibbon* ribbon_;
     Level level_ = Level::Off;

@@ -22,7 +22,9 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace ribbon {
@@ -177,6 +179,15 @@ QString levelKeyTipsText(const TdxRibbon* ribbon) {
             tips << (bar ? bar->Caption() : static_cast<const TdxBarLargeButton*>(item.object)->Caption()) + ' ' + tip;
         }
     return tips.isEmpty() ? QString() : QStringLiteral("Key tips: ") + tips.join(QStringLiteral(", "));
+}
+
+// Said as the keyboard lands on a tab: that the ribbon is minimised, so that Down opens a drop-down, and
+// the tabs' badges while they show.
+QString onTabText(const TdxRibbon* ribbon) {
+    QStringList said;
+    if (ribbon->minimized()) said << QStringLiteral("Ribbon minimized");
+    if (QString tips = tabKeyTipsText(ribbon); !tips.isEmpty()) said << tips;
+    return said.join(QStringLiteral(". "));
 }
 
 bool hasKeyboard(const QObject* item) {
@@ -354,7 +365,9 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = HostAccessible::state();
-        s.focused = hasKeyboard(popup());
+        // Focused as a menu is while the keyboard is on one of its items, so that it is said as it opens.
+        const KeyTipController* keys = popup()->ribbon() ? popup()->ribbon()->keyTips() : nullptr;
+        s.focused = hasKeyboard(popup()) || (keys && keys->isActive() && keys->surface() == RibbonSurface::of(popup()));
         return s;
     }
 };
@@ -541,7 +554,7 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return tab()->Caption();
-        case QAccessible::Description: return hasKeyboard(tab()) ? tabKeyTipsText(tab()->ribbon()) : QString();
+        case QAccessible::Description: return hasKeyboard(tab()) ? onTabText(tab()->ribbon()) : QString();
         case QAccessible::Accelerator: return tab()->ribbon() ? keyTipPath(*tab()->ribbon(), tab()) : QString();
         default: return {};
         }
@@ -705,6 +718,35 @@ public:
     }
 };
 
+// The status bar's size grip, the stop F6 makes there: the arrows resize the window as it does.
+class SizeGripAccessible : public forms::WidgetAccessible {
+public:
+    explicit SizeGripAccessible(StatusBarGrip* grip) : forms::WidgetAccessible(grip, QAccessible::Grip) {}
+
+    // Orca reads no description of a role it does not know: what the arrows do is in the name.
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("Size grip: arrow keys resize the window") : QString();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = forms::WidgetAccessible::state();
+        s.focusable = true;
+        s.invisible = s.invisible || widget()->size().isEmpty();
+        return s;
+    }
+};
+
+// The status bar, which hands the focus to its grip: the grip has it, not the bar.
+class StatusBarAccessible : public forms::WidgetAccessible {
+public:
+    explicit StatusBarAccessible(TdxRibbonStatusBar* bar) : forms::WidgetAccessible(bar, QAccessible::StatusBar) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = forms::WidgetAccessible::state();
+        s.focused = false;
+        return s;
+    }
+};
+
 // The listeners below: what assistive technology is told as the widgets say what happened.
 
 void sendButtonState(TdxBarLargeButton* button) {
@@ -803,45 +845,94 @@ class KeyboardFocusNotifier : public QObject {
 public:
     explicit KeyboardFocusNotifier(TdxRibbon* ribbon) : QObject(ribbon->keyTips()), ribbon_(ribbon) {
         KeyTipController* keys = ribbon->keyTips();
-        connect(keys, &KeyTipController::changed, this, [this] {
-            moved_ = false;
-            notify();
-        });
-        // The item the keyboard is on in the menu, once it is up.
+        connect(keys, &KeyTipController::changed, this, &KeyboardFocusNotifier::notify);
+        // The item the keyboard is on in the menu once it is up, or the menu itself when the pointer
+        // opened it.
         connect(ribbon, &TdxRibbon::contextMenuShown, this, [this] {
+            menuFromPointer_ = !ribbon_->keyTips()->isActive();
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    const QMenu* menu = ribbon_->contextMenu();
-                    if (!menu || !menu->isVisible() || !menu->activeAction() || !forms::accessibilityActive()) return;
-                    QAccessibleEvent event(interfaceOf(menu->activeAction()), QAccessible::Focus);
+                    QMenu* menu = ribbon_->contextMenu();
+                    if (!menu || !menu->isVisible() || !forms::accessibilityActive()) return;
+                    QObject* at = menu->activeAction() ? static_cast<QObject*>(menu->activeAction()) : menu;
+                    QAccessibleEvent event(interfaceOf(at), QAccessible::Focus);
                     QAccessible::updateAccessibility(&event);
                 },
                 Qt::QueuedConnection);
         });
-        // The menu had the focus: it comes back to where the keyboard is.
+        // A drop-down the pointer opened is said as it comes; the keyboard's as the keyboard lands in it.
+        connect(ribbon, &TdxRibbon::dropDownShown, this, [this](RibbonSurface* dropDown) {
+            if (ribbon_->keyTips()->isActive()) {
+                opened_ = dropDown;
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [dropDown = QPointer<RibbonSurface>(dropDown)] {
+                    if (!onScreen(dropDown) || !forms::accessibilityActive()) return;
+                    QAccessibleEvent event(interfaceOf(dropDown->widget()), QAccessible::Focus);
+                    QAccessible::updateAccessibility(&event);
+                },
+                Qt::QueuedConnection);
+        });
+        // The menu had the focus: it comes back to where the keyboard is, or, when the pointer had
+        // opened it, to the focused control or the window.
         connect(ribbon, &TdxRibbon::contextMenuClosed, this, [this] {
             last_ = nullptr;
-            notify();
+            if (!std::exchange(menuFromPointer_, false)) return notify();
+            QWidget* window = ribbon_->window();
+            if (!window->isActiveWindow() || !forms::accessibilityActive()) return;
+            QAccessibleEvent event(interfaceOf(QApplication::focusWidget() ? QApplication::focusWidget() : window),
+                                   QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
         });
-        connect(keys, &KeyTipController::levelShown, this,
-                [this] { forms::announce(ribbon_, levelKeyTipsText(ribbon_)); });
+        // A drop-down whose badges come up is said with them.
+        connect(keys, &KeyTipController::levelShown, this, [this] {
+            opened_ = nullptr;
+            sayLevel();
+        });
+        // A new width can move a badge (a button into its group's drop-down): the level is said again,
+        // so that the letters last heard are not the ones that no longer work.
+        // Checked once the event is over, after the level it may have brought has been said.
+        connect(&ribbon->surface(), &RibbonSurface::relaidOut, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (const QString text = levelKeyTipsText(ribbon_); !text.isEmpty() && text != said_) sayLevel();
+                },
+                Qt::QueuedConnection);
+        });
         connect(keys, &KeyTipController::noMatch, this,
                 [this](QChar key) { forms::announce(ribbon_, QStringLiteral("No key tip %1").arg(key)); });
-        // Where Esc went back to: the keyboard moved, and the focus says so, or a level came up again.
-        connect(keys, &KeyTipController::steppedBack, this, [this] {
-            if (!moved_) forms::announce(ribbon_, levelKeyTipsText(ribbon_));
-        });
+        // Where Esc went back to: the keyboard moved, and the focus says so, then the level's badges
+        // that show there.
+        connect(keys, &KeyTipController::steppedBack, this, &KeyboardFocusNotifier::sayLevel);
+        connect(keys, &KeyTipController::ribbonHidden, this,
+                [this] { forms::announce(ribbon_, QStringLiteral("No ribbon: the window is too narrow to show it")); });
     }
 
 private:
+    void sayLevel() {
+        said_ = levelKeyTipsText(ribbon_);
+        forms::announce(ribbon_, said_);
+    }
+
     void notify() {
         const QObject* target = keyboardTarget(ribbon_);
         if (target == last_) return;
-        moved_ = true;
+        const RibbonSurface* opened = std::exchange(opened_, nullptr);
         const bool left = last_ && !target;
         last_ = const_cast<QObject*>(target);
         if (!forms::accessibilityActive()) return;
+        // A drop-down the keyboard opened onto one of its items: said before the item, which Orca would
+        // otherwise say alone (it drops a focus event that another follows at once).
+        if (opened && target && target != opened->widget() && surfaceShowing(target) == opened) {
+            // A group's, or the minimised ribbon's, which shows the selected tab's groups.
+            const TdxRibbonTab* tab = ribbon_->activeTab();
+            const QString name = opened->groupBar() ? opened->groupBar()->Caption() : tab ? tab->Caption() : QString();
+            forms::announce(ribbon_, name + QStringLiteral(" drop-down expanded"));
+        }
         QAccessibleInterface* focused = nullptr;
         if (auto* bar = qobject_cast<TdxBar*>(last_.data()))
             focused = menuButtonOf(bar);
@@ -856,10 +947,14 @@ private:
 
     TdxRibbon* ribbon_;
     QPointer<QObject> last_;
-    bool moved_ = false;  // by the last change
+    QPointer<RibbonSurface> opened_;  // by the keyboard, since the keyboard last moved
+    bool menuFromPointer_ = false;  // the open menu's
+    QString said_;  // the level's key tips as last said
 };
 
 const QString kListenerName = QStringLiteral("accessibility");
+// How long the arrows rest on the grip before the window's new size is said.
+constexpr int kResizeSettleMs = 600;
 
 // Whether `object` has its listener yet; the listener is its child under kListenerName.
 bool listened(const QObject* object) {
@@ -885,13 +980,13 @@ public:
         return static_cast<RibbonListener*>(ribbon->findChild<QObject*>(kListenerName, Qt::FindDirectChildrenOnly));
     }
 
-    // The captions of the selected tab's buttons that have come since the ribbon was last laid out: a
-    // handler that changes them does so inside an update bracket, so before the pass that shows them.
-    QStringList comeSinceLaidOut() const {
-        QStringList captions;
+    // The selected tab's buttons that have come since the ribbon was last laid out: a handler that
+    // changes them does so inside an update bracket, so before the pass that shows them.
+    QList<const TdxBarLargeButton*> comeSinceLaidOut() const {
+        QList<const TdxBarLargeButton*> came;
         for (const TdxBarLargeButton* button : shownButtons())
-            if (!shown_.contains(button)) captions << button->Caption();
-        return captions;
+            if (!shown_.contains(button)) came << button;
+        return came;
     }
 
 private:
@@ -921,24 +1016,79 @@ private:
     QList<const TdxBarLargeButton*> shown_;  // as the last layout pass left them
 };
 
+using CameButtons = QList<std::pair<QPointer<TdxRibbon>, QList<const TdxBarLargeButton*>>>;
+
+// What came, as said: the captions of those the groups show, then, for each collapsed group, a sentence
+// of those in its drop-down, where Tab does not go.
+std::pair<QStringList, QStringList> cameText(const CameButtons& came) {
+    QStringList shown, more;
+    for (const auto& [ribbon, buttons] : came) {
+        if (!ribbon) continue;
+        QList<std::pair<const TdxBar*, QStringList>> collapsed;
+        for (const TdxBarLargeButton* button : buttons) {
+            const TdxBar* in = nullptr;
+            for (const GroupBox& group : ribbon->groupsLayout().groups)
+                if (group.collapsed && group.bar->linksTo(button)) in = group.bar;
+            auto it = std::find_if(collapsed.begin(), collapsed.end(), [in](const auto& c) { return c.first == in; });
+            if (!in)
+                shown << button->Caption();
+            else if (it == collapsed.end())
+                collapsed.append({in, {button->Caption()}});
+            else
+                it->second << button->Caption();
+        }
+        for (const auto& [bar, captions] : collapsed)
+            more << captions.join(QStringLiteral(", ")) + QStringLiteral(" in the collapsed ") + bar->Caption() +
+                        QStringLiteral(" group");
+    }
+    return {shown, more};
+}
+
 // A page shown: what it shows now is said, and which buttons came with it on the window's ribbon, as
-// a sighted user sees both change; the focus stays where the user was.
+// a sighted user sees both change; the focus stays where the user was. Said once the ribbon has laid
+// them out, which shows which are in a collapsed group.
 void listenToPages(TcxPageControl* pages) {
     if (listened(pages)) return;
     auto* listener = new QObject(pages);
     listener->setObjectName(kListenerName);
-    QObject::connect(pages, &TcxPageControl::pageShown, listener, [](TcxTabSheet* page) {
-        if (!page) return;  // an index out of range shows none: nothing came to be said
-        QStringList came;
-        for (const TdxRibbon* ribbon : page->window()->findChildren<TdxRibbon*>())
-            if (const RibbonListener* told = RibbonListener::of(ribbon)) came << told->comeSinceLaidOut();
-        forms::announceShown(page, came);
+    QObject::connect(pages, &TcxPageControl::pageShown, listener, [listener](TcxTabSheet* page) {
+        // A change the user did not make (the window being set up before it shows) is not said.
+        if (!page || !page->window()->isActiveWindow()) return;
+        CameButtons came;
+        for (TdxRibbon* ribbon : page->window()->findChildren<TdxRibbon*>())
+            if (const RibbonListener* told = RibbonListener::of(ribbon))
+                came.append({ribbon, told->comeSinceLaidOut()});
+        QMetaObject::invokeMethod(
+            listener,
+            [page = QPointer<TcxTabSheet>(page), came] {
+                const auto [shown, more] = cameText(came);
+                forms::announceShown(page, shown, more);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+// The window's new size once the grip's arrows have paused, not at each press.
+void listenToStatusBar(TdxRibbonStatusBar* bar) {
+    if (listened(bar)) return;
+    auto* listener = new QObject(bar);
+    listener->setObjectName(kListenerName);
+    auto* settled = new QTimer(listener);
+    settled->setSingleShot(true);
+    settled->setInterval(kResizeSettleMs);
+    QObject::connect(bar, &TdxRibbonStatusBar::resizedByKey, settled, qOverload<>(&QTimer::start));
+    QObject::connect(settled, &QTimer::timeout, bar, [bar] {
+        const QSize size = bar->window()->size();
+        forms::announce(bar, QStringLiteral("Window %1 by %2").arg(size.width()).arg(size.height()));
+    });
+    QObject::connect(bar, &TdxRibbonStatusBar::noMenu, bar,
+                     [bar] { forms::announce(bar, QStringLiteral("No menu in the status bar")); });
 }
 
 void listenTo(QObject* object) {
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object); ribbon && !listened(ribbon)) new RibbonListener(ribbon);
     if (auto* pages = qobject_cast<TcxPageControl*>(object)) listenToPages(pages);
+    if (auto* bar = qobject_cast<TdxRibbonStatusBar*>(object)) listenToStatusBar(bar);
 }
 
 // A screen reader came: the widgets made before it are listened to from now on; those made later
@@ -950,15 +1100,16 @@ public:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             for (TdxRibbon* ribbon : window->findChildren<TdxRibbon*>()) listenTo(ribbon);
             for (TcxPageControl* pages : window->findChildren<TcxPageControl*>()) listenTo(pages);
+            for (TdxRibbonStatusBar* bar : window->findChildren<TdxRibbonStatusBar*>()) listenTo(bar);
         }
     }
 };
 
-QAccessibleInterface* ribbonFactory(const QString& className, QObject* object) {
+QAccessibleInterface* ribbonFactory(const QString& /*className*/, QObject* object) {
     listenTo(object);
-    // The status bar is Qt's own widget interface under another role.
-    if (className == QLatin1String(TdxRibbonStatusBar::staticMetaObject.className()))
-        return new forms::WidgetAccessible(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    // The status bar and its grip: Qt's widget interfaces under their roles, in screen pixels.
+    if (auto* bar = qobject_cast<TdxRibbonStatusBar*>(object)) return new StatusBarAccessible(bar);
+    if (auto* grip = qobject_cast<StatusBarGrip*>(object)) return new SizeGripAccessible(grip);
     if (auto* ribbon = qobject_cast<TdxRibbon*>(object)) return new RibbonAccessible(ribbon);
     if (auto* hint = qobject_cast<HintWindow*>(object)) return new HintAccessible(hint);
     if (auto* tab = qobject_cast<TdxRibbonTab*>(object)) return new TabAccessible(tab);

@@ -3,6 +3,7 @@
 #include "ribbon/look/color_scheme.h"
 #include "ribbon/ribbon.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,9 +28,25 @@ QSize steppedSize(const QSize& size, const QSize& step, const QSize& floor, cons
                  steppedLength(size.height(), step.height(), floor.height(), ceiling.height()));
 }
 
-TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent) {
+StatusBarGrip::StatusBarGrip(QWidget* statusBar) : QWidget(statusBar) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// The status bar draws the keyboard's frame round the grip while the grip has the focus.
+void StatusBarGrip::focusInEvent(QFocusEvent* event) {
+    parentWidget()->update();
+    QWidget::focusInEvent(event);
+}
+
+void StatusBarGrip::focusOutEvent(QFocusEvent* event) {
+    parentWidget()->update();
+    QWidget::focusOutEvent(event);
+}
+
+TdxRibbonStatusBar::TdxRibbonStatusBar(QWidget* parent) : TControl(parent), grip_(new StatusBarGrip(this)) {
     SetAlign(forms::TAlign::alBottom);
     setMouseTracking(true);
+    setFocusProxy(grip_);
     setFont(storedFont_.toQFont());
     measure();
 }
@@ -53,7 +70,19 @@ void TdxRibbonStatusBar::measure() {
     gripSize_ = metrics.gripSize;
     // SetHeight asks the parent to arrange its children again.
     if (metrics.height != height()) SetHeight(metrics.height);
+    placeGrip();
     update();
+}
+
+void TdxRibbonStatusBar::placeGrip() {
+    // Where it is drawn; none while the window cannot be resized, but still there to take the focus.
+    const QRect grip = sizeGripRect();
+    grip_->setGeometry(grip.isEmpty() ? QRect(width(), height(), 0, 0) : grip);
+}
+
+void TdxRibbonStatusBar::resizeEvent(QResizeEvent* event) {
+    TControl::resizeEvent(event);
+    placeGrip();
 }
 
 const ColorScheme& TdxRibbonStatusBar::scheme() const { return ribbon_ ? ribbon_->scheme() : ColorSchemes::first(); }
@@ -85,10 +114,18 @@ void TdxRibbonStatusBar::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: step = QSize(kKeyResizeStep, 0); break;
     case Qt::Key_Up: step = QSize(0, -kKeyResizeStep); break;
     case Qt::Key_Down: step = QSize(0, kKeyResizeStep); break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier) return TControl::keyPressEvent(event);
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        QApplication::beep();
+        emit noMenu();
+        return;
     default: return TControl::keyPressEvent(event);
     }
     if (sizeGripRect().isEmpty() || event->modifiers() != Qt::NoModifier) return TControl::keyPressEvent(event);
     window()->resize(steppedSize(window()->size(), step, keyResizeFloor(), keyResizeCeiling()));
+    emit resizedByKey();
 }
 
 QSize TdxRibbonStatusBar::keyResizeFloor() const {
@@ -102,16 +139,6 @@ QSize TdxRibbonStatusBar::keyResizeCeiling() const {
     if (!screen) return top->maximumSize();
     const QSize frame = top->frameGeometry().size() - top->size();
     return (screen->availableGeometry().size() - frame).boundedTo(top->maximumSize());
-}
-
-void TdxRibbonStatusBar::focusInEvent(QFocusEvent* event) {
-    update();
-    TControl::focusInEvent(event);
-}
-
-void TdxRibbonStatusBar::focusOutEvent(QFocusEvent* event) {
-    update();
-    TControl::focusOutEvent(event);
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {
@@ -168,7 +195,10 @@ bool TdxRibbonStatusBar::event(QEvent* event) {
 }
 
 bool TdxRibbonStatusBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) update();
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        placeGrip();
+        update();
+    }
     return TControl::eventFilter(watched, event);
 }
 

@@ -18,6 +18,19 @@ class TdxRibbon;
 // `ceiling` (a size already past either stays where it is rather than jump to it).
 QSize steppedSize(const QSize& size, const QSize& step, const QSize& floor, const QSize& ceiling);
 
+// The status bar's size grip as a widget of its own, over where it is drawn: the status bar's focus
+// proxy, so that the stop F6 makes there is the grip. It paints nothing and lets the pointer through;
+// the keys it is given go on to the status bar.
+class StatusBarGrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBarGrip(QWidget* statusBar);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
 class TdxRibbonStatusBar : public forms::TControl {
     Q_OBJECT
 public:
@@ -39,15 +52,21 @@ public:
     QSize keyResizeFloor() const;
     // The largest: the available area of the screen the window is on, less the window manager's frame.
     QSize keyResizeCeiling() const;
+    StatusBarGrip* grip() const { return grip_; }
 
     void loaded() override;
+
+signals:
+    // An arrow key moved the grip.
+    void resizedByKey();
+    // Shift+F10 or the Menu key, for which it has no menu.
+    void noMenu();
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -57,12 +76,14 @@ protected:
 private:
     // Height and grip for the font, in the scheme's sizes.
     void measure();
+    void placeGrip();
 
     QPointer<TdxRibbon> ribbon_;
     QMetaObject::Connection schemeConnection_;
     forms::TFont storedFont_;
     QPointer<QWidget> watchedWindow_;
     int gripSize_ = 0;
+    StatusBarGrip* grip_ = nullptr;
     // Fallback when the platform cannot resize the window itself.
     bool dragging_ = false;
     QPoint dragStart_;

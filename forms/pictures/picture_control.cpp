@@ -42,6 +42,7 @@ bool TImage::event(QEvent* event) {
     // nothing, so the check is repeated whenever the control is shown again.
     const QEvent::Type type = event->type();
     if (type == QEvent::ParentChange || type == QEvent::PaletteChange || type == QEvent::Show) updateOpacity();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) update();
     return TControl::event(event);
 }
 
@@ -63,6 +64,7 @@ void TImage::paintEvent(QPaintEvent* event) {
             if (brush.style() == Qt::NoBrush) brush = palette().brush(backgroundRole());  // the page changed since
             for (const QRect& r : event->region().subtracted(shown)) fillInBands(painter, r, brush);
         }
+        if (hasFocus()) drawFocusFrame(painter);
     }
     // Reported with the painter closed; the picture has marked itself failed, so
     // the paints that follow (the error box uncovering the page, say) stay quiet.
@@ -76,6 +78,21 @@ void TImage::paintEvent(QPaintEvent* event) {
     } catch (...) {
         app->handleException(Exception(QStringLiteral("An unknown error occurred while drawing a picture.")));
     }
+}
+
+void TImage::drawFocusFrame(QPainter& painter) const {
+    // Over a picture any colour meets its own kind somewhere: two bands of the palette's selection
+    // colours, which differ from each other as text from its ground, so one always stands out.
+    const QRect shown =
+        picture_ && picture_->ready() ? QRect(0, 0, picture_->Width(), picture_->Height()) & rect() : rect();
+    const QRect outer = shown.adjusted(0, 0, -1, -1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(outer).adjusted(1, 1, 0, 0));
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(outer).adjusted(3, 3, -2, -2));
+    painter.restore();
 }
 
 }  // namespace forms

@@ -17,6 +17,8 @@
 
 #include <QBrush>
 
+class QPainter;
+
 #include <memory>
 
 namespace forms {
@@ -37,6 +39,8 @@ protected:
 private:
     // The plain colour the page behind fills with, or no brush when it shows something else.
     QBrush pageBrush() const;
+    // The keyboard's frame round what the picture shows, while F6 has brought the focus here.
+    void drawFocusFrame(QPainter& painter) const;
     void updateOpacity();
 
     std::unique_ptr<TGraphic> picture_;

@@ -439,6 +439,12 @@ def test_f6_goes_round_the_ribbon_the_view_and_the_status_bar(session):
         return region(session.screenshot(), x + w - 60, y + h - 23, 60, 23)
 
     top, bar = p.steady_top(), status_bar()
+    # The view's stop frames its picture, just below the ribbon.
+    ribbon_h = p.view_top("design")
+
+    def in_the_view():
+        return p.top(ribbon_h) == plain_ribbon and p.top() != top and status_bar() == plain_bar
+
     keys(session, "F6")
     p.settled(lambda: status_bar() != bar and p.top() == top, "the status bar's grip framed")
     # The arrows move the grip as a drag would.
@@ -446,21 +452,22 @@ def test_f6_goes_round_the_ribbon_the_view_and_the_status_bar(session):
     session.wait_for(lambda: p.client()[2:] == (w - 16, h - 8), "the window resized from the keyboard")
     time.sleep(STILL)
     top, framed_bar = p.steady_top(), status_bar()
+    plain_ribbon = p.top(ribbon_h)
     keys(session, "F6")
     p.settled(lambda: p.top() != top and status_bar() != framed_bar and not p.extra_windows(),
               "the selected tab framed, without badges, and the grip no longer")
     framed_tab, plain_bar = p.top(), status_bar()
     keys(session, "F6")
-    p.settled(lambda: p.top() == top and status_bar() == plain_bar, "back in the view, nothing framed")
+    p.settled(in_the_view, "back in the view, its picture framed")
     keys(session, "F6")
     p.settled(lambda: p.top() == top and status_bar() == framed_bar, "the status bar again")
     # Shift+F6 goes the other way round.
     keys(session, "shift+F6")
-    p.settled(lambda: p.top() == top and status_bar() == plain_bar, "Shift+F6 back to the view")
+    p.settled(in_the_view, "Shift+F6 back to the view")
     keys(session, "shift+F6")
     p.settled(lambda: p.top() == framed_tab, "and on back to the ribbon")
     keys(session, "Escape")
-    p.settled(lambda: p.top() == top and status_bar() == plain_bar, "Esc leaves the ribbon for the view")
+    p.settled(in_the_view, "Esc leaves the ribbon for the view, its picture framed again")
     p.process.terminate()
 
 

@@ -21,9 +21,10 @@ import tempfile
 import time
 
 from atspi_bus import accessibility_switched_on
-from x_session import XSession, open_session
+from x_session import Expected, XSession, open_session
 
 PROGRAM = sys.argv[1]
+PROBE = sys.argv[2]
 SKIPPED = 77  # the test's SKIP_RETURN_CODE
 # The text of an utterance, whatever Orca logs after it (its voice, as {...} or [{...}]).
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:[\[{].*)?$")
@@ -147,6 +148,10 @@ MSI_KEY_TIPS = "Key tips: Design D, MSI M, Options O, Find F, Run R, Debug B, Re
 TO_MSI = "notification MSI view. Options, Find, Debug, Reset shown."
 TO_DESIGN = "notification Design view. Product Details, Deploy shown."
 WINDOW = "Form1 frame."
+GRIP = "Size grip: arrow keys resize the window"
+HIDDEN = "notification No ribbon: the window is too narrow to show it."
+TO_MSI_NARROW = "notification MSI view. Options, Find shown. Debug, Reset in the collapsed Run group."
+ON_TAB_MINIMIZED = ["General page tab.", "Alt, G.", "Ribbon minimized. Key tips: Project P, General G."]
 
 # To the MSI view, and the window narrowed until the Run group collapses; then its key-tip level.
 NARROW_MSI = [
@@ -193,19 +198,22 @@ CASES = {
     ],
     "the minimised ribbon's drop-down": [
         ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("alt", ["left alt", *ON_TAB_MINIMIZED]),
         ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
         ("Tab", ["tab"] + on_button(DESIGN_VIEW, 0, True)),
         ("Tab", ["tab"] + on_button(DESIGN_VIEW, 1, True, entered=False)),
         ("Return", ["return", WINDOW, TO_MSI]),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("alt", ["left alt", *ON_TAB_MINIMIZED]),
         ("g", ["g", f"notification {MSI_KEY_TIPS}"]),
         ("Tab", ["tab"] + on_button(MSI_VIEW, 0, False)),
         *tab_loop(MSI_VIEW, False),
+        # Up to the tab, which says the ribbon is minimised, and Down into its drop-down again.
+        ("Up", ["General page tab.", "Alt, G.", "Ribbon minimized."]),
+        ("Down", ["notification General drop-down expanded."] + on_button(MSI_VIEW, 0, False)),
     ],
     "a switch while minimised, then restored": [
         ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("alt", ["left alt", *ON_TAB_MINIMIZED]),
         ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
         ("m", ["m", WINDOW, TO_MSI]),
         ("ctrl+F1", ["left control", "F1", "notification Ribbon expanded."]),
@@ -223,7 +231,7 @@ CASES = {
         ("Escape", ["escape", WINDOW]),
         ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
         ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
-        ("m", ["m", WINDOW, TO_MSI]),
+        ("m", ["m", WINDOW, TO_MSI_NARROW]),
         *into_the_groups(MSI_VIEW, False),
         *tab_loop(MSI_VIEW[:4], False)[:3],
         # Collapsed, the group is its one button: Orca leaves out the group's name.
@@ -237,28 +245,40 @@ CASES = {
         ("Escape", ["escape", "General page tab.", "Alt, G."]),
         ("Menu", ["Minimize the Ribbon check box not checked."]),
         ("Return", ["return", WINDOW, "notification Ribbon minimized."]),
-        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("alt", ["left alt", *ON_TAB_MINIMIZED]),
         ("Menu", ["Minimize the Ribbon check box checked."]),
-        ("Escape", ["escape", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("Escape", ["escape", *ON_TAB_MINIMIZED]),
     ],
     "where am I on a tab": [
         ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
         ("KP_Enter", ["return", "Ribbon tool bar page tab list.", "General page tab.", "2 of 2.", "G",
                       "Alt, G Key tips: Project P, General G."]),
         ("Escape", ["escape", WINDOW]),
+        # Nothing framed yet at a tab's level: Space goes onto its first item.
+        ("alt+g", ["left alt", "g", "General page tab.", "Alt, G.", f"notification {DESIGN_KEY_TIPS}"]),
+        ("space", ["space"] + on_button(DESIGN_VIEW, 0, True)),
     ],
     "the key-tip levels": [
         ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
         ("x", ["x", "notification No key tip X."]),
         ("g", ["g", f"notification {DESIGN_KEY_TIPS}"]),
         ("x", ["x", "notification No key tip X."]),
+        # A chord that starts no tab's tip leaves the level where it was.
+        ("alt+m", ["left alt", "m", "notification No key tip M."]),
         ("Escape", ["escape", "notification Key tips: Project P, General G."]),
         ("Escape", ["escape", WINDOW]),
     ],
     "a collapsed group's own drop-down": [
         *NARROW_MSI_LEVEL,
         ("u", ["u", "expanded", "Run popup menu.", "notification Key tips: Run R, Debug B, Reset S."]),
-        ("Escape", ["escape", "General page tab.", "Alt, G."]),
+        # Back from the drop-down's window into the main one: Orca names where it lands.
+        ("Escape", ["escape", "Form1", "Ribbon tool bar", "Run collapsed push button Alt, G, U.",
+                    "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        ("Down", ["notification Run drop-down expanded.", "Run push button Alt, G, U, R.",
+                  "notification Key tips: Run R, Debug B, Reset S."]),
+        ("Down", ["Debug push button Alt, G, U, B."]),
+        ("Up", ["Run push button Alt, G, U, R."]),
+        ("Escape", ["escape", "Run collapsed push button Alt, G, U."]),
     ],
     # From the window, where review starts at the top; narrow, the collapsed Run group, one button as
     # tall as the group, has a line of its own between the buttons' and the captions'.
@@ -267,7 +287,7 @@ CASES = {
         (NEXT_LINE, ["selected Design not selected MSI Product Details Deploy Run"]),
         (NEXT_LINE, ["View Design Run"]),
         (NEXT_LINE, ["Design view"]),
-        (NEXT_LINE, ["statusbar"]),
+        (NEXT_LINE, [GRIP]),
         LEAVE_FLAT_REVIEW,
         *NARROW_MSI,
         (THIS_LINE, ["Project General"]),
@@ -276,6 +296,43 @@ CASES = {
         (NEXT_LINE, ["View MSI"]),
         (NEXT_LINE, ["MSI view"]),
         LEAVE_FLAT_REVIEW,
+        # Badges that a new width moves are said again.
+        ("alt", ["left alt", "General page tab.", "Alt, G.", "Key tips: Project P, General G."]),
+        ("g", ["g", "notification Key tips: Design D, MSI M, Options O, Find F, Run U."]),
+        (("width", 1022), ["notification " + MSI_KEY_TIPS]),
+        ("Escape", ["escape", "notification Key tips: Project P, General G."]),
+        ("Escape", ["escape", WINDOW]),
+        # Too narrow for a ribbon: every key for it says so once, with the bell.
+        (("width", 280), []),
+        ("alt", ["left alt", HIDDEN]),
+        ("F10", ["F10", HIDDEN]),
+        ("alt+g", ["left alt", "g", HIDDEN]),
+        ("ctrl+F1", ["left control", "F1", HIDDEN]),
+        ("Menu", [HIDDEN]),
+        ("F6", ["F6", f"{GRIP}."]),
+        ("F6", ["F6", "MSI view image."]),
+    ],
+    # What the pointer opens is said too: the menu of a tab, the minimised ribbon's drop-down.
+    "the pointer's menus": [
+        (("click", "General", 3), ["Ribbon tool bar", "popup menu."]),
+        ("Escape", ["escape", WINDOW]),
+        ("ctrl+F1", ["left control", "F1", "notification Ribbon minimized."]),
+        (("click", "General", 1), ["Ribbon tool bar", "Ribbon popup menu."]),
+        ("Escape", ["escape"]),
+    ],
+    # Tab from the window goes in as F6 does; F6 on to the view and the status bar's grip, whose
+    # arrows resize the window, said once they rest.
+    "the window's regions": [
+        ("Tab", ["tab", "General page tab.", "Alt, G."]),
+        ("F6", ["F6", "Design view image."]),
+        ("KP_Enter", ["return", "Design view image."]),
+        ("F6", ["F6", f"{GRIP}."]),
+        ("Right", ["notification Window 1030 by 813."]),
+        ("Right", ["notification Window 1038 by 813."]),
+        ("shift+F10", ["left shift", "F10", "notification No menu in the status bar."]),
+        ("shift+F6", ["left shift", "F6", "Design view image."]),
+        ("Tab", ["tab"]),
+        ("shift+F6", ["left shift", "F6", "General page tab.", "Alt, G."]),
     ],
 }
 
@@ -286,7 +343,18 @@ def other_orca():
     return found.stdout.split()
 
 
-def run_case(session, orca, steps):
+def click(session, window, drawn, tab, button):
+    """Clicks `button` on a tab where the probe draws it."""
+    client = session.geometry(window)
+    rx, ry, _, _ = drawn.geometry["design"]["ribbon"]
+    tx, ty, tw, th = drawn.geometry["design"]["tabs"][tab]
+    session.run("xdotool", "mousemove", "--sync", str(client[0] + rx + tx + tw // 2), str(client[1] + ry + ty + th // 2))
+    session.run("xdotool", "click", str(button))
+    # Off the window, so that no hint comes up under the pointer.
+    session.run("xdotool", "mousemove", "--sync", "1270", "1010")
+
+
+def run_case(session, orca, steps, drawn):
     """Runs one case in a fresh program; returns the steps whose speech differed."""
     start = len(orca.said())
     process = session.start(PROGRAM, own_bus=False)
@@ -298,7 +366,9 @@ def run_case(session, orca, steps):
         differed.append(("the window shown", [WINDOW], heard))
     for key, expected in steps:
         start = len(orca.said())
-        if isinstance(key, tuple):
+        if isinstance(key, tuple) and key[0] == "click":
+            click(session, window, drawn, *key[1:])
+        elif isinstance(key, tuple):
             width = str(key[1])
             session.run("xdotool", "windowsize", "--sync", window, width, "700")
             session.wait_for(lambda: session.geometry(window)[2] == int(width), f"the window {width} wide")
@@ -325,10 +395,12 @@ def main():
             # A key held down while Orca, on a loaded machine, takes its time to echo it must not repeat.
             session.run("xset", "r", "off")
             orca = Orca(session)
+            drawn = Expected(PROBE, session.env)
             failed = 0
             for name, steps in CASES.items():
-                differed = run_case(session, orca, steps)
-                print(f"{'FAIL' if differed else 'PASS'} {name}", flush=True)
+                began = time.monotonic()
+                differed = run_case(session, orca, steps, drawn)
+                print(f"{'FAIL' if differed else 'PASS'} {name} ({time.monotonic() - began:.1f} s)", flush=True)
                 for key, expected, heard in differed:
                     print(f"  after {key!r}\n    expected {expected}\n    heard    {heard}", flush=True)
                 failed += bool(differed)

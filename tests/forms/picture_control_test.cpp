@@ -108,6 +108,30 @@ TEST(PictureOnPage, TheStripRightOfTheMainPicturesShowsThePage) {
     }
 }
 
+// Focused (F6 brings the keyboard to the view), the control frames what the picture shows in two bands
+// of the palette's selection colours, two pixels each, so that the frame shows on any picture; the
+// page beyond the picture is left alone.
+TEST(PictureOnPage, FocusedItFramesThePictureInTheSelectionColours) {
+    Page page({120, 90}, {0, 0, 120, 90}, picture_test::makeJpeg({.width = 100, .height = 80}));
+    page.page.show();
+    page.page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.page));
+    const QImage plain = page.grab();
+    page.image->setFocus();
+    ASSERT_TRUE(page.image->hasFocus());
+    const QImage framed = page.grab();
+    const QRgb outer = page.image->palette().color(QPalette::Highlight).rgb();
+    const QRgb inner = page.image->palette().color(QPalette::HighlightedText).rgb();
+    for (const QPoint p : {QPoint(0, 40), QPoint(1, 40), QPoint(99, 40), QPoint(50, 0), QPoint(50, 79)})
+        EXPECT_EQ(framed.pixel(p), outer) << p.x() << ", " << p.y();
+    for (const QPoint p : {QPoint(2, 40), QPoint(3, 40), QPoint(96, 40), QPoint(50, 3)})
+        EXPECT_EQ(framed.pixel(p), inner) << p.x() << ", " << p.y();
+    for (const QPoint p : {QPoint(50, 40), QPoint(4, 40), QPoint(110, 40), QPoint(50, 85)})
+        EXPECT_EQ(framed.pixel(p), plain.pixel(p)) << p.x() << ", " << p.y();
+    page.image->clearFocus();
+    EXPECT_EQ(page.grab(), plain) << "the frame goes with the focus";
+}
+
 // Where the page is one plain colour the control paints it itself, so a repaint of the
 // control leaves the page alone; any other page must be painted behind the control.
 TEST(PictureOnPage, ARepaintPaintsThePageBehindOnlyWhenItIsNotOnePlainColour) {

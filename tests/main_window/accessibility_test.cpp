@@ -8,6 +8,7 @@
 #include "ribbon/hint_window.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/ribbon_surface.h"
+#include "ribbon/status_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,13 @@ TEST(Accessibility, TheTabSaysTheKeyTipsWhileAltShowsThem) {
         {"before", [] {}, false, ""},
         {"alt", [&] { keys->enter(); }, true, "Key tips: Project P, General G"},
         {"g", [&] { QTest::keyClick(&s.form, Qt::Key_G); }, true, ""},
+        {"alt, minimised",
+         [&] {
+             keys->leave();
+             s.form.tdxr->setMinimized(true);
+             keys->enter();
+         },
+         true, "Ribbon minimized. Key tips: Project P, General G"},
         {"off", [&] { keys->leave(); }, false, ""},
     };
     for (const auto& step : steps) {
@@ -394,6 +402,51 @@ TEST(Accessibility, TheTabSaysTheKeyTipsWhileAltShowsThem) {
         EXPECT_EQ(general->state().focused, step.focused) << step.step;
         EXPECT_EQ(general->text(QAccessible::Description), step.description) << step.step;
     }
+}
+
+// F6 stops on the view's picture, which is then the focused object, and on the status bar's size grip,
+// reported where it is drawn rather than as the whole bar.
+TEST(Accessibility, F6StopsOnThePictureAndTheGrip) {
+    ShownForm s;
+    s.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.form));
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();  // from the window, as at start-up
+    ribbon::KeyTipController* keys = s.form.tdxr->keyTips();
+    ribbon::TdxRibbonStatusBar* bar = s.form.dxRibbonStatusBar1;
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(s.form.Image1);
+    QAccessibleInterface* barNode = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_EQ(barNode->childCount(), 1);
+    QAccessibleInterface* grip = barNode->child(0);
+    EXPECT_EQ(grip->role(), QAccessible::Grip);
+    EXPECT_EQ(grip->text(QAccessible::Name), "Size grip: arrow keys resize the window");
+    const QRect drawn = bar->sizeGripRect();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(grip->rect(), QRect(bar->mapToGlobal(drawn.topLeft()), drawn.size()));
+    const struct {
+        const char* stop;
+        bool onPicture, onGrip;
+    } stops[] = {{"the status bar", false, true},
+                 {"the ribbon", false, false},
+                 {"the view", true, false},
+                 {"the status bar again", false, true}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.stop);
+        keys->cycleRegions(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picture->state().focused, stop.onPicture);
+        EXPECT_EQ(grip->state().focused, stop.onGrip);
+        EXPECT_FALSE(barNode->state().focused) << "the grip has it, not the bar";
+    }
+    EXPECT_EQ(picture->text(QAccessible::Name), "Design view");
+    // On the grip the arrows resize, and the menu keys find no menu; both are told.
+    ASSERT_TRUE(bar->hasFocus());
+    QSignalSpy resized(bar, &ribbon::TdxRibbonStatusBar::resizedByKey);
+    QSignalSpy noMenu(bar, &ribbon::TdxRibbonStatusBar::noMenu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    EXPECT_EQ(resized.size(), 1);
+    EXPECT_EQ(noMenu.size(), 2);
 }
 
 // The hint is a tool tip that says its text, not an unnamed window.

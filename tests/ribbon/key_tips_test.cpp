@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"AltLetterChordIsAltThenTheLetter", {"alt+g"}, Level::Items, "General", "", {}},
         MachineCase{"AChordStartsFromTheTabs", {"alt+g", "alt+p", "q"}, Level::Off, "Project", "", {}},
         MachineCase{"AChordFromTheTabLevel", {"alt", "alt+p"}, Level::Items, "Project", "", {}},
-        MachineCase{"AChordOfNoTabStaysAtTheTabs", {"alt+g", "alt+m"}, Level::Tabs, "General", "", {}},
+        MachineCase{"AChordOfNoTabKeepsTheLevel", {"alt+g", "alt+m"}, Level::Items, "General", "", {}},
         MachineCase{"LeftSelectsAndShowsTheTabBefore", {"alt", "left"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"RightGoesRoundFromTheLastTab", {"alt", "right"}, Level::Tabs, "Project", "Project", {}},
         MachineCase{"ArrowsGoRoundBothWays",

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -208,11 +209,16 @@ TEST_F(Narrow, TooSmallAWindowHasNoRibbonAndCtrlF1LeavesItAlone) {
         // The status bar keeps the bottom; the room the ribbon gave up goes to what is between.
         EXPECT_EQ(t->statusBar->geometry().bottom(), t->form->height() - 1);
         if (row.hidden) {
-            // Neither the keys nor the shortcut act on a ribbon that is not there.
+            // Neither the keys nor the shortcut act on a ribbon that is not there; each says so once.
+            QSignalSpy hidden(t->ribbon->keyTips(), &KeyTipController::ribbonHidden);
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();  // the Menu key is the view's
             QTest::keyClick(t->form.get(), Qt::Key_F1, Qt::ControlModifier);
             QTest::keyClick(t->form.get(), Qt::Key_F10);
+            QTest::keyClick(t->form.get(), Qt::Key_G, Qt::AltModifier);
+            QTest::keyClick(t->form.get(), Qt::Key_Menu);
             EXPECT_FALSE(t->ribbon->minimized());
             EXPECT_FALSE(t->ribbon->keyTips()->isActive());
+            EXPECT_EQ(hidden.size(), 4);
         }
     }
 }
@@ -359,7 +365,8 @@ TEST_F(Narrow, KeyTipsOpenACollapsedGroupAndEscClosesItAgain) {
     EXPECT_EQ(t->ribbon->dropDown(), nullptr);
     EXPECT_EQ(t->ribbon->keyTips()->currentLevel(), KeyTipController::Level::Items);
     EXPECT_EQ(t->ribbon->keyTips()->surface(), &t->ribbon->surface());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(t->tab("General"))->state().focused);
+    EXPECT_EQ(t->ribbon->keyTips()->framed(), t->bar("Run")) << "back on the group's button, badges and all";
+    EXPECT_EQ(t->ribbon->keyTips()->tips().value(t->bar("Run")), "U");
     key(Qt::Key_U);
     ASSERT_TRUE(t->ribbon->dropDown());
     key(Qt::Key_B);  // Debug, in the drop-down
