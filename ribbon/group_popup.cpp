@@ -1,11 +1,13 @@
 #include "ribbon/group_popup.h"
 
+#include "ribbon/frame_focus.h"
 #include "ribbon/key_tips.h"
 #include "ribbon/look/color_scheme.h"
 #include "ribbon/ribbon.h"
 #include "ribbon/ribbon_surface.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +53,14 @@ GroupPopup::GroupPopup(TdxRibbon* ribbon, TdxBar* bar, RibbonSurface* from)
             return group && group->collapsed;
         }();
         if (!stillCollapsed || !relayout()) close();
+    });
+    // A click on the frame the window manager draws round the ribbon's window, which is already the
+    // active one: a request while it is becoming active is the activation itself, and one with the
+    // pointer over the window's own area is for a press the window is about to get.
+    connect(&FrameFocus::instance(), &FrameFocus::requested, this, [this](WId window) {
+        QWidget* top = ribbon_ ? ribbon_->window() : nullptr;
+        if (top && window == top->internalWinId() && top->isActiveWindow() && !top->geometry().contains(QCursor::pos()))
+            ribbon_->closeDropDowns();
     });
     relayout();
 }

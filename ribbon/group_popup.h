@@ -4,7 +4,7 @@
 // It is a window of its own, laid out by the same pass as the ribbon and met
 // through the same surface (ribbon_surface.h); what is its own is what closes
 // it: a button clicked in it, a press outside, Esc, or its window losing the
-// keyboard or moving. It takes no grab and no focus: the keys stay with the
+// keyboard or moving, or a click on its frame. It takes no grab and no focus: the keys stay with the
 // ribbon's window, in order, and the window manager's keys reach it.
 
 #include "ribbon/look/ribbon_layout.h"

@@ -1,5 +1,6 @@
 """End-to-end: the ribbon away from its main surface, on the real window with real
-input: hints and hover in drop-downs, Alt+F4 with one open, the Alt chord, Alt
+input: hints and hover in drop-downs, a click on the title bar or on the group's button closing
+one, Alt+F4 with one open, the Alt chord, Alt
 then Left, a window too small for a ribbon, and the right-click menu."""
 
 import re
@@ -96,6 +97,26 @@ def test_no_hover_is_left_after_a_drop_down_closes(session):
     keys(session, "Escape")
     session.wait_for(lambda: on_screen(session, gx, gy, 30, 60) == cold,
                      "the collapsed group to look as before it was hovered", timeout=5)
+    process.terminate()
+
+
+def test_a_click_on_the_title_bar_closes_a_drop_down_and_its_button_toggles_it(session):
+    expected, process, window = started(session)
+    x, y, w, h = run_drop_down(session, window)
+    keys(session, "Escape", "Escape", "Escape")
+    client = session.geometry(window)
+    gx, gy = x + 19, y - 40  # the collapsed group's button above where its drop-down hung
+    for closing in ("the title bar", "the group's button"):
+        before = viewable_windows(session)
+        session.click(gx, gy)
+        new_window(session, before, "the drop-down opened by the mouse", lambda g: g[3] > 60 and g[2] < 400)
+        drop_down = next(wid for wid in viewable_windows(session) if wid not in before)
+        # The title bar the window manager draws, which the program never sees pressed; or the button
+        # that opened it, which shuts it again rather than opening it anew.
+        session.click(*((client[0] + client[2] // 2, client[1] - 8) if closing == "the title bar" else (gx, gy)))
+        session.wait_for(lambda: drop_down not in viewable_windows(session), f"a click on {closing} to close it",
+                         timeout=5)
+    alive(session, process)
     process.terminate()
 
 
