@@ -609,7 +609,7 @@ void TdxRibbon::childEvent(QChildEvent* event) {
 
 void TdxRibbon::ShowHint(const QString& text, const QRect& anchor, int below) {
     if (!d_->hint) d_->hint = new HintWindow(this);
-    d_->hint->ShowHint(text, *d_->scheme, ribbonFont(), anchor, below);
+    d_->hint->ShowHint(text, scheme(), ribbonFont(), anchor, below);
 }
 
 void TdxRibbon::hideHint() {

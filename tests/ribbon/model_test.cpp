@@ -5,11 +5,14 @@
 #include "../support/reported_errors.h"
 #include "forms/exception.h"
 #include "forms/layout_error.h"
+#include "ribbon/hint_window.h"
 #include "ribbon/look/color_scheme.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 using namespace ribbon;
@@ -321,6 +324,18 @@ TEST(ColorSchemeName, AHighContrastPaletteIsFollowedAndTheNamedSchemeKept) {
     EXPECT_EQ(look->colors().tabRow, QColor(Qt::black));
     EXPECT_EQ(&t->statusBar->scheme(), look);
     EXPECT_EQ(t->ribbon->ColorSchemeName(), QStringLiteral("Silver"));
+    // The hint is drawn in the look shown, as every other part of the ribbon.
+    t->ribbon->ShowHint(QStringLiteral("Run"), QRect(10, 10, 40, 60), 80);
+    ASSERT_TRUE(t->ribbon->hintWindow());
+    const QImage hint = t->ribbon->hintWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn(hint.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(t->ribbon->hintWindow()->font());
+        look->drawHint(painter, drawn.rect(), QStringLiteral("Run"));
+    }
+    EXPECT_EQ(hint, drawn);
+    t->ribbon->hideHint();
     QApplication::setPalette(before);
     EXPECT_EQ(&t->ribbon->scheme(), named);
     EXPECT_EQ(changed.count(), 2);
