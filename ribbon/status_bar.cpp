@@ -134,11 +134,14 @@ QSize TdxRibbonStatusBar::keyResizeFloor() const {
 }
 
 QSize TdxRibbonStatusBar::keyResizeCeiling() const {
+    // The grip's corner stops at the available area's edge: a larger size would have the window
+    // manager push the window back across the screen instead.
     const QWidget* top = window();
     const QScreen* screen = top->screen();
     if (!screen) return top->maximumSize();
-    const QSize frame = top->frameGeometry().size() - top->size();
-    return (screen->availableGeometry().size() - frame).boundedTo(top->maximumSize());
+    const QRect area = screen->availableGeometry(), frame = top->frameGeometry();
+    const QSize room(area.right() + 1 - frame.left(), area.bottom() + 1 - frame.top());
+    return (room - (frame.size() - top->size())).boundedTo(top->maximumSize());
 }
 
 void TdxRibbonStatusBar::mousePressEvent(QMouseEvent* event) {

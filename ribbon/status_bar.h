@@ -50,7 +50,7 @@ public:
     static constexpr int kKeyResizeStep = 8;
     // The smallest window the arrows make: the status bar whole, with room round its grip to see it framed.
     QSize keyResizeFloor() const;
-    // The largest: the available area of the screen the window is on, less the window manager's frame.
+    // The largest: the window's frame reaching the far edges of the available area of its screen.
     QSize keyResizeCeiling() const;
     StatusBarGrip* grip() const { return grip_; }
 

@@ -230,11 +230,13 @@ def test_the_status_bar_keeps_the_keyboard_within_bounds(session):
     assert narrow >= 4 * 14, f"{narrow} px: room for the status bar's grip"
     keys(session, "Right")
     session.wait_for(lambda: p.client()[2] == narrow + 8, "Right widens it again")
-    # And never past the screen's 1280 x 1024.
+    # And never past the screen's 1280 x 1024: the grip's corner stops at its edges, and the window stays.
+    x0, y0 = p.client()[:2]
     session.run("xdotool", "key", "--delay", "1", "--repeat", "200", "Right", "Down")
     time.sleep(STILL)
     x, y, w, h = p.client()
-    assert 1000 < w <= 1280 and 900 < h <= 1024, f"{w} x {h} on a 1280 x 1024 screen"
+    assert (x, y) == (x0, y0), f"moved from {x0}, {y0} to {x}, {y}"
+    assert 1000 < w and x + w <= 1280 and 900 < h and y + h <= 1024, f"{w} x {h} at {x}, {y} on a 1280 x 1024 screen"
     p.process.terminate()
 
 

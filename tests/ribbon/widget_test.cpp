@@ -358,9 +358,14 @@ TEST_F(Shown, StatusBarArrowsResizeWithinTheFloorAndTheScreen) {
     t->form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t->form.get()));
     bar->setFocus();
+    // Away from the screen's corner, so that the corner it may grow to is not the screen's size.
+    t->form->move(t->form->screen()->availableGeometry().topLeft() + QPoint(40, 30));
+    QCoreApplication::processEvents();
     const QSize ceiling = bar->keyResizeCeiling();
-    EXPECT_EQ(ceiling,
-              t->form->screen()->availableGeometry().size() - (t->form->frameGeometry().size() - t->form->size()));
+    const QRect area = t->form->screen()->availableGeometry(), frame = t->form->frameGeometry();
+    EXPECT_EQ(ceiling, QSize(area.right() + 1 - frame.left(), area.bottom() + 1 - frame.top()) -
+                           (frame.size() - t->form->size()));
+    EXPECT_LT(ceiling.width(), area.width());
     for (const auto& [key, grows] : {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Up, false},
                                      std::pair{Qt::Key_Right, true}, std::pair{Qt::Key_Down, true}}) {
         for (int i = 0; i < 200; ++i) QTest::keyClick(bar, key);
