@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -56,6 +61,34 @@ const char* connectionFailed(const HeldMessage& m) {
     return nullptr;
 }
 
+// Whether something listens where `variable` points, for a local display: a plugin that fails to
+// connect while one does (short of memory, say) has not found the display unreachable. A remote X
+// display, or one in a form not read here, is taken as the plugin says.
+bool displayListens(const char* variable) {
+    const QByteArray value = qgetenv(variable);
+    QByteArray path;
+    if (qstrcmp(variable, "DISPLAY") == 0) {
+        const qsizetype colon = value.lastIndexOf(':');
+        const QByteArray host = value.left(std::max<qsizetype>(colon, 0));
+        if (colon < 0 || !(host.isEmpty() || host == "unix")) return false;
+        QByteArray number = value.mid(colon + 1);
+        number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
+        path = "/tmp/.X11-unix/X" + number;
+    } else {
+        if (value.isEmpty()) return false;
+        path = value.startsWith('/') ? value : qgetenv("XDG_RUNTIME_DIR") + '/' + value;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof(address.sun_path))) return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return listens;
+}
+
 // The display variables of the plugins Qt tried and could not start for want of their display
 // server, in the order it tried them, as its plugin loader says: `Could not load the Qt platform
 // plugin "xcb" in "" even though it was found.` A plugin that failed before it tried to connect
@@ -69,7 +102,7 @@ std::vector<const char*> unreachedDisplays(const std::vector<HeldMessage>& held)
         const qsizetype end = m.text.indexOf(u'"', lead.size());
         const char* variable = addressVariable(m.text.mid(lead.size(), end - lead.size()));
         if (variable && std::find(tried.begin(), tried.end(), variable) != tried.end() &&
-            std::find(variables.begin(), variables.end(), variable) == variables.end())
+            std::find(variables.begin(), variables.end(), variable) == variables.end() && !displayListens(variable))
             variables.push_back(variable);
     }
     return variables;

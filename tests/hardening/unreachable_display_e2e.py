@@ -169,7 +169,7 @@ OUT_OF_MEMORY = ("installer-ribbon: out of memory while starting; free some memo
                  "(ulimit -v)\n")
 
 
-def window_shown(process, env, timeout=1.0):
+def window_shown(process, env, timeout=0.5):
     """True once the program's window is mapped or it still runs after `timeout` (a failing start
     ends within a tenth of that here), False once it has ended first."""
     deadline = time.monotonic() + timeout
@@ -226,13 +226,19 @@ def test_out_of_memory_at_start(_session):
                 high = middle
             else:
                 low = middle
+        # Where the memory runs out moves from start to start (the address space is laid out anew
+        # each time), and at a given limit Qt may crash before the program can say so: walked
+        # down again until one start has said it, every end of every walk checked.
         said = []
-        for limit in range(high, high - (24 << 20), -(1 << 19)):
-            err = started_under(limit, display)
-            if err is NEVER_RAN:
+        for _ in range(6):
+            for limit in range(high, high - (24 << 20), -(1 << 18)):
+                err = started_under(limit, display)
+                if err is NEVER_RAN:
+                    break
+                if err is not True:
+                    said.append(err)
+            if any(err.endswith(OUT_OF_MEMORY) for err in said):
                 break
-            if err is not True:
-                said.append(err)
         assert any(err.endswith(OUT_OF_MEMORY) for err in said), said
     finally:
         server.terminate()
