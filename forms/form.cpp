@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -127,8 +128,15 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (!placed_ && watched == windowHandle()) {
         // The compositor says which output a surface entered before it says that its first frame
         // was shown, which an update asked for once that frame is committed waits for.
+        // Queued through the form: a widget's window hands the events it does not know, a queued call
+        // among them, on to its widget, which would call the window's member on the form.
         if (event->type() == QEvent::Expose && windowHandle()->isExposed())
-            QMetaObject::invokeMethod(windowHandle(), &QWindow::requestUpdate, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [window = QPointer<QWindow>(windowHandle())] {
+                    if (window) window->requestUpdate();
+                },
+                Qt::QueuedConnection);
         if (event->type() == QEvent::UpdateRequest) placedOnScreen();
     }
     return TControl::eventFilter(watched, event);
