@@ -354,6 +354,18 @@ def click(session, window, drawn, tab, button):
     session.run("xdotool", "mousemove", "--sync", "1270", "1010")
 
 
+def swapped_window_and_notification(expected):
+    """`expected` with the window's focus said after the notification that follows it instead of
+    before: a switch from the keyboard gives the window the focus back and then tells what it showed,
+    two events sent within a millisecond, which Orca was seen to say in either order under load."""
+    swapped = list(expected)
+    for i in range(len(swapped) - 1):
+        if swapped[i] == WINDOW and swapped[i + 1].startswith("notification "):
+            swapped[i], swapped[i + 1] = swapped[i + 1], swapped[i]
+            return swapped
+    return None
+
+
 def run_case(session, orca, steps, drawn):
     """Runs one case in a fresh program; returns the steps whose speech differed."""
     start = len(orca.said())
@@ -375,7 +387,7 @@ def run_case(session, orca, steps, drawn):
         else:
             orca.press(key)
         heard = orca.quiet_after(start, len(expected))
-        if heard != expected:
+        if heard != expected and heard != swapped_window_and_notification(expected):
             differed.append((key, expected, heard))
     assert process.poll() is None, session.stderr_of(process)
     process.terminate()
