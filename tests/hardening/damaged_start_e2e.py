@@ -176,6 +176,13 @@ def address_space(pid):
 def test_a_picture_short_of_memory_is_said_once_and_shown_once_there_is_room(session):
     """With room for what the program holds and a little more, but not for the MSI picture's
     bitmap, its first view says so; once there is room, showing it again shows it."""
+    with open(PROGRAM, "rb") as f:
+        if b"__asan_init" in f.read():
+            # Its allocator maps regions of its own, which a limit a few megabytes above the process
+            # leaves no room for: it dies in its own bookkeeping before the picture is asked for.
+            print("SKIP picture_short_of_memory: AddressSanitizer cannot run under an address-space limit",
+                  flush=True)
+            return
     expected = Expected(PROBE, session.env)
     process = start_case(session, "intact")
     window = session.find_window("Form1", process)
