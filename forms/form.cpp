@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -125,20 +124,9 @@ void TForm::placedOnScreen() {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (!placed_ && watched == windowHandle()) {
-        // The compositor says which output a surface entered before it says that its first frame
-        // was shown, which an update asked for once that frame is committed waits for.
-        // Queued through the form: a widget's window hands the events it does not know, a queued call
-        // among them, on to its widget, which would call the window's member on the form.
-        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
-            QMetaObject::invokeMethod(
-                this,
-                [window = QPointer<QWindow>(windowHandle())] {
-                    if (window) window->requestUpdate();
-                },
-                Qt::QueuedConnection);
-        if (event->type() == QEvent::UpdateRequest) placedOnScreen();
-    }
+    // The compositor says which output a surface entered before the frame callback that lets the
+    // window ask for its next update.
+    if (!placed_ && watched == windowHandle() && event->type() == QEvent::UpdateRequest) placedOnScreen();
     return TControl::eventFilter(watched, event);
 }
 
