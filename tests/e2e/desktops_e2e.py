@@ -529,13 +529,12 @@ def on_gnome_mixed_scales(session, case):
     whole monitor where GNOME maximises a window too large for it."""
     with open(PROGRAM, "rb") as f:
         if b"__asan_init" in f.read():
-            # Seen twice: the shell left the sanitizer build's window on the panel however often the
-            # move was asked. The regular suite runs this case.
-            print("SKIP gnome_mixed_scales: under the sanitizers the shell does not move the window", flush=True)
+            # The program picks its platform here, so as a Wayland client it sets up Mesa's EGL, whose
+            # leaked block the sanitizers report (the other cases paint into shared memory, with which
+            # the shell was seen not to move the window to the other monitor). The regular suite runs it.
+            print("SKIP gnome_mixed_scales: Mesa's EGL leaks a block the sanitizers report", flush=True)
             return
-    # The program picks its platform here; as a Wayland client it paints into shared memory as
-    # on the other compositors, without the Mesa EGL set-up whose leaked block the sanitizer reports.
-    env = dict(font_env(case, session), QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none")
+    env = font_env(case, session)
     compositor = compositors.GnomeShell(*case.screen, monitors=((1280, 800),))
     try:
         compositor.set_scales((2, 1))
@@ -547,11 +546,6 @@ def on_gnome_mixed_scales(session, case):
 
             def natural():
                 window = state["window"] = window_of(session, compositor, process)
-                if window and monitor and window["frame"][0] < case.screen[0]:
-                    # Asked again until it is there: a move asked while the shell still places the
-                    # window (slow under the sanitizers) was seen to be dropped.
-                    compositor.move_to_monitor(1)
-                    return False
                 return window and window["client_decorated"] and (
                     abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size)
             if not session.holds_within(natural, timeout=30):
