@@ -546,8 +546,14 @@ def on_gnome_mixed_scales(session, case):
 
             def natural():
                 window = state["window"] = window_of(session, compositor, process)
-                return window and window["client_decorated"] and (
-                    abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size)
+                # Maximised, the client fills the monitor and the frame its width (mutter was seen to
+                # leave the frame's height short of the client's by a title bar's worth).
+                if not window:
+                    return False
+                maximised = window["client"][2:] == size and window["frame"][2] == size[0]
+                return window["client_decorated"] and (
+                    abs(window["frame"][2] / scale - wanted) <= UNSEEN_BORDERS or window["frame"][2:] == size
+                    or maximised)
             if not session.holds_within(natural, timeout=30):
                 raise AssertionError(f"on the monitor at {scale}, {wanted} px wide: {state}\n"
                                      f"{compositor.compositor_log()[-1500:]}")
